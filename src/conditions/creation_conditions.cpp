@@ -1,0 +1,3 @@
+#include "conditions/creation_conditions.h"
+
+void edit_creation_conditions() {}

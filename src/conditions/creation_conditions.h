@@ -1,0 +1,4 @@
+// The creation-conditions screen.
+#pragma once
+
+void edit_creation_conditions();

@@ -1,0 +1,13 @@
+// Plane picture files: base.B1, base.R1, base.G1, base.E1, 32000 raw bytes each.
+#pragma once
+
+#include <array>
+#include <string>
+
+constexpr int plane_count = 4;
+extern const std::array<const char*, plane_count> plane_extensions;
+
+// Into / from the active page. 0, or 2 (load) / 4 (save) with the file's name in error_subject.
+int load_picture(const std::string& base);
+int save_picture(const std::string& base);
+bool file_exists(const std::string& path);

@@ -1,0 +1,36 @@
+// The graphics kit the program draws with: 640x400, 16 colours, two pages.
+// Every drawing and reading operation acts on the active page and is clipped to
+// 0..639 x 0..399; box corners are inclusive.
+#pragma once
+
+#include <cstdint>
+
+// 85: 640x400, 16 colours, two pages, text over graphics; non-zero on success, 0 when the
+// display cannot show it (page 0 then active and shown). -1: back to the plain text
+// display (graphics cleared, standard palette). Returns 1 for -1.
+int gk_set_video_mode(int mode);
+// Previous page, or a negative value for a page that does not exist.
+int gk_set_active_page(int page);
+int gk_set_visual_page(int page);
+// 0: the active page's graphics and the whole text screen; 3: those graphics only.
+void gk_clear_screen(int area);
+// colour: bytes (lowest first) red, green, blue, 0, each 0..15.
+void gk_remap_palette(int index, uint32_t colour);
+// Colour index 0..15, or -1 off the screen.
+int gk_get_pixel(int x, int y);
+void gk_set_color(int colour);
+void gk_set_line_style(uint16_t mask);
+void gk_move_to(int x, int y);
+// The line uses the 16-bit style, bit 15 first, one bit per dot, restarting with each line.
+void gk_line_to(int x, int y);
+// control 2: outline, 3: filled.
+void gk_rectangle(int control, int x1, int y1, int x2, int y2);
+// control 3: the filled ellipse inscribed in the box.
+void gk_ellipse(int control, int x1, int y1, int x2, int y2);
+// Fills with the current colour from (x, y) up to dots of the boundary colour;
+// nothing when (x, y) already has that colour.
+void gk_flood_fill(int x, int y, int boundary);
+
+// Byte access to plane 0..3 (blue, red, green, intensity) of the active page:
+// 32768 bytes, dot (x, y) is bit 0x80 >> (x % 8) of byte 80*y + x/8.
+uint8_t* gk_plane_memory(int plane);

@@ -1,0 +1,10 @@
+// The display without a window: keys from a key script, snapshots on request.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "display.h"
+#include "key_script.h"
+
+std::unique_ptr<Display> make_headless_display(KeyScript script, std::string snap_directory);

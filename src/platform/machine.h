@@ -1,0 +1,105 @@
+// The emulated PC-98: one plain record of records. A fresh machine is `Machine{}`;
+// `reset_machine()` gives the calling thread a fresh one (every test starts that way).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+constexpr int screen_width = 640;
+constexpr int screen_height = 400;
+constexpr int plane_bytes = 32768;   // one plane's memory window
+constexpr int plane_visible_bytes = 32000;
+constexpr int text_columns = 80;
+constexpr int text_rows = 25;
+constexpr uint8_t plain_attribute = 225;
+
+using Plane = std::array<uint8_t, plane_bytes>;
+// Plane order blue, red, green, intensity: bit 0..3 of a dot's colour index.
+using Page = std::array<Plane, 4>;
+
+struct GraphicsState {
+    std::array<Page, 2> pages{};
+    // Each entry 4-bit red, green, blue: bytes (lowest first) red, green, blue, 0.
+    std::array<uint32_t, 16> palette{};
+    bool mode_set = false;     // video mode 85 on
+    int active_page = 0;       // drawing and reading
+    int visual_page = 0;       // shown
+    int colour = 7;
+    uint16_t line_style = 0xFFFF;
+    int position_x = 0;
+    int position_y = 0;
+};
+
+// The escape-sequence parser's state between bytes (see console_parser.h).
+struct ConsoleParserState {
+    int stage = 0;
+    std::string pending;       // bytes of an unfinished sequence or double-byte character
+};
+
+struct TextState {
+    // Cell code: below 100h a single-byte character; a double-byte character is its JIS
+    // code in the left cell and the same code | 8000h in the right cell.
+    std::array<uint16_t, text_columns * text_rows> codes = filled_codes();
+    std::array<uint8_t, text_columns * text_rows> attributes = filled_attributes();
+    int cursor_row = 0;
+    int cursor_column = 0;
+    bool cursor_shown = true;
+    int saved_row = 0;
+    int saved_column = 0;
+    uint8_t attribute = plain_attribute;   // the console's current attribute
+    ConsoleParserState parser{};
+
+    static constexpr std::array<uint16_t, text_columns * text_rows> filled_codes() {
+        std::array<uint16_t, text_columns * text_rows> a{};
+        for (auto& c : a) c = 0x0020;
+        return a;
+    }
+    static constexpr std::array<uint8_t, text_columns * text_rows> filled_attributes() {
+        std::array<uint8_t, text_columns * text_rows> a{};
+        for (auto& c : a) c = plain_attribute;
+        return a;
+    }
+};
+
+struct KeyboardState {
+    // Key data as the PC-98 keyboard BIOS gives it: scan code high byte, character low byte.
+    // The console reads the character bytes of the same queue, as DOS does.
+    std::deque<uint16_t> queue{};
+};
+
+struct DosDrive {
+    std::string host_root;          // host directory standing for the drive's root
+    std::string current_directory;  // DOS path below the root, "" or "PICS\\SUB" (no leading "\")
+};
+
+struct DosFileSlot {
+    std::string host_path;
+    void* stream = nullptr;         // host stream, owned by the DOS layer
+    bool text = false;
+    bool writing = false;
+    bool failed = false;
+};
+
+struct DosState {
+    std::vector<DosDrive> drives{};     // index 0 = drive A
+    bool drives_ready = false;          // table built from the environment
+    int current_drive = 1;              // 1 = A
+    std::vector<DosFileSlot> files{};   // handle = index
+    void (*critical_error_handler)() = nullptr;
+};
+
+struct Machine {
+    GraphicsState graphics{};
+    TextState text{};
+    KeyboardState keyboard{};
+    DosState dos{};
+    int bells = 0;                 // bells sounded since power-on
+    bool powered_off = false;
+};
+
+// The calling thread's machine (the companion tool runs one machine per worker thread).
+Machine& machine();
+void reset_machine();

@@ -1,0 +1,25 @@
+// PNG files through libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;   // 0xRRGGBB, row by row
+};
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;   // row by row
+    std::vector<uint32_t> palette;  // 0xRRGGBB
+};
+
+// Host paths. Writers return false (and leave no file under `path`) on failure.
+bool write_rgb_png(const std::string& path, const RgbImage& image);
+bool write_indexed_png(const std::string& path, const IndexedImage& image);
+// Any PNG as 8-bit RGB; `error` says why it could not be read.
+bool read_png(const std::string& path, RgbImage& image, std::string& error, int max_side = 16384);

@@ -1,0 +1,8 @@
+#include "platform/display_choice.h"
+#include "shell/main_program.h"
+
+int main(int argc, char** argv) {
+    int exit_code = 0;
+    if (!install_display_from_environment(exit_code)) return exit_code;
+    run_program(argc, argv);
+}

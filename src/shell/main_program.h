@@ -1,0 +1,19 @@
+// The program's spine: command line, start-up, the main menu loop and the one exit path.
+#pragma once
+
+#include <string>
+
+struct ProgramState {
+    bool picture_loaded = false;
+    bool stereogram_made = false;
+    bool keep_screen = false;
+    std::string settings_file_name;
+};
+
+ProgramState& program_state();
+
+void parse_command_line(const char* argument);
+// Runs the program; does not return.
+[[noreturn]] void run_program(int argc, char** argv);
+[[noreturn]] void exit_program(int code);
+void critical_error_handler();
