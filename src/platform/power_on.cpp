@@ -1,0 +1,3 @@
+#include "power_on.h"
+
+void power_on_machine() {}

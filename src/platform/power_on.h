@@ -1,0 +1,4 @@
+// Switching the machine on: page 0 holds the plane picture named by DOTWEAVE_SCREEN, if any.
+#pragma once
+
+void power_on_machine();

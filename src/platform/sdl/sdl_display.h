@@ -1,0 +1,9 @@
+// The SDL2 window: the PC-98 screen scaled by a whole factor, its keyboard and bell.
+#pragma once
+
+#include <memory>
+
+#include "platform/display.h"
+
+// The window opens when the program sets the video mode; nullptr never.
+std::unique_ptr<Display> make_sdl_display();
