@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct RunRecord {
     uint16_t x_first;
@@ -21,3 +22,7 @@ void seed_random(uint32_t seed);
 int draw_random();   // 0..32767
 int colour_dot();
 int mono_dot();
+
+// Test seam: called by flush_runs with each batch before it is drawn; empty to stop.
+using FlushObserver = std::function<void(const RunRecord* records, int count)>;
+void set_flush_observer(FlushObserver observer);
