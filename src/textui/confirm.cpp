@@ -1,0 +1,35 @@
+#include "textui/dialogs.h"
+
+#include "platform/machine.h"
+#include "stereo/depth_settings.h"
+#include "textui/menu_window.h"
+#include "textui/text_fit.h"
+
+namespace {
+constexpr int answer_no = 1;   // the item the cursor starts on
+const char* const answers[] = {"Y/ は  い", "N/ いいえ"};
+}  // namespace
+
+int confirm(const char* question) {
+    // The question is the window's title and sets its width; a question built from a long
+    // file name is cut so the window still fits the screen.
+    const int n = fitting_length(question, text_columns - 2);
+    MenuWindow w;
+    w.column = static_cast<uint8_t>((text_columns - n) / 2);
+    w.row = 8;
+    w.columns = 1;
+    w.item_width = static_cast<uint8_t>(n);
+    w.frame_attribute = 101;
+    w.highlight_attribute = 197;
+    w.title = question;
+    w.items = answers;
+    w.item_count = 2;
+    set_dimmed_palette();
+    int answer = 0;
+    if (open_window(w) >= 0) {
+        answer = run_menu(w, answer_no) == 0 ? 1 : 0;
+        close_window(w);
+    }
+    set_normal_palette();
+    return answer;
+}

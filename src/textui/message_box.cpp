@@ -1,0 +1,28 @@
+#include "textui/dialogs.h"
+
+#include "platform/machine.h"
+#include "textui/menu_window.h"
+#include "textui/text_fit.h"
+
+void message_box(const char* title, const char* text, int row, int attribute) {
+    if (row < 0 || row >= text_rows) return;
+    // A text wider than the screen is cut so the box and its frame still fit.
+    const int n = fitting_length(text, text_columns - 2);
+    const char* items[] = {text};
+    MenuWindow w;
+    w.column = static_cast<uint8_t>((text_columns - n) / 2);
+    w.row = static_cast<uint8_t>(row);
+    w.columns = 1;
+    w.item_width = static_cast<uint8_t>(n);
+    w.frame_attribute = static_cast<uint8_t>(attribute);
+    w.highlight_attribute = static_cast<uint8_t>(attribute);
+    w.title = title;
+    w.items = items;
+    w.item_count = 1;
+    if (open_window(w) < 0) return;
+    for (;;) {
+        const int k = read_key();
+        if (k == 13 || k == 27) break;
+    }
+    close_window(w);
+}
