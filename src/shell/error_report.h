@@ -12,6 +12,9 @@ std::string& error_subject();
 int16_t& error_drive();
 
 // The message text of a code with its subject filled in (Shift-JIS), as shown in the box.
+// A subject too long for the 77-byte message loses its front, replaced by "...".
 std::string error_message(ErrorCode code);
+// False for the codes that get the "unexpected error" message.
+bool is_known_error(ErrorCode code);
 // Bell, the red box, Enter or ESC; codes 1, 5 and unknown codes end the program.
 void report_error(ErrorCode code);

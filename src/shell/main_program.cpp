@@ -1,17 +1,13 @@
 #include "shell/main_program.h"
 
-#include "platform/dos.h"
-#include "platform/graphics_kit.h"
-
 namespace {
-ProgramState state;
-}
+// One program per machine, and the machine belongs to its thread.
+thread_local ProgramState state;
+}  // namespace
 
 ProgramState& program_state() { return state; }
-void parse_command_line(const char*) {}
+void reset_program_state() { state = ProgramState{}; }
+
+// DOS must never ask "Abort, Retry, Fail?" over the graphics screen: returning at once makes
+// the DOS call that met the hard error fail, and its caller reports that failure.
 void critical_error_handler() {}
-void run_program(int, char**) { exit_program(0); }
-void exit_program(int code) {
-    gk_set_video_mode(-1);
-    dos_exit(code);
-}

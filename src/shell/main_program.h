@@ -11,6 +11,8 @@ struct ProgramState {
 };
 
 ProgramState& program_state();
+// Back to the state of a freshly started program (for tests that run parts of the program).
+void reset_program_state();
 
 void parse_command_line(const char* argument);
 // Runs the program; does not return.

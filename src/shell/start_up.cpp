@@ -1,0 +1,57 @@
+#include "shell/main_program.h"
+
+#include "files/settings_file.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/graphics_kit.h"
+#include "platform/snapshot.h"
+#include "shell/error_report.h"
+#include "shell/main_menu.h"
+#include "stereo/depth_settings.h"
+
+namespace {
+
+constexpr int video_mode_640x400 = 85;
+constexpr int clear_graphics_and_text = 0;
+
+// Closing the window (or a key script running out) must leave the way a quit does.
+void switch_off() { exit_program(0); }
+
+void set_up_screen() {
+    if (gk_set_video_mode(video_mode_640x400) == 0) report_error(5);
+    if (gk_set_visual_page(1) < 0) report_error(5);
+    gk_set_active_page(1);
+    gk_clear_screen(clear_graphics_and_text);
+}
+
+// With "-n" whatever page 0 shows is the source picture, so neither page is touched.
+void select_page_zero(ProgramState& state) {
+    gk_set_active_page(0);
+    gk_set_visual_page(0);
+    if (state.keep_screen) {
+        state.picture_loaded = true;
+    } else {
+        gk_clear_screen(clear_graphics_and_text);
+    }
+}
+
+// A missing or damaged "@DEFAULT.RDS" is normal on a first run: the defaults, silently.
+void read_default_settings(ProgramState& state) {
+    state.settings_file_name = "@DEFAULT.RDS";
+    if (read_settings(state.settings_file_name) != 0) reset_depth_settings();
+}
+
+}  // namespace
+
+void run_program(int argc, char** argv) {
+    dos_set_critical_error_handler(critical_error_handler);
+    set_switch_off_handler(switch_off);
+    set_snapshot_palettes(normal_palette, dimmed_palette);
+    ProgramState& state = program_state();
+    if (argc > 1) parse_command_line(argv[1]);
+    if (!state.keep_screen) set_up_screen();
+    select_page_zero(state);
+    read_default_settings(state);
+    MainLoop loop;
+    run_main_menu(loop);
+}
