@@ -23,7 +23,7 @@ using Page = std::array<Plane, 4>;
 struct GraphicsState {
     std::array<Page, 2> pages{};
     // Each entry 4-bit red, green, blue: bytes (lowest first) red, green, blue, 0.
-    std::array<uint32_t, 16> palette{};
+    std::array<uint32_t, 16> palette = standard_palette();
     bool mode_set = false;     // video mode 85 on
     int active_page = 0;       // drawing and reading
     int visual_page = 0;       // shown
@@ -31,12 +31,35 @@ struct GraphicsState {
     uint16_t line_style = 0xFFFF;
     int position_x = 0;
     int position_y = 0;
+
+    // The machine's own colours at power-on and whenever the text display comes back:
+    // the eight digital colours, their darker halves, grey and light grey.
+    static constexpr std::array<uint32_t, 16> standard_palette() {
+        constexpr uint8_t levels[16][3] = {
+            {0, 0, 0},   {0, 0, 15}, {0, 15, 0}, {0, 15, 15}, {15, 0, 0}, {15, 0, 15},
+            {15, 15, 0}, {15, 15, 15}, {8, 8, 8}, {0, 0, 8},   {0, 8, 0},  {0, 8, 8},
+            {8, 0, 0},   {8, 0, 8},  {8, 8, 0},  {12, 12, 12}};
+        std::array<uint32_t, 16> a{};
+        for (int i = 0; i < 16; ++i)
+            a[i] = uint32_t(levels[i][0]) | uint32_t(levels[i][1]) << 8 | uint32_t(levels[i][2]) << 16;
+        return a;
+    }
+};
+
+enum class ConsoleParserStage {
+    text,            // between sequences and characters
+    escape,          // after ESC
+    sequence,        // after ESC [, gathering parameter bytes in `pending`
+    overlong,        // a sequence too long to be one of ours: skipped to its final byte
+    trail_byte,      // after a Shift-JIS lead byte, held in `pending`
 };
 
 // The escape-sequence parser's state between bytes (see console_parser.h).
 struct ConsoleParserState {
-    int stage = 0;
-    std::string pending;       // bytes of an unfinished sequence or double-byte character
+    ConsoleParserStage stage = ConsoleParserStage::text;
+    std::string pending;       // parameter bytes of an unfinished sequence, or a lead byte
+    // The attribute the colour sequences have built; each "\x1b[...m" starts from it.
+    uint8_t attribute = plain_attribute;
 };
 
 struct TextState {

@@ -1,7 +1,104 @@
 #include "sjis.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace {
+
+// JIS X 0208 rows and cells run 1..94, coded as 21h..7Eh.
+constexpr int jis_offset = 0x20;
+constexpr int last_row = 94;
+
+bool is_jis_byte(int b) { return b >= 0x21 && b <= 0x7E; }
+
+// One iconv descriptor per direction and thread: iconv keeps shift state in it, so threads
+// may not share one.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != invalid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::optional<std::string> convert(std::string_view input) {
+        if (cd_ == invalid()) return std::nullopt;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string output(input.size() * 3 + 8, '\0');
+        char* in = const_cast<char*>(input.data());
+        std::size_t in_left = input.size();
+        std::size_t done = 0;
+        while (true) {
+            char* out = output.data() + done;
+            std::size_t out_left = output.size() - done;
+            const std::size_t result = iconv(cd_, &in, &in_left, &out, &out_left);
+            done = output.size() - out_left;
+            if (result != static_cast<std::size_t>(-1)) break;
+            if (errno != E2BIG) return std::nullopt;   // a byte with no character, or a cut one
+            output.resize(output.size() * 2);
+        }
+        output.resize(done);
+        return output;
+    }
+
+private:
+    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+}  // namespace
+
 bool is_sjis_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-uint16_t sjis_to_jis(uint16_t) { return 0; }
-uint16_t jis_to_sjis(uint16_t) { return 0; }
-std::optional<std::string> sjis_to_utf8(std::string_view s) { return std::string(s); }
-std::optional<std::string> utf8_to_sjis(std::string_view s) { return std::string(s); }
+
+// Each lead byte covers two JIS rows: trail bytes 40h..9Eh (without 7Fh) give the odd
+// row, 9Fh..FCh the even one.
+uint16_t sjis_to_jis(uint16_t sjis) {
+    const int lead = sjis >> 8;
+    const int trail = sjis & 0xFF;
+    if (!is_sjis_lead_byte(static_cast<uint8_t>(lead))) return 0;
+    const int pair = lead <= 0x9F ? lead - 0x81 : lead - 0xC1;
+    int row, column;
+    if (trail >= 0x40 && trail <= 0x7E) {
+        row = 2 * pair + 1;
+        column = trail - 0x3F;
+    } else if (trail >= 0x80 && trail <= 0x9E) {
+        row = 2 * pair + 1;
+        column = trail - 0x40;
+    } else if (trail >= 0x9F && trail <= 0xFC) {
+        row = 2 * pair + 2;
+        column = trail - 0x9E;
+    } else {
+        return 0;
+    }
+    if (row > last_row) return 0;
+    return static_cast<uint16_t>((row + jis_offset) << 8 | (column + jis_offset));
+}
+
+uint16_t jis_to_sjis(uint16_t jis) {
+    const int high = jis >> 8;
+    const int low = jis & 0xFF;
+    if (!is_jis_byte(high) || !is_jis_byte(low)) return 0;
+    const int row = high - jis_offset;
+    const int column = low - jis_offset;
+    const int lead = (row + 1) / 2 + (row <= 62 ? 0x80 : 0xC0);
+    int trail;
+    if (row % 2 == 1) {
+        trail = column + 0x3F;
+        if (trail >= 0x7F) ++trail;   // 7Fh is never a trail byte
+    } else {
+        trail = column + 0x9E;
+    }
+    return static_cast<uint16_t>(lead << 8 | trail);
+}
+
+std::optional<std::string> sjis_to_utf8(std::string_view sjis) {
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter.convert(sjis);
+}
+
+std::optional<std::string> utf8_to_sjis(std::string_view utf8) {
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter.convert(utf8);
+}
