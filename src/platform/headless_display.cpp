@@ -1,3 +1,52 @@
 #include "headless_display.h"
 
-std::unique_ptr<Display> make_headless_display(KeyScript, std::string) { return std::make_unique<Display>(); }
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+
+#include "machine.h"
+#include "snapshot.h"
+
+namespace {
+
+// Keys are handed over one at a time and only when the program looks for one, as a
+// person would press them while watching the screen; so type-ahead a menu drops is
+// really dropped.
+class HeadlessDisplay : public Display {
+public:
+    HeadlessDisplay(KeyScript script, std::string snap_directory)
+        : steps_(std::move(script.steps)), snap_directory_(std::move(snap_directory)) {}
+
+    void poll_keys() override {
+        while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::key && steps_[next_].ahead) {
+            hand_over(steps_[next_++].key);
+        }
+    }
+
+    void wait_for_key() override {
+        while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::snap) {
+            take_snapshot(steps_[next_++].name);
+        }
+        if (next_ >= steps_.size()) switch_off_machine();
+        hand_over(steps_[next_++].key);
+    }
+
+private:
+    static void hand_over(uint16_t key) { machine().keyboard.queue.push_back(key); }
+
+    void take_snapshot(const std::string& name) const {
+        if (!write_snapshot(machine(), snap_directory_, name)) {
+            std::fprintf(stderr, "dotweave: cannot write snapshot %s in %s\n", name.c_str(), snap_directory_.c_str());
+        }
+    }
+
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+    std::string snap_directory_;
+};
+
+}  // namespace
+
+std::unique_ptr<Display> make_headless_display(KeyScript script, std::string snap_directory) {
+    return std::make_unique<HeadlessDisplay>(std::move(script), std::move(snap_directory));
+}

@@ -1,5 +1,100 @@
+// libpng reports errors by longjmp: every function here that calls setjmp creates no
+// C++ object with a destructor, and buffers are allocated by its callers beforehand.
 #include "png_file.h"
 
-bool write_rgb_png(const std::string&, const RgbImage&) { return false; }
-bool write_indexed_png(const std::string&, const IndexedImage&) { return false; }
-bool read_png(const std::string&, RgbImage&, std::string& error, int) { error = "not built yet"; return false; }
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include "png_errors.h"
+#include "replace_file.h"
+
+namespace {
+
+// What the encoder needs, prepared by the caller.
+struct EncodeJob {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bit_depth = 8;
+    int colour_type = PNG_COLOR_TYPE_RGB;
+    const png_color* palette = nullptr;
+    int palette_size = 0;
+    png_bytep* rows = nullptr;   // one byte per sample; packed by libpng below 8 bits
+};
+
+bool encode_png(std::FILE* stream, const EncodeJob& job) {
+    PngErrorSlot slot;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &slot, on_png_error, on_png_warning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, stream);
+    png_set_IHDR(png, info, job.width, job.height, job.bit_depth, job.colour_type, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (job.palette) png_set_PLTE(png, info, job.palette, job.palette_size);
+    png_write_info(png, info);
+    if (job.bit_depth < 8) png_set_packing(png);
+    png_write_image(png, job.rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::vector<png_bytep> row_pointers(std::vector<uint8_t>& bytes, int height, std::size_t row_bytes) {
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y) rows[y] = bytes.data() + y * row_bytes;
+    return rows;
+}
+
+bool write_encoded(const std::string& path, const EncodeJob& job) {
+    return replace_file(path, [&](std::FILE* stream) { return encode_png(stream, job); });
+}
+
+bool has_size(int width, int height, std::size_t count) {
+    return width > 0 && height > 0 && count == static_cast<std::size_t>(width) * height;
+}
+
+}  // namespace
+
+bool write_rgb_png(const std::string& path, const RgbImage& image) {
+    if (!has_size(image.width, image.height, image.pixels.size())) return false;
+    std::vector<uint8_t> bytes(image.pixels.size() * 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        bytes[i * 3] = static_cast<uint8_t>(image.pixels[i] >> 16);
+        bytes[i * 3 + 1] = static_cast<uint8_t>(image.pixels[i] >> 8);
+        bytes[i * 3 + 2] = static_cast<uint8_t>(image.pixels[i]);
+    }
+    auto rows = row_pointers(bytes, image.height, static_cast<std::size_t>(image.width) * 3);
+    EncodeJob job;
+    job.width = image.width;
+    job.height = image.height;
+    job.rows = rows.data();
+    return write_encoded(path, job);
+}
+
+bool write_indexed_png(const std::string& path, const IndexedImage& image) {
+    if (!has_size(image.width, image.height, image.indices.size())) return false;
+    if (image.palette.empty() || image.palette.size() > 256) return false;
+    for (uint8_t index : image.indices) {
+        if (index >= image.palette.size()) return false;
+    }
+    std::vector<png_color> palette;
+    for (uint32_t rgb : image.palette) {
+        palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
+    }
+    std::vector<uint8_t> bytes(image.indices);
+    auto rows = row_pointers(bytes, image.height, image.width);
+    EncodeJob job;
+    job.width = image.width;
+    job.height = image.height;
+    job.bit_depth = image.palette.size() <= 16 ? 4 : 8;
+    job.colour_type = PNG_COLOR_TYPE_PALETTE;
+    job.palette = palette.data();
+    job.palette_size = static_cast<int>(palette.size());
+    job.rows = rows.data();
+    return write_encoded(path, job);
+}
