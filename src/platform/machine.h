@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,10 +102,11 @@ struct DosDrive {
 
 struct DosFileSlot {
     std::string host_path;
-    void* stream = nullptr;         // host stream, owned by the DOS layer
-    bool text = false;
+    // Host stream; closed when the slot goes, so a machine reset never leaks open files.
+    std::shared_ptr<std::FILE> stream{};
+    bool text = false;              // CR LF reads as "\n", "\n" writes as CR LF
     bool writing = false;
-    bool failed = false;
+    bool failed = false;            // a write went wrong; close reports it
 };
 
 struct DosState {

@@ -1,0 +1,102 @@
+// Finding DOS names among host names, which are case-sensitive UTF-8.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "dos_internal.h"
+#include "sjis.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char fold_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// In UTF-8 every byte of a non-ASCII character is 80h or above, so folding ASCII letters
+// byte by byte is safe and matches DOS's folding of the Shift-JIS name.
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (fold_ascii(a[i]) != fold_ascii(b[i])) return false;
+    }
+    return true;
+}
+
+std::string host_child(const std::string& directory, const std::string& name) {
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+bool host_entry_exists(const std::string& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The host's spelling of `wanted` in `directory`: the exact name when it exists, else the
+// first case-blind match in byte order, so the choice is the same on every run; "" if none.
+std::string find_entry(const std::string& directory, const std::string& wanted) {
+    if (host_entry_exists(host_child(directory, wanted))) return wanted;
+    std::string found;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (same_ignoring_case(name, wanted) && (found.empty() || name < found)) found = name;
+    }
+    return found;
+}
+
+std::optional<std::string> host_spelling(const std::string& dos_component) {
+    std::optional<std::string> utf8 = sjis_to_utf8(dos_component);
+    if (!utf8 || utf8->empty() || utf8->find_first_of(std::string("/\0", 2)) != std::string::npos) return std::nullopt;
+    return utf8;
+}
+
+}  // namespace
+
+HostName find_on_host(const DosName& name) {
+    HostName host;
+    host.host_path = dos_state().drives[name.drive - 1].host_root;
+    host.exists = true;
+    for (const std::string& component : name.components) {
+        std::optional<std::string> spelling = host_spelling(component);
+        if (!spelling) {
+            host.convertible = host.exists = false;
+            return host;
+        }
+        std::string found = host.exists ? find_entry(host.host_path, *spelling) : std::string();
+        if (found.empty()) {
+            host.exists = false;
+            host.host_path = host_child(host.host_path, *spelling);
+            host.components.push_back(component);
+        } else {
+            host.host_path = host_child(host.host_path, found);
+            host.components.push_back(host_name_to_dos(found).value_or(component));
+        }
+    }
+    return host;
+}
+
+// The drive with the deepest root holding the path (drive roots may nest: A=/, B=/media/usb).
+std::optional<HostLocation> locate_on_drives(const std::string& host_path) {
+    if (host_path.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path path = fs::absolute(host_path, error);
+    if (error) return std::nullopt;
+    fs::path normal = fs::weakly_canonical(path, error);
+    if (error) normal = path.lexically_normal();
+    const std::vector<DosDrive>& drives = dos_state().drives;
+    std::optional<HostLocation> best;
+    std::size_t best_root_size = 0;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        const std::string& root = drives[i].host_root;
+        if (root.empty() || (best && root.size() <= best_root_size)) continue;
+        fs::path relative = normal.lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..") continue;
+        HostLocation location{static_cast<int>(i) + 1, {}};
+        for (const fs::path& part : relative) {
+            if (part != "." && !part.empty()) location.host_components.push_back(part.string());
+        }
+        best = location;
+        best_root_size = root.size();
+    }
+    return best;
+}
