@@ -12,8 +12,8 @@ const char* const answers[] = {"Y/ は  い", "N/ いいえ"};
 
 int confirm(const char* question) {
     // The question is the window's title and sets its width; a question built from a long
-    // file name is cut so the window still fits the screen.
-    const int n = fitting_length(question, text_columns - 2);
+    // file name is cut to the widest window that still centres on the screen.
+    const int n = fitting_length(question, text_columns - 3);
     MenuWindow w;
     w.column = static_cast<uint8_t>((text_columns - n) / 2);
     w.row = 8;

@@ -56,11 +56,14 @@ bool take_buffers(MenuWindow& w) {
     return false;
 }
 
-void save_and_blank_codes(MenuWindow& w) {
+// Attributes are saved together with the codes: the console writes its attribute with
+// every character, so saving them after the title is printed would keep the title's.
+void save_cells_and_blank(MenuWindow& w) {
     int n = 0;
     for (int r = 0; r < window_height(w); ++r)
-        for (int c = 0; c < window_width(w); ++c) {
-            w.saved_codes[n++] = text_code(w.row + r, w.column + c);
+        for (int c = 0; c < window_width(w); ++c, ++n) {
+            w.saved_codes[n] = text_code(w.row + r, w.column + c);
+            w.saved_attributes[n] = text_attribute(w.row + r, w.column + c);
             set_text_code(w.row + r, w.column + c, 0x0020);
         }
 }
@@ -72,13 +75,10 @@ void print_title(const MenuWindow& w) {
     console_print("%.*s", fitting_length(title, w.inner_width), title);
 }
 
-void save_and_colour_attributes(MenuWindow& w) {
-    int n = 0;
+void colour_attributes(const MenuWindow& w) {
     for (int r = 0; r < window_height(w); ++r)
-        for (int c = 0; c < window_width(w); ++c) {
-            w.saved_attributes[n++] = text_attribute(w.row + r, w.column + c);
+        for (int c = 0; c < window_width(w); ++c)
             set_text_attribute(w.row + r, w.column + c, on_ring(w, r, c) ? w.frame_attribute : plain_attribute);
-        }
 }
 
 void print_item(const MenuWindow& w, int visible_index, const char* text) {
@@ -99,9 +99,9 @@ void print_mark(const MenuWindow& w, int text_row, const char* mark) {
 
 int open_window(MenuWindow& w) {
     if (!lay_out(w) || !take_buffers(w)) return -1;
-    save_and_blank_codes(w);
+    save_cells_and_blank(w);
     print_title(w);
-    save_and_colour_attributes(w);
+    colour_attributes(w);
     if (w.items) draw_items(w);
     return 0;
 }

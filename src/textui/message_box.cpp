@@ -6,8 +6,8 @@
 
 void message_box(const char* title, const char* text, int row, int attribute) {
     if (row < 0 || row >= text_rows) return;
-    // A text wider than the screen is cut so the box and its frame still fit.
-    const int n = fitting_length(text, text_columns - 2);
+    // A text wider than the screen is cut to the widest box that still centres on it.
+    const int n = fitting_length(text, text_columns - 3);
     const char* items[] = {text};
     MenuWindow w;
     w.column = static_cast<uint8_t>((text_columns - n) / 2);
