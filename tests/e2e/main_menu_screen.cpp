@@ -27,10 +27,12 @@ std::size_t byte_of_cell(const std::string& row, int cells_to_skip) {
 
 }  // namespace
 
-ProgramResult run_keys(const std::string& keys, const std::vector<std::string>& arguments) {
+ProgramResult run_keys(const std::string& keys, const std::vector<std::string>& arguments,
+                       const std::string& working_directory) {
     ProgramRun run;
     run.keys = keys;
     run.arguments = arguments;
+    run.working_directory = working_directory;
     return run_program(run);
 }
 

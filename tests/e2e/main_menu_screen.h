@@ -6,8 +6,10 @@
 
 #include "../support/program_run.h"
 
-// The program run with a key script and arguments, in a fresh working directory.
-ProgramResult run_keys(const std::string& keys, const std::vector<std::string>& arguments = {});
+// The program run with a key script and arguments.
+// `working_directory` empty: a fresh one.
+ProgramResult run_keys(const std::string& keys, const std::vector<std::string>& arguments = {},
+                       const std::string& working_directory = {});
 
 // A u8"" literal as the std::string a snapshot's text is compared with.
 std::string utf8(const char8_t* text);
