@@ -176,6 +176,19 @@ TEST_F(MenuWindowGeometry, PartlyFilledLastRowIsBlank) {
     close_window(w);
 }
 
+TEST_F(MenuWindowGeometry, ScrollingToAPartlyFilledRowBlanksItsRest) {
+    // 98 items: the last row holds two, and scrolling brings it where a full row was.
+    ItemList items = numbered(98, "F");
+    MenuWindow w = long_grid_window(items);
+    ASSERT_GE(open_window(w), 0);
+    EXPECT_EQ(shown_text(21, 31, 14), "F74           ");
+    feed_keys(std::vector<uint16_t>(6, down) + std::vector<uint16_t>(20, down) + std::vector<uint16_t>{enter});
+    EXPECT_EQ(run_menu(w, 0), 96);
+    EXPECT_EQ(w.scroll, 6);
+    EXPECT_EQ(shown_text(21, 3, 56), "F96           F97" + std::string(39, ' '));
+    close_window(w);
+}
+
 TEST_F(MenuWindowGeometry, ScrollMarksFollowTheScroll) {
     ItemList items = twenty_items();
     MenuWindow w = twenty_window(items);
