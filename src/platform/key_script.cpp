@@ -122,6 +122,9 @@ std::optional<uint16_t> named_key(std::string_view word) {
     return std::nullopt;
 }
 
+// A word in quotes; a string as it was written, already in quotes.
+std::string shown(const Token& t) { return t.is_string ? t.written : quoted(t.written); }
+
 bool is_key_token(const Token& t) { return t.is_string || named_key(t.written); }
 
 bool is_plain_file_name(std::string_view name) {
@@ -157,14 +160,14 @@ std::string parse_tokens(const std::vector<Token>& tokens, std::vector<ScriptSte
         if (!t.is_string && t.written == "ahead") {
             if (!next) return at_line(t.line, "\"ahead\" at the end of the script: a key must follow it");
             if (!is_key_token(*next)) {
-                return at_line(next->line, "\"ahead\" must be followed by a key, not " + quoted(next->written));
+                return at_line(next->line, "\"ahead\" must be followed by a key, not " + shown(*next));
             }
             error = add_keys(*next, true, steps);
             ++i;
         } else if (!t.is_string && t.written == "snap") {
             if (!next || is_key_token(*next) || next->written == "ahead" || next->written == "snap") {
                 return at_line(next ? next->line : t.line, "\"snap\" without a name" +
-                                                               (next ? " (found " + quoted(next->written) + ")" : ""));
+                                                               (next ? " (found " + shown(*next) + ")" : ""));
             }
             if (!is_plain_file_name(next->written)) {
                 return at_line(next->line, "snap name " + quoted(next->written) +
@@ -175,7 +178,7 @@ std::string parse_tokens(const std::vector<Token>& tokens, std::vector<ScriptSte
         } else if (is_key_token(t)) {
             error = add_keys(t, false, steps);
         } else {
-            return at_line(t.line, "unknown token " + quoted(t.written));
+            return at_line(t.line, "unknown token " + shown(t));
         }
         if (!error.empty()) return error;
     }
