@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../support/program_run.h"
+#include "platform/png_file.h"
 #include "main_menu_screen.h"
 
 namespace {
@@ -42,6 +43,28 @@ TEST(CommandLine, AnyLetterButNPrintsTheUsageTextAndEndsWith12BeforeTheScreen) {
             EXPECT_EQ(result.standard_error, "");
             EXPECT_EQ(main_menu_differences(result, "menu", 0), "");
         }
+    }
+}
+
+// The picture a previous program left on page 0 (blue everywhere) is the source picture
+// with "-n"; without it the screen is cleared.
+TEST(CommandLine, WithNThePictureOnTheScreenIsLeftAsItIs) {
+    const std::string directory = make_temp_dir();
+    write_file(directory + "/LEFT.B1", std::string(32000, '\xFF'));
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "-n" : "no option");
+        ProgramRun run;
+        run.keys = "Esc Enter snap shown";
+        if (keep) run.arguments = {"-n"};
+        run.environment = {{"DOTWEAVE_SCREEN", directory + "/LEFT"}};
+        auto result = run_program(run);
+        EXPECT_EQ(result.exit_code, 0);
+        RgbImage image;
+        std::string error;
+        ASSERT_TRUE(read_png(result.snap_directory + "/shown.png", image, error)) << error;
+        ASSERT_EQ(image.width, 640);
+        EXPECT_EQ(image.pixels[300 * 640 + 320], keep ? 0x0000FFu : 0x000000u);
+        EXPECT_EQ(result.state("shown", "palette"), keep ? "normal" : "dimmed") << "only a picture makes a pause";
     }
 }
 
