@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../support/fresh_machine.h"
+#include "../support/program_run.h"
+#include "platform/machine.h"
+#include "platform/power_on.h"
+
+namespace {
+
+class PowerOn : public FreshMachine {
+protected:
+    void TearDown() override { unsetenv("DOTWEAVE_SCREEN"); }
+    std::string dir = make_temp_dir();
+};
+
+TEST_F(PowerOn, PageZeroHoldsThePlaneFilesNamedInTheEnvironment) {
+    write_file(dir + "/LEFT.B1", std::string(32000, '\x11'));
+    write_file(dir + "/LEFT.r1", std::string(100, '\x22'));          // lower-case, short
+    write_file(dir + "/LEFT.E1", std::string(40000, '\x44'));        // longer than a plane shows
+    write_file(dir + "/LEFT.e1", std::string(32000, '\x55'));        // upper case wins
+    setenv("DOTWEAVE_SCREEN", (dir + "/LEFT").c_str(), 1);
+    power_on_machine();
+    const Page& page = machine().graphics.pages[0];
+    EXPECT_EQ(page[0][0], 0x11);
+    EXPECT_EQ(page[0][31999], 0x11);
+    EXPECT_EQ(page[0][32000], 0x00);
+    EXPECT_EQ(page[1][99], 0x22);
+    EXPECT_EQ(page[1][100], 0x00);
+    EXPECT_EQ(page[2], Plane{}) << "the missing green plane stays black";
+    EXPECT_EQ(page[3][31999], 0x44);
+    EXPECT_EQ(page[3][32000], 0x00);
+    EXPECT_EQ(machine().graphics.pages[1][0], Plane{});
+}
+
+TEST_F(PowerOn, WithoutAPictureTheScreenStaysBlack) {
+    for (const char* value : {"", "/nonexistent/NONE"}) {
+        setenv("DOTWEAVE_SCREEN", value, 1);
+        power_on_machine();
+        for (const Plane& plane : machine().graphics.pages[0]) EXPECT_EQ(plane, Plane{}) << value;
+    }
+    unsetenv("DOTWEAVE_SCREEN");
+    power_on_machine();
+    for (const Plane& plane : machine().graphics.pages[0]) EXPECT_EQ(plane, Plane{});
+}
+
+}  // namespace
