@@ -152,33 +152,41 @@ std::string add_keys(const Token& t, bool ahead, std::vector<ScriptStep>& steps)
     return {};
 }
 
+bool is_word(const Token& t, std::string_view word) { return !t.is_string && t.written == word; }
+
+// "ahead" and the key token after it; `next` is null at the end of the script.
+std::string parse_ahead(const Token& ahead, const Token* next, std::vector<ScriptStep>& steps) {
+    if (!next) return at_line(ahead.line, "\"ahead\" at the end of the script: a key must follow it");
+    if (!is_key_token(*next)) return at_line(next->line, "\"ahead\" must be followed by a key, not " + shown(*next));
+    return add_keys(*next, true, steps);
+}
+
+// The name becomes a file name in the snapshot directory, so it must not be able to name a path.
+std::string parse_snap(const Token& snap, const Token* name, std::vector<ScriptStep>& steps) {
+    if (!name) return at_line(snap.line, "\"snap\" without a name");
+    if (is_key_token(*name) || is_word(*name, "ahead") || is_word(*name, "snap")) {
+        return at_line(name->line, "\"snap\" without a name (found " + shown(*name) + ")");
+    }
+    if (!is_plain_file_name(name->written)) {
+        return at_line(name->line, "snap name " + quoted(name->written) +
+                                       " is not a plain file name (letters, digits, _ . - only)");
+    }
+    steps.push_back({ScriptStep::Kind::snap, 0, false, name->written});
+    return {};
+}
+
 std::string parse_tokens(const std::vector<Token>& tokens, std::vector<ScriptStep>& steps) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         const Token* next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
         std::string error;
-        if (!t.is_string && t.written == "ahead") {
-            if (!next) return at_line(t.line, "\"ahead\" at the end of the script: a key must follow it");
-            if (!is_key_token(*next)) {
-                return at_line(next->line, "\"ahead\" must be followed by a key, not " + shown(*next));
-            }
-            error = add_keys(*next, true, steps);
-            ++i;
-        } else if (!t.is_string && t.written == "snap") {
-            if (!next || is_key_token(*next) || next->written == "ahead" || next->written == "snap") {
-                return at_line(next ? next->line : t.line, "\"snap\" without a name" +
-                                                               (next ? " (found " + shown(*next) + ")" : ""));
-            }
-            if (!is_plain_file_name(next->written)) {
-                return at_line(next->line, "snap name " + quoted(next->written) +
-                                               " is not a plain file name (letters, digits, _ . - only)");
-            }
-            steps.push_back({ScriptStep::Kind::snap, 0, false, next->written});
+        if (is_word(t, "ahead") || is_word(t, "snap")) {
+            error = is_word(t, "ahead") ? parse_ahead(t, next, steps) : parse_snap(t, next, steps);
             ++i;
         } else if (is_key_token(t)) {
             error = add_keys(t, false, steps);
         } else {
-            return at_line(t.line, "unknown token " + shown(t));
+            error = at_line(t.line, "unknown token " + shown(t));
         }
         if (!error.empty()) return error;
     }

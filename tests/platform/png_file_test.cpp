@@ -218,6 +218,18 @@ TEST_F(PngFile, BadFilesAreRefusedWithAReason) {
     EXPECT_EQ(error, "cannot open the file: No such file or directory");
 }
 
+TEST_F(PngFile, EveryCutOfAFileIsRefused) {
+    ASSERT_TRUE(write_indexed_png(dir + "/good.png", IndexedImage{3, 2, {0, 1, 2, 2, 1, 0}, {0x102030, 0x405060, 0x708090}}));
+    std::string good = read_file(dir + "/good.png");
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        write_file(path, good.substr(0, length));
+        RgbImage back;
+        std::string error;
+        EXPECT_FALSE(read_png(path, back, error)) << length;
+        EXPECT_NE(error, "") << length;
+    }
+}
+
 TEST_F(PngFile, AFailedWriteLeavesTheOldFileAndNoOther) {
     write_file(path, "old");
     RgbImage short_of_pixels = distinct_rgb(4, 4);

@@ -11,9 +11,10 @@
 
 namespace {
 
+// An empty variable counts as unset.
 std::string environment(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
-    return value ? value : fallback;
+    return value && *value ? value : fallback;
 }
 
 bool read_whole_file(const char* path, std::string& text, std::string& error) {
