@@ -8,6 +8,12 @@
 
 constexpr int file_list_capacity = 192;
 
+// Item flags: a drive item is drive_item_flag + n (1 = A); a directory's flag has
+// directory bit 10h; a picture's is its file's attribute word.
+constexpr uint16_t no_files_flag = 336;
+constexpr uint16_t drive_item_flag = 256;
+constexpr uint16_t parent_directory_flag = 16;
+
 const char* const* file_list_names();
 const uint16_t* file_list_flags();
 
@@ -16,3 +22,11 @@ int build_file_list(const char* pattern);
 void rebuild_file_list(MenuWindow& window, const char* pattern);
 int change_drive(int drive);
 int drive_count();
+
+// Empties the list and releases its texts.
+void clear_file_list();
+// The inner width of the selector's window: four items of 14 cells.
+constexpr int selector_title_width = 56;
+// What the window's top frame shows for a directory: the path itself, or, when it is
+// wider than the window, "..." and as much of its end as fits.
+std::string selector_title(const std::string& directory);

@@ -1,0 +1,118 @@
+// The selector's list: what the directory search finds that can be entered or loaded,
+// then one item per drive.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "textui/file_selector.h"
+
+namespace {
+
+// DOS searches for everything but volume labels: normal, read-only, hidden, system,
+// directory and archive entries.
+constexpr int search_mask = 0x37;
+
+struct FileList {
+    std::vector<std::string> texts;
+    std::vector<uint16_t> flags;
+    std::array<const char*, file_list_capacity> names{};
+    std::array<uint16_t, file_list_capacity> flag_words{};
+};
+
+// One list per machine, and machines are per thread.
+thread_local FileList list;
+
+void add_item(std::string text, uint16_t flag) {
+    list.texts.push_back(std::move(text));
+    list.flags.push_back(flag);
+}
+
+bool is_picture_name(const std::string& name) {
+    std::string extension = dos_split_path(name).extension;
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return extension == ".B1";
+}
+
+// The name's attributes as DOS reports them for it; an entry whose attributes cannot be
+// read keeps those the search gave with it.
+int entry_attributes(const std::string& folder, const DosFindData& found) {
+    const int attributes = dos_get_attributes(folder + found.name);
+    return attributes >= 0 ? attributes : found.attributes;
+}
+
+// "." and ".." are told by their whole names: a host name that merely begins with a dot
+// is a hidden entry and is listed like any other.
+void add_entry(const std::string& folder, const DosFindData& found) {
+    if (found.name == ".") return;
+    if (found.name == "..") {
+        add_item("..\\", parent_directory_flag);
+        return;
+    }
+    const int attributes = entry_attributes(folder, found);
+    if (attributes & dos_attribute_directory) {
+        add_item(found.name + "\\", static_cast<uint16_t>(attributes));
+    } else if (is_picture_name(found.name)) {
+        add_item(found.name, static_cast<uint16_t>(attributes));
+    }
+}
+
+// Entries stop where only the drive items' room is left, so every drive stays reachable
+// from a directory too full to list.
+void add_directory_entries(const char* pattern, int room) {
+    DosFindData found;
+    if (!dos_find_first(pattern, search_mask, found)) {
+        add_item("No files", no_files_flag);
+        return;
+    }
+    const DosPathParts parts = dos_split_path(pattern);
+    const std::string folder = parts.drive + parts.directory;
+    do {
+        add_entry(folder, found);
+    } while (static_cast<int>(list.texts.size()) < room && dos_find_next(found));
+}
+
+void add_drive_items(int drives) {
+    for (int j = 0; j < drives; ++j) {
+        std::string text = "[ :]";
+        text[1] = static_cast<char>('A' + j);
+        add_item(std::move(text), static_cast<uint16_t>(drive_item_flag + 1 + j));
+    }
+}
+
+// The window points at `names`, so they are set only once the texts stop moving.
+void publish() {
+    list.names.fill(nullptr);
+    list.flag_words.fill(0);
+    for (std::size_t k = 0; k < list.texts.size(); ++k) {
+        list.names[k] = list.texts[k].c_str();
+        list.flag_words[k] = list.flags[k];
+    }
+}
+
+}  // namespace
+
+const char* const* file_list_names() { return list.names.data(); }
+const uint16_t* file_list_flags() { return list.flag_words.data(); }
+
+int drive_count() { return dos_drive_count(); }
+
+void clear_file_list() {
+    list.names.fill(nullptr);
+    list.flag_words.fill(0);
+    list.texts.clear();
+    list.texts.shrink_to_fit();
+    list.flags.clear();
+    list.flags.shrink_to_fit();
+}
+
+int build_file_list(const char* pattern) {
+    clear_file_list();
+    const int drives = std::clamp(drive_count(), 0, file_list_capacity - 1);
+    add_directory_entries(pattern, file_list_capacity - drives);
+    add_drive_items(drives);
+    publish();
+    return static_cast<int>(list.texts.size());
+}
