@@ -7,8 +7,10 @@ std::string temporary_name(const std::string& path) {
     name_start = name_start == std::string::npos ? 0 : name_start + 1;
     std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot < name_start) return path + ".$$$";
-    // DOS extensions are three characters at most.
-    return path.substr(0, dot) + ".$" + path.substr(dot + 1, 2);
+    std::string extension = path.substr(dot + 1);
+    // DOS extensions are three characters at most; one that already starts with "$" gets "~" instead.
+    char mark = !extension.empty() && extension[0] == '$' ? '~' : '$';
+    return path.substr(0, dot + 1) + mark + extension.substr(0, 2);
 }
 
 bool can_replace(const std::string& path) {

@@ -5,8 +5,8 @@
 #include <string>
 
 // The name beside `path` that its new contents are written under: the extension gets a
-// leading "$" (FOO.B1 -> FOO.$B1, X.RDS -> X.$RD, NAME -> NAME.$$$), so it is never listed
-// as a picture or a settings file.
+// leading "$" (FOO.B1 -> FOO.$B1, X.RDS -> X.$RD, NAME -> NAME.$$$; X.$RD -> X.~$R), so it
+// is never listed as a picture or a settings file, nor the file itself.
 std::string temporary_name(const std::string& path);
 
 // False when `path` names a directory or a read-only file, which cannot be replaced.

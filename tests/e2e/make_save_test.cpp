@@ -156,10 +156,11 @@ TEST(MakeAndSave, SavingOverAnExistingSetReplacesItsFourFiles) {
 }
 
 TEST(MakeAndSave, FailedSaveNamesThePlaneAndKeepsTheOldSet) {
-    PictureRun run = run_on_picture(std::string(make_and_save) + "\"Y\" Enter snap error", [](const std::string& directory) {
+    auto read_only_green = [](const std::string& directory) {
         write_old_set(directory, "OUT");
         ::chmod((directory + "/OUT.G1").c_str(), 0444);
-    });
+    };
+    PictureRun run = run_on_picture(std::string(make_and_save) + "\"Y\" Enter snap error", read_only_green);
     EXPECT_EQ(run.result.exit_code, 0);
     std::vector<std::string> rows = run.result.text_rows("error");
     ASSERT_EQ(rows.size(), 25u);

@@ -25,13 +25,21 @@ const char* const extensions[] = {".B1", ".R1", ".G1", ".E1"};
 // Different in every plane and along every row, so a swapped plane or a shifted block shows.
 std::string plane_pattern(int plane, std::size_t size = plane_visible_bytes, int salt = 0) {
     std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * (2 * plane + 3) + plane * 29 + (i >> 7) + salt);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>(i * (2 * plane + 3) + plane * 29 + (i >> 7) + salt);
+    }
     return bytes;
 }
 
 std::string plane_text(int page, int plane, std::size_t size = plane_visible_bytes) {
     const Plane& memory = machine().graphics.pages[page][plane];
     return std::string(memory.begin(), memory.begin() + size);
+}
+
+void put_on_active_page(int salt) {
+    for (int p = 0; p < plane_count; ++p) {
+        std::memcpy(gk_plane_memory(p), plane_pattern(p, plane_visible_bytes, salt).data(), plane_visible_bytes);
+    }
 }
 
 void fill_page(int page, uint8_t value) {
@@ -41,7 +49,9 @@ void fill_page(int page, uint8_t value) {
 class PlaneFiles : public FilesTest {
 protected:
     void write_set(const std::string& base, int salt = 0) {
-        for (int p = 0; p < plane_count; ++p) write_file(host(base + extensions[p]), plane_pattern(p, plane_visible_bytes, salt));
+        for (int p = 0; p < plane_count; ++p) {
+            write_file(host(base + extensions[p]), plane_pattern(p, plane_visible_bytes, salt));
+        }
     }
     void expect_set(const std::string& base, int salt) {
         for (int p = 0; p < plane_count; ++p) {
@@ -120,7 +130,9 @@ TEST_F(PlaneFiles, OnlyWholeBlocksAreCopiedAndNeverPastThePlane) {
         const Plane& blue = machine().graphics.pages[0][0];
         EXPECT_EQ(std::string(blue.begin(), blue.begin() + c.copied), bytes.substr(0, c.copied));
         EXPECT_EQ(std::string(blue.begin() + c.copied, blue.end()), std::string(plane_bytes - c.copied, '\xAA'));
-        for (int p = 1; p < plane_count; ++p) EXPECT_EQ(plane_text(0, p, plane_bytes), std::string(plane_bytes, '\xAA'));
+        for (int p = 1; p < plane_count; ++p) {
+            EXPECT_EQ(plane_text(0, p, plane_bytes), std::string(plane_bytes, '\xAA'));
+        }
     }
 }
 
@@ -151,7 +163,7 @@ TEST_F(PlaneFiles, FileExistsOnlyForFilesThatOpen) {
 TEST_F(PlaneFiles, SavingOverASetReplacesItsFilesWhateverTheirCase) {
     for (int p = 0; p < plane_count; ++p) write_file(host(std::string("old") + extensions[p]), "short");
     fill_page(0, 0);
-    for (int p = 0; p < plane_count; ++p) std::memcpy(gk_plane_memory(p), plane_pattern(p, plane_visible_bytes, 7).data(), plane_visible_bytes);
+    put_on_active_page(7);
     ASSERT_EQ(save_picture("OLD"), 0);
     EXPECT_EQ(listing(), (std::set<std::string>{"old.B1", "old.R1", "old.G1", "old.E1"}));
     for (int p = 0; p < plane_count; ++p) {
@@ -176,7 +188,7 @@ protected:
     void SetUp() override {
         PlaneFiles::SetUp();
         write_set("OLD", 1);
-        for (int p = 0; p < plane_count; ++p) std::memcpy(gk_plane_memory(p), plane_pattern(p, plane_visible_bytes, 2).data(), plane_visible_bytes);
+        put_on_active_page(2);
     }
     void expect_old_set_intact(const std::set<std::string>& before) {
         EXPECT_EQ(listing(), before);

@@ -105,7 +105,8 @@ TEST_F(SettingsFile, ReadsWhatTheLinesSay) {
         {"plain line feeds", settings_text(default_lines(), "\n"), settings_of(identity, 1, 1)},
         {"flags of 5 and 0", settings_text(with_line(with_line(default_lines(), 16, "5"), 17, "0")),
          settings_of(identity, 5, 0)},
-        {"one index for every level", settings_text(with_line(with_line(std::vector<std::string>(18, "0"), 16, "1"), 17, "1")),
+        {"one index for every level",
+         settings_text(with_line(with_line(std::vector<std::string>(18, "0"), 16, "1"), 17, "1")),
          settings_of(std::vector<int>(16, 0), 1, 1)},
         {"a line longer than 79 characters", settings_text(long_first), settings_of(long_palette, 3, 3)},
     };
