@@ -26,33 +26,39 @@ inline int dot_colour(const Page& page, int x, int y) {
            (page[3][at] >> shift & 1) << 3;
 }
 
-inline void set_bits(uint8_t& byte, uint8_t mask, bool on) {
-    byte = on ? byte | mask : byte & uint8_t(~mask);
-}
+// Sets the mask's bits of `byte` to those of `fill` (0x00 or 0xFF), without a branch:
+// the stereogram's random colours would defeat the branch predictor.
+inline void merge_bits(uint8_t& byte, uint8_t mask, uint8_t fill) { byte = uint8_t((byte & ~mask) | (fill & mask)); }
+
+inline uint8_t plane_fill(int colour, int plane) { return uint8_t(-(colour >> plane & 1)); }
 
 inline void put_dot(Page& page, int x, int y, int colour) {
     const int at = y * row_bytes + (x >> 3);
     const uint8_t mask = uint8_t(0x80 >> (x & 7));
-    for (int p = 0; p < 4; ++p) set_bits(page[p][at], mask, colour >> p & 1);
+    for (int p = 0; p < 4; ++p) merge_bits(page[p][at], mask, plane_fill(colour, p));
 }
 
-// Dots xa..xb of row y; the caller has clipped them (0 <= xa <= xb <= 639).
-inline void fill_span(Page& page, int y, int xa, int xb, int colour) {
-    const int first = xa >> 3, last = xb >> 3;
-    const uint8_t head = uint8_t(0xFF >> (xa & 7));
-    const uint8_t tail = uint8_t(0xFF << (7 - (xb & 7)));
+// Dots xa..xb of rows top..bottom; the caller has clipped them to the screen.
+inline void fill_rows(Page& page, int top, int bottom, int xa, int xb, int colour) {
+    const int first = xa >> 3, last = xb >> 3, middle = last - first - 1;
+    uint8_t head = uint8_t(0xFF >> (xa & 7));
+    uint8_t tail = uint8_t(0xFF << (7 - (xb & 7)));
+    if (first == last) {
+        head &= tail;
+        tail = 0;  // the last byte is the first: leave it as the head made it
+    }
     for (int p = 0; p < 4; ++p) {
-        uint8_t* row = page[p].data() + y * row_bytes;
-        const bool on = colour >> p & 1;
-        if (first == last) {
-            set_bits(row[first], head & tail, on);
-            continue;
+        const uint8_t fill = plane_fill(colour, p);
+        uint8_t* row = page[p].data() + top * row_bytes;
+        for (int y = top; y <= bottom; ++y, row += row_bytes) {
+            merge_bits(row[first], head, fill);
+            if (middle > 0) std::memset(row + first + 1, fill, middle);
+            merge_bits(row[last], tail, fill);
         }
-        set_bits(row[first], head, on);
-        if (last - first > 1) std::memset(row + first + 1, on ? 0xFF : 0, last - first - 1);
-        set_bits(row[last], tail, on);
     }
 }
+
+inline void fill_span(Page& page, int y, int xa, int xb, int colour) { fill_rows(page, y, y, xa, xb, colour); }
 
 // Clips the span to the screen first; nothing when it misses it.
 inline void fill_clipped_span(Page& page, int y, int xa, int xb, int colour) {
