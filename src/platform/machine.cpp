@@ -4,12 +4,18 @@
 
 namespace {
 // Heap-held: a machine is too large for a thread's stack.
-thread_local std::unique_ptr<Machine> current_machine;
+thread_local std::unique_ptr<Machine> owned_machine;
 }  // namespace
 
-Machine& machine() {
-    if (!current_machine) current_machine = std::make_unique<Machine>();
-    return *current_machine;
+constinit thread_local Machine* machine_detail::current = nullptr;
+
+Machine& machine_detail::switch_on() {
+    if (!owned_machine) owned_machine = std::make_unique<Machine>();
+    current = owned_machine.get();
+    return *current;
 }
 
-void reset_machine() { current_machine = std::make_unique<Machine>(); }
+void reset_machine() {
+    owned_machine = std::make_unique<Machine>();
+    machine_detail::current = owned_machine.get();
+}

@@ -126,6 +126,16 @@ struct Machine {
     bool powered_off = false;
 };
 
+namespace machine_detail {
+// A plain pointer with constant initialisation, so reaching the machine costs no TLS
+// guard call: the kit reaches it for every dot it draws.
+extern constinit thread_local Machine* current;
+Machine& switch_on();
+}  // namespace machine_detail
+
 // The calling thread's machine (the companion tool runs one machine per worker thread).
-Machine& machine();
+inline Machine& machine() {
+    Machine* m = machine_detail::current;
+    return m ? *m : machine_detail::switch_on();
+}
 void reset_machine();
