@@ -1,8 +1,7 @@
-// Boxes and filled ellipses, drawn row by row as spans of the four planes.
+// Boxes, drawn row by row as spans of the four planes.
 #include "graphics_kit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "gk_planes.h"
@@ -44,41 +43,6 @@ void outline_box(Page& page, const Box& b, int colour) {
     fill_column(page, b.right, b.top + 1, b.bottom - 1, colour);
 }
 
-using Wide = __int128;
-
-// The ellipse through the box's outer edges, in doubled coordinates about its centre so that
-// even-sized boxes stay symmetric: a dot whose centre is (X, Y) from the centre, counted in
-// half dots, is inside when (X / a)^2 + (Y / b)^2 <= 1 with a, b the box's width and height.
-// Returns the largest X inside on row Y, or -1 when the row is outside.
-int64_t half_span(int64_t Y, int64_t a, int64_t b) {
-    const Wide rest = Wide(b) * b - Wide(Y) * Y;  // (b^2 - Y^2) a^2 >= X^2 b^2
-    if (rest < 0) return -1;
-    auto inside = [&](int64_t X) { return Wide(X) * X * b * b <= rest * a * a; };
-    int64_t X = static_cast<int64_t>(std::sqrt(static_cast<long double>(rest)) * a / b);
-    while (X > 0 && !inside(X)) --X;
-    while (inside(X + 1)) ++X;
-    return X;
-}
-
-void fill_ellipse(Page& page, const Box& box, int colour) {
-    // Beyond this the box holds the whole screen many times over; the limit keeps the
-    // products below exact in 128 bits.
-    constexpr int64_t limit = int64_t(1) << 24;
-    const Box b{int(std::clamp<int64_t>(box.left, -limit, limit)), int(std::clamp<int64_t>(box.top, -limit, limit)),
-                int(std::clamp<int64_t>(box.right, -limit, limit)), int(std::clamp<int64_t>(box.bottom, -limit, limit))};
-    const int64_t sum_x = int64_t(b.left) + b.right, sum_y = int64_t(b.top) + b.bottom;
-    const int64_t a = int64_t(b.right) - b.left + 1, h = int64_t(b.bottom) - b.top + 1;
-    const int top = std::max(b.top, 0), bottom = std::min(b.bottom, screen_height - 1);
-    for (int y = top; y <= bottom; ++y) {
-        const int64_t X = half_span(2 * int64_t(y) - sum_y, a, h);
-        if (X < 0) continue;
-        // Columns x with |2x - sum_x| <= X.
-        const int64_t left = (sum_x - X + 1) >> 1, right = (sum_x + X) >> 1;
-        gk::fill_clipped_span(page, y, int(std::max<int64_t>(left, -1)), int(std::min<int64_t>(right, screen_width)),
-                              colour);
-    }
-}
-
 [[gnu::noinline]] void draw_box(int control, int x1, int y1, int x2, int y2) {
     auto& g = machine().graphics;
     const Box box = ordered(x1, y1, x2, y2);
@@ -113,10 +77,4 @@ void gk_rectangle(int control, int x1, int y1, int x2, int y2) {
         return;
     }
     draw_box(control, x1, y1, x2, y2);
-}
-
-void gk_ellipse(int control, int x1, int y1, int x2, int y2) {
-    if (control != filled) return;  // only the filled ellipse is drawn by this program
-    auto& g = machine().graphics;
-    fill_ellipse(gk::active_page(g), ordered(x1, y1, x2, y2), g.colour);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -354,6 +355,23 @@ TEST_F(GraphicsKit, FloodFillDoesNothingOnABoundaryDotOrOffTheScreen) {
     gk_set_color(7);
     gk_flood_fill(15, 15, 7);
     expect_page(box_rule(10, 10, 20, 20, 7), "filled with the boundary colour");
+}
+
+TEST_F(GraphicsKit, ExtremeCoordinatesDrawOnlyWhatShows) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    gk_set_color(3);
+    gk_move_to(-2000000000, -2000000000);
+    gk_line_to(2000000000, 2000000000);
+    expect_page([](int x, int y) { return x == y ? 3 : 0; }, "diagonal through the screen");
+
+    gk_clear_screen(3);
+    gk_set_line_style(0xF0F0);
+    gk_move_to(lo, 7);
+    gk_line_to(hi, 7);
+    gk_rectangle(2, lo, lo, hi, hi);  // every edge off the screen
+    EXPECT_EQ(dots_of(3).size(), 320u) << "half the dots of row 7";
+    gk_ellipse(3, lo, lo, hi, hi);
+    expect_page([](int, int) { return 3; }, "an ellipse far larger than the screen");
 }
 
 TEST_F(GraphicsKit, PagesAnswerWithThePreviousPage) {
