@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int filled = 3;
+// Beyond this a box holds the whole screen many times over; the limit keeps the products
+// below exact in 128 bits.
+constexpr int64_t coordinate_limit = int64_t(1) << 24;
 
 using Wide = __int128;
 
@@ -28,10 +31,7 @@ int64_t half_span(int64_t Y, int64_t a, int64_t b) {
 }
 
 void fill_ellipse(Page& page, int x1, int y1, int x2, int y2, int colour) {
-    // Beyond this the box holds the whole screen many times over; the limit keeps the
-    // products below exact in 128 bits.
-    constexpr int64_t limit = int64_t(1) << 24;
-    auto bound = [](int v) { return std::clamp<int64_t>(v, -limit, limit); };
+    auto bound = [](int v) { return std::clamp<int64_t>(v, -coordinate_limit, coordinate_limit); };
     const int64_t left = bound(std::min(x1, x2)), right = bound(std::max(x1, x2));
     const int64_t top = bound(std::min(y1, y2)), bottom = bound(std::max(y1, y2));
     const int64_t sum_x = left + right, sum_y = top + bottom;
