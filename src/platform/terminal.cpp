@@ -1,0 +1,5 @@
+#include "terminal.h"
+
+#include <unistd.h>
+
+bool standard_error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }

@@ -1,0 +1,87 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "batch_input.h"
+#include "messages.h"
+#include "stereogram_job.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int worker_count(const Options& options, std::size_t inputs) {
+    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(inputs, 1)));
+}
+
+bool make_output_directory(const std::string& directory) {
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (fs::is_directory(directory, error)) return true;
+    tell(directory + ": cannot be made a folder" + (error ? " (" + error.message() + ")" : std::string()));
+    return false;
+}
+
+// The settings every job shares; false when they cannot be had (already told).
+bool batch_settings(const Options& options, BatchSettings& settings) {
+    std::error_code error;
+    settings.working_directory = fs::current_path(error).string();
+    settings.output_directory = options.output_directory;
+    settings.reading = options.reading;
+    settings.png_output = options.png_output;
+    settings.scale = options.scale;
+    settings.mono = options.mono;
+    settings.no_marks = options.no_marks;
+    if (options.conditions_file.empty()) return true;
+    start_machine(settings.working_directory);
+    std::string problem;
+    settings.conditions = read_conditions_file(options.conditions_file, problem);
+    if (!settings.conditions) tell(problem);
+    return settings.conditions.has_value();
+}
+
+// Each worker takes the next input until none is left; machines are per thread.
+int run_workers(const std::vector<BatchInput>& inputs, const BatchSettings& settings, int workers) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> failed{0};
+    Progress progress(static_cast<int>(inputs.size()));
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < inputs.size();) {
+            JobReport report = make_one_stereogram(inputs[i], settings);
+            for (const std::string& note : report.notes) progress.tell(note);
+            if (!report.error.empty()) {
+                progress.tell(report.error);
+                ++failed;
+            }
+            progress.step();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return failed;
+}
+
+}  // namespace
+
+int run_stereogram_batch(const Options& options) {
+    std::vector<BatchInput> inputs;
+    for (const std::string& operand : options.operands) inputs.push_back(batch_input(operand));
+    if (int clash = clashing_input(inputs); clash >= 0) {
+        tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
+             options.output_directory);
+        return 2;
+    }
+    BatchSettings settings;
+    if (!batch_settings(options, settings) || !make_output_directory(options.output_directory)) return 1;
+    int failed = run_workers(inputs, settings, worker_count(options, inputs.size()));
+    if (failed == 0) return 0;
+    tell(std::to_string(failed) + " of " + std::to_string(inputs.size()) + " inputs failed");
+    return 1;
+}

@@ -1,0 +1,21 @@
+// What the stereogram batch makes of each input named on its command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class SourceKind { plane_set, png };
+
+struct BatchInput {
+    std::string given;      // as on the command line
+    SourceKind kind = SourceKind::plane_set;
+    std::string base;       // the path without ".B1" or ".png": where its ".RDS" file lies
+    std::string name;       // the base's last part: the output's name
+};
+
+// A name ending in ".png" is a PNG file, one ending in ".B1" the first file of a plane set,
+// anything else the base of a plane set (case-blind, as DOS names are).
+BatchInput batch_input(const std::string& path);
+
+// The first input whose output name (case-blind) an earlier input already takes, or -1.
+int clashing_input(const std::vector<BatchInput>& inputs);

@@ -1,0 +1,48 @@
+#include "conversions.h"
+
+#include <filesystem>
+
+#include "batch_input.h"
+#include "messages.h"
+#include "picture_files.h"
+#include "platform/graphics_kit.h"
+#include "stereo/depth_settings.h"
+#include "stereogram_job.h"
+
+namespace {
+
+std::string working_directory() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+// A plane set may be named by its base or by its ".B1" file.
+std::string plane_set_base(const std::string& operand) {
+    BatchInput input = batch_input(operand);
+    return input.kind == SourceKind::plane_set ? input.base : operand;
+}
+
+int finish(const std::string& problem) {
+    if (problem.empty()) return 0;
+    tell(problem);
+    return 1;
+}
+
+}  // namespace
+
+// Depth levels go into the palette index of the default layer order: index = level.
+int run_planes_conversion(const Options& options) {
+    start_machine(working_directory());
+    gk_set_active_page(0);
+    std::string problem = load_png_picture(options.operands[0], options.reading, DepthSettings{}.layer_palette);
+    if (problem.empty()) problem = save_plane_set(plane_set_base(options.operands[1]));
+    return finish(problem);
+}
+
+int run_png_conversion(const Options& options) {
+    start_machine(working_directory());
+    gk_set_active_page(0);
+    std::string problem = load_plane_set(plane_set_base(options.operands[0]));
+    if (problem.empty()) problem = save_png_picture(options.operands[1], options.scale);
+    return finish(problem);
+}

@@ -1,0 +1,24 @@
+// Reading and writing the pictures the companion handles, on the page selected for drawing.
+// Paths are host paths; each operation returns "" when it succeeded, else the message
+// "FILE: reason" naming the file as the user wrote it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "options.h"
+
+// The largest PNG side read: anything larger is refused before memory is taken for it.
+constexpr int max_png_side = 8192;
+
+// The DOS name of a host path (drive A is the host's root), when it has one.
+std::optional<std::string> dos_name_of(const std::string& host_path);
+
+// A depth map's levels are drawn in the palette index that `layer_palette` gives them.
+std::string load_png_picture(const std::string& path, PngReading reading, const std::array<int8_t, 16>& layer_palette);
+std::string load_plane_set(const std::string& base);
+// Nothing is left half-written under the output's name when these fail.
+std::string save_plane_set(const std::string& base);
+std::string save_png_picture(const std::string& path, int scale);

@@ -1,0 +1,79 @@
+#include "png_to_planes.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "fit_screen.h"
+#include "palette_colours.h"
+#include "platform/graphics_kit.h"
+#include "platform/machine.h"
+#include "stereo/depth_settings.h"
+
+namespace {
+
+constexpr int plane_total = 4;
+
+ScreenPicture indexed_picture(const RgbImage& image) {
+    std::vector<uint8_t> indices(image.pixels.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        int index = normal_palette_index(image.pixels[i]);
+        indices[i] = static_cast<uint8_t>(index >= 0 ? index : nearest_normal_index(image.pixels[i]));
+    }
+    return {false, fit_nearest(indices, image.width, image.height, 0)};
+}
+
+ScreenPicture depth_picture(const RgbImage& image) {
+    std::vector<uint8_t> greys(image.pixels.size());
+    for (std::size_t i = 0; i < greys.size(); ++i) greys[i] = luma(image.pixels[i]);
+    std::vector<double> averaged = fit_area_average(greys, image.width, image.height);
+    ScreenPicture picture{true, std::vector<uint8_t>(averaged.size())};
+    for (std::size_t i = 0; i < averaged.size(); ++i) picture.values[i] = static_cast<uint8_t>(depth_level(averaged[i]));
+    return picture;
+}
+
+}  // namespace
+
+bool uses_only_normal_colours(const RgbImage& image) {
+    uint32_t last_good = 0xFFFFFFFF;   // pictures are mostly runs of one colour
+    for (uint32_t rgb : image.pixels) {
+        if (rgb == last_good) continue;
+        if (normal_palette_index(rgb) < 0) return false;
+        last_good = rgb;
+    }
+    return true;
+}
+
+// Rec. 601 weights; R = G = B gives that grey back exactly.
+uint8_t luma(uint32_t rgb) {
+    uint32_t red = rgb >> 16 & 255, green = rgb >> 8 & 255, blue = rgb & 255;
+    return static_cast<uint8_t>((299 * red + 587 * green + 114 * blue + 500) / 1000);
+}
+
+int depth_level(double grey) {
+    int level = static_cast<int>(std::floor(grey * max_colour_index / 255.0 + 0.5));
+    return level < 0 ? 0 : level > max_colour_index ? max_colour_index : level;
+}
+
+ScreenPicture screen_picture(const RgbImage& image, PngReading reading) {
+    bool indexed = reading == PngReading::indexed ||
+                   (reading == PngReading::automatic && uses_only_normal_colours(image));
+    return indexed ? indexed_picture(image) : depth_picture(image);
+}
+
+void draw_on_active_page(const ScreenPicture& picture, const std::array<int8_t, 16>& layer_palette) {
+    uint8_t* planes[plane_total];
+    for (int p = 0; p < plane_total; ++p) {
+        planes[p] = gk_plane_memory(p);
+        std::memset(planes[p], 0, plane_visible_bytes);
+    }
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x) {
+            int value = picture.values[y * screen_width + x];
+            int index = picture.depth ? layer_palette[value] & max_colour_index : value;
+            uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+            for (int p = 0; p < plane_total; ++p) {
+                if (index >> p & 1) planes[p][80 * y + x / 8] |= bit;
+            }
+        }
+    }
+}

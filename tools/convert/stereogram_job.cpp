@@ -1,0 +1,95 @@
+#include "stereogram_job.h"
+
+#include "files/settings_file.h"
+#include "picture_files.h"
+#include "platform/dos.h"
+#include "platform/graphics_kit.h"
+#include "platform/machine.h"
+#include "stereo/stereogram.h"
+
+namespace {
+
+std::string settings_problem(int code) {
+    switch (code) {
+        case 2: return "cannot be opened";
+        case 10: return "ends before its 18th line";
+        case 11: return "holds a value outside 0..15";
+    }
+    return "cannot be read";
+}
+
+// The source's own ".RDS" file, as the program reads it beside a loaded picture: missing
+// means the defaults, and so does a file it cannot use (the user is told).
+void use_own_conditions(const BatchInput& input, JobReport& report) {
+    std::string path = input.base + ".RDS";
+    std::optional<std::string> name = dos_name_of(path);
+    if (!name || dos_get_attributes(*name) < 0) return;
+    int result = read_settings(*name);
+    if (result != 0) {
+        reset_depth_settings();
+        report.notes.push_back(path + ": " + settings_problem(result) + "; the default conditions are used");
+    }
+}
+
+void set_conditions(const BatchInput& input, const BatchSettings& settings, JobReport& report) {
+    reset_depth_settings();
+    if (settings.conditions) depth_settings() = *settings.conditions;
+    else use_own_conditions(input, report);
+    if (settings.mono) depth_settings().colour_dots = 0;
+    if (settings.no_marks) depth_settings().assist_marks = 0;
+}
+
+std::string load_source(const BatchInput& input, const BatchSettings& settings) {
+    gk_set_active_page(0);
+    if (input.kind == SourceKind::png) {
+        return load_png_picture(input.given, settings.reading, depth_settings().layer_palette);
+    }
+    return load_plane_set(input.base);
+}
+
+std::string output_path(const BatchInput& input, const BatchSettings& settings) {
+    std::string directory = settings.output_directory;
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory + input.name + (settings.png_output ? ".png" : "");
+}
+
+}  // namespace
+
+void start_machine(const std::string& working_directory) {
+    reset_machine();
+    dos_set_drives("", working_directory);
+    reset_depth_settings();
+}
+
+// The same steps as the program's load and make, so page 1 is the page it would build.
+JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& settings) {
+    start_machine(settings.working_directory);
+    JobReport report;
+    if (input.name.empty()) {
+        report.error = input.given + ": names no file";
+        return report;
+    }
+    set_conditions(input, settings, report);
+    report.error = load_source(input, settings);
+    if (!report.error.empty()) return report;
+    make_stereogram();
+    std::string output = output_path(input, settings);
+    report.error = settings.png_output ? save_png_picture(output, settings.scale) : save_plane_set(output);
+    return report;
+}
+
+std::optional<DepthSettings> read_conditions_file(const std::string& path, std::string& error) {
+    std::optional<std::string> name = dos_name_of(path);
+    if (!name) {
+        error = path + ": the name cannot be used (it has characters outside Shift-JIS)";
+        return std::nullopt;
+    }
+    reset_depth_settings();
+    int result = read_settings(*name);
+    if (result == 2 && dos_get_attributes(*name) < 0) result = -1;
+    if (result != 0) {
+        error = path + ": " + (result < 0 ? std::string("no such file") : settings_problem(result));
+        return std::nullopt;
+    }
+    return depth_settings();
+}

@@ -1,0 +1,34 @@
+// One stereogram of the batch, made on the calling thread's own machine.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch_input.h"
+#include "options.h"
+#include "stereo/depth_settings.h"
+
+struct BatchSettings {
+    std::string working_directory;               // the host's, for the DOS drives
+    std::string output_directory;
+    PngReading reading = PngReading::automatic;
+    bool png_output = false;
+    int scale = 1;
+    std::optional<DepthSettings> conditions;     // from --conditions; else each source's own
+    bool mono = false;
+    bool no_marks = false;
+};
+
+struct JobReport {
+    std::string error;                  // empty when the stereogram was written
+    std::vector<std::string> notes;     // things the user should know, the job done all the same
+};
+
+// A fresh machine whose DOS drives and current directory are the host's.
+void start_machine(const std::string& working_directory);
+
+JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& settings);
+
+// The conditions of a ".RDS" file; `error` says why they could not be read.
+std::optional<DepthSettings> read_conditions_file(const std::string& path, std::string& error);
