@@ -5,5 +5,6 @@
 
 #include "platform/display.h"
 
-// The window opens when the program sets the video mode; nullptr never.
+// The window opens when the program sets the video mode (or first looks at the keyboard,
+// for a program that keeps the screen it found); never at construction. nullptr never.
 std::unique_ptr<Display> make_sdl_display();

@@ -1,0 +1,99 @@
+#include "platform/sdl/sdl_keys.h"
+
+#include <algorithm>
+
+#include "platform/key_script.h"
+#include "platform/sjis.h"
+
+namespace {
+
+// Scan code high byte, character code low byte, as the PC-98 keyboard BIOS gives them.
+constexpr uint16_t key_up = 0x3A00, key_left = 0x3B00, key_right = 0x3C00, key_down = 0x3D00;
+constexpr uint16_t key_esc = 0x001B, key_return = 0x1C0D, key_backspace = 0x0E08, key_tab = 0x0F09;
+constexpr uint16_t key_space = 0x3420;
+
+std::optional<uint16_t> cursor_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP: return key_up;
+        case SDLK_LEFT: return key_left;
+        case SDLK_RIGHT: return key_right;
+        case SDLK_DOWN: return key_down;
+        default: return std::nullopt;
+    }
+}
+
+// Without Num Lock the keypad's 8, 4, 6 and 2 are its arrows; with it they type digits.
+std::optional<uint16_t> keypad_arrow(SDL_Keycode key, uint16_t modifiers) {
+    if (modifiers & KMOD_NUM) return std::nullopt;
+    switch (key) {
+        case SDLK_KP_8: return key_up;
+        case SDLK_KP_4: return key_left;
+        case SDLK_KP_6: return key_right;
+        case SDLK_KP_2: return key_down;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<uint16_t> control_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE: return key_esc;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return key_return;
+        case SDLK_BACKSPACE: return key_backspace;
+        case SDLK_TAB: return key_tab;
+        default: return std::nullopt;
+    }
+}
+
+// Ctrl with a letter gives the control code 1..26 on the letter's key; the host types no
+// text for it. With Alt too it is AltGr on some keyboards, which types text.
+std::optional<uint16_t> control_letter(SDL_Keycode key, uint16_t modifiers) {
+    if (!(modifiers & KMOD_CTRL) || (modifiers & KMOD_ALT)) return std::nullopt;
+    if (key < SDLK_a || key > SDLK_z) return std::nullopt;
+    const uint16_t letter = key_data_for_char(static_cast<uint8_t>(key));
+    return static_cast<uint16_t>((letter & 0xFF00) | (key - SDLK_a + 1));
+}
+
+// Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte, which iconv refuses).
+std::size_t utf8_length(uint8_t lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+void add_character(std::string_view character, std::vector<uint16_t>& keys) {
+    const uint8_t first = static_cast<uint8_t>(character[0]);
+    if (first == ' ') {
+        keys.push_back(key_space);
+    } else if (first > ' ' && first < 0x7F) {
+        keys.push_back(key_data_for_char(first));
+    } else if (first >= 0x80) {
+        std::optional<std::string> sjis = utf8_to_sjis(character);
+        if (!sjis) return;
+        for (char byte : *sjis) keys.push_back(static_cast<uint8_t>(byte));
+    }
+}
+
+}  // namespace
+
+std::optional<uint16_t> key_data_for_key_press(SDL_Keycode key, uint16_t modifiers) {
+    if (auto data = cursor_key(key)) return data;
+    if (auto data = keypad_arrow(key, modifiers)) return data;
+    if (auto data = control_key(key)) return data;
+    return control_letter(key, modifiers);
+}
+
+std::vector<uint16_t> key_data_for_text(std::string_view utf8) {
+    std::vector<uint16_t> keys;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = std::min(utf8_length(static_cast<uint8_t>(utf8[at])), utf8.size() - at);
+        add_character(utf8.substr(at, length), keys);
+        at += length;
+    }
+    return keys;
+}
+
+bool is_full_screen_switch(SDL_Keycode key, uint16_t modifiers) {
+    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT);
+}
