@@ -1,0 +1,96 @@
+// The companion's command line: what each form means, and what is refused as bad usage.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "options.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string text;
+    for (const std::string& w : list) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+TEST(ConvertOptions, GoodCommandLines) {
+    struct Case {
+        const char* line;
+        Command command;
+        const char* operands;
+        std::function<bool(const Options&)> check;
+    };
+    const Case cases[] = {
+        {"planes in.png OUT", Command::planes, "in.png OUT",
+         [](const Options& o) { return o.reading == PngReading::automatic; }},
+        {"planes --depth in.png OUT", Command::planes, "in.png OUT",
+         [](const Options& o) { return o.reading == PngReading::depth; }},
+        {"planes in.png OUT --indexed", Command::planes, "in.png OUT",
+         [](const Options& o) { return o.reading == PngReading::indexed; }},
+        {"png IN out.png --scale 3", Command::png, "IN out.png", [](const Options& o) { return o.scale == 3; }},
+        {"png IN out.png --scale=16", Command::png, "IN out.png", [](const Options& o) { return o.scale == 16; }},
+        {"stereogram A B.B1 c.png -o out", Command::stereogram, "A B.B1 c.png",
+         [](const Options& o) { return o.output_directory == "out" && !o.png_output && o.jobs == 0; }},
+        {"stereogram -oout -j4 A", Command::stereogram, "A",
+         [](const Options& o) { return o.output_directory == "out" && o.jobs == 4; }},
+        {"stereogram --output=out --jobs=2 --png --scale 2 A", Command::stereogram, "A",
+         [](const Options& o) { return o.output_directory == "out" && o.jobs == 2 && o.png_output && o.scale == 2; }},
+        {"stereogram --mono --no-marks --conditions X.RDS -o o A", Command::stereogram, "A",
+         [](const Options& o) { return o.mono && o.no_marks && o.conditions_file == "X.RDS"; }},
+        {"stereogram -o o -- -odd.png", Command::stereogram, "-odd.png", [](const Options&) { return true; }},
+        {"--help", Command::none, "", [](const Options& o) { return o.help; }},
+        {"stereogram -h", Command::stereogram, "", [](const Options& o) { return o.help; }},
+        {"--version", Command::none, "", [](const Options& o) { return o.version; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedOptions parsed = parse_options(words(c.line));
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.command, c.command);
+        EXPECT_EQ(joined(parsed.options.operands), c.operands);
+        EXPECT_TRUE(c.check(parsed.options));
+    }
+}
+
+TEST(ConvertOptions, BadUsageSaysWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* error_part;
+    };
+    const Case cases[] = {
+        {"", "no command"},
+        {"convert a b", "unknown command 'convert'"},
+        {"planes a.png", "planes takes"},
+        {"planes a.png B C", "planes takes"},
+        {"planes --depth --indexed a.png B", "cannot be given together"},
+        {"png A", "png takes"},
+        {"png A b.png --scale 0", "--scale must be a whole number from 1 to 16"},
+        {"png A b.png --scale 17", "--scale must be"},
+        {"png A b.png --scale two", "not 'two'"},
+        {"png A b.png --scale", "needs a value"},
+        {"png A b.png --depth", "does not belong to the command 'png'"},
+        {"stereogram A", "-o DIR"},
+        {"stereogram -o out", "at least one input"},
+        {"stereogram -o out -j 0 A", "--jobs must be"},
+        {"stereogram -o out --scale 2 A", "--scale needs --png"},
+        {"stereogram -o out --colour A", "unknown option '--colour'"},
+        {"stereogram -o out -x A", "unknown option '-x'"},
+        {"stereogram -o out --png=yes A", "takes no value"},
+        {"-j 2 stereogram -o out A", "must come after the command"},
+        {"planes --mono a.png B", "does not belong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedOptions parsed = parse_options(words(c.line));
+        EXPECT_NE(parsed.error.find(c.error_part), std::string::npos) << parsed.error;
+    }
+}
+
+}  // namespace
