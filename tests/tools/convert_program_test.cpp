@@ -115,6 +115,21 @@ TEST(ConvertProgram, PaletteColoursKeepTheirIndicesBothWays) {
     EXPECT_EQ(read_plane_set(dir + "/HALF"), stripes);
 }
 
+// Black, white and the two greys are palette colours as well as depths: colours unless asked.
+TEST(ConvertProgram, ABlackAndWhiteMapIsReadAsColoursUnlessDepthIsAsked) {
+    std::string dir = make_temp_dir();
+    write_grey_png(dir + "/bw.png", 640, 400, [](int x, int) { return x < 320 ? 0 : 255; });
+    ToolResult colours = run_convert({"planes", "bw.png", "COLOURS"}, dir);
+    EXPECT_EQ(colours.exit_code, 0);
+    EXPECT_NE(colours.standard_error.find("bw.png: its greys are all palette colours"), std::string::npos)
+        << colours.standard_error;
+    EXPECT_EQ(read_plane_set(dir + "/COLOURS"), index_page([](int x, int) { return x < 320 ? 0 : 7; }));
+    ToolResult depth = run_convert({"planes", "--depth", "bw.png", "DEPTH"}, dir);
+    EXPECT_EQ(depth.exit_code, 0);
+    EXPECT_EQ(depth.standard_error, "");
+    EXPECT_EQ(read_plane_set(dir + "/DEPTH"), index_page([](int x, int) { return x < 320 ? 0 : 15; }));
+}
+
 // A PNG header with this size and nothing after it.
 std::string png_header(uint32_t width, uint32_t height) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);

@@ -34,7 +34,9 @@ int finish(const std::string& problem) {
 int run_planes_conversion(const Options& options) {
     start_machine(working_directory());
     gk_set_active_page(0);
-    std::string problem = load_png_picture(options.operands[0], options.reading, DepthSettings{}.layer_palette);
+    std::string note;
+    std::string problem = load_png_picture(options.operands[0], options.reading, DepthSettings{}.layer_palette, note);
+    if (!note.empty()) tell(note);
     if (problem.empty()) problem = save_plane_set(plane_set_base(options.operands[1]));
     return finish(problem);
 }

@@ -57,11 +57,16 @@ std::optional<std::string> dos_name_of(const std::string& host_path) {
     return name;
 }
 
-std::string load_png_picture(const std::string& path, PngReading reading, const std::array<int8_t, 16>& layer_palette) {
+std::string load_png_picture(const std::string& path, PngReading reading, const std::array<int8_t, 16>& layer_palette,
+                             std::string& note) {
     RgbImage image;
     std::string error;
     if (!read_png(path, image, error, max_png_side)) return problem(path, error);
-    draw_on_active_page(screen_picture(image, reading), layer_palette);
+    ScreenPicture picture = screen_picture(image, reading);
+    if (picture.grey_indices) {
+        note = problem(path, "its greys are all palette colours, so they are read as colours; --depth reads them as depth");
+    }
+    draw_on_active_page(picture, layer_palette);
     return {};
 }
 

@@ -19,14 +19,18 @@ ScreenPicture indexed_picture(const RgbImage& image) {
         int index = normal_palette_index(image.pixels[i]);
         indices[i] = static_cast<uint8_t>(index >= 0 ? index : nearest_normal_index(image.pixels[i]));
     }
-    return {false, fit_nearest(indices, image.width, image.height, 0)};
+    ScreenPicture picture;
+    picture.values = fit_nearest(indices, image.width, image.height, 0);
+    return picture;
 }
 
 ScreenPicture depth_picture(const RgbImage& image) {
     std::vector<uint8_t> greys(image.pixels.size());
     for (std::size_t i = 0; i < greys.size(); ++i) greys[i] = luma(image.pixels[i]);
     std::vector<double> averaged = fit_area_average(greys, image.width, image.height);
-    ScreenPicture picture{true, std::vector<uint8_t>(averaged.size())};
+    ScreenPicture picture;
+    picture.depth = true;
+    picture.values.resize(averaged.size());
     for (std::size_t i = 0; i < averaged.size(); ++i) picture.values[i] = static_cast<uint8_t>(depth_level(averaged[i]));
     return picture;
 }
@@ -39,6 +43,13 @@ bool uses_only_normal_colours(const RgbImage& image) {
         if (rgb == last_good) continue;
         if (normal_palette_index(rgb) < 0) return false;
         last_good = rgb;
+    }
+    return true;
+}
+
+bool uses_only_greys(const RgbImage& image) {
+    for (uint32_t rgb : image.pixels) {
+        if ((rgb >> 16 & 255) != (rgb & 255) || (rgb >> 8 & 255) != (rgb & 255)) return false;
     }
     return true;
 }
@@ -57,7 +68,10 @@ int depth_level(double grey) {
 ScreenPicture screen_picture(const RgbImage& image, PngReading reading) {
     bool indexed = reading == PngReading::indexed ||
                    (reading == PngReading::automatic && uses_only_normal_colours(image));
-    return indexed ? indexed_picture(image) : depth_picture(image);
+    if (!indexed) return depth_picture(image);
+    ScreenPicture picture = indexed_picture(image);
+    picture.grey_indices = reading == PngReading::automatic && uses_only_greys(image);
+    return picture;
 }
 
 void draw_on_active_page(const ScreenPicture& picture, const std::array<int8_t, 16>& layer_palette) {

@@ -11,9 +11,11 @@
 struct ScreenPicture {
     bool depth = false;             // values are depth levels 0..15; else palette indices
     std::vector<uint8_t> values;    // 640x400, row by row
+    bool grey_indices = false;      // read as indices, though its greys could be a depth map
 };
 
 bool uses_only_normal_colours(const RgbImage& image);
+bool uses_only_greys(const RgbImage& image);
 // Brightness 0..255 (grey stays grey).
 uint8_t luma(uint32_t rgb);
 // Rounded to 16 steps: brighter is nearer.

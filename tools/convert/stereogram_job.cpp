@@ -39,10 +39,13 @@ void set_conditions(const BatchInput& input, const BatchSettings& settings, JobR
     if (settings.no_marks) depth_settings().assist_marks = 0;
 }
 
-std::string load_source(const BatchInput& input, const BatchSettings& settings) {
+std::string load_source(const BatchInput& input, const BatchSettings& settings, JobReport& report) {
     gk_set_active_page(0);
     if (input.kind == SourceKind::png) {
-        return load_png_picture(input.given, settings.reading, depth_settings().layer_palette);
+        std::string note;
+        std::string problem = load_png_picture(input.given, settings.reading, depth_settings().layer_palette, note);
+        if (!note.empty()) report.notes.push_back(note);
+        return problem;
     }
     return load_plane_set(input.base);
 }
@@ -70,7 +73,7 @@ JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& sett
         return report;
     }
     set_conditions(input, settings, report);
-    report.error = load_source(input, settings);
+    report.error = load_source(input, settings, report);
     if (!report.error.empty()) return report;
     make_stereogram();
     std::string output = output_path(input, settings);
