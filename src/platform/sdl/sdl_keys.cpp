@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include <algorithm>
-
 #include "platform/key_script.h"
 #include "platform/sjis.h"
 
@@ -54,12 +52,17 @@ std::optional<uint16_t> control_letter(SDL_Keycode key, uint16_t modifiers) {
     return static_cast<uint16_t>((letter & 0xFF00) | (key - SDLK_a + 1));
 }
 
-// Bytes of the UTF-8 character that starts with `lead` (1 for a stray byte, which iconv refuses).
-std::size_t utf8_length(uint8_t lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
+bool is_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// Bytes of the UTF-8 character at `at`: as many as its lead byte announces, but never past a
+// byte that cannot continue it, so a broken character takes no good one with it.
+std::size_t character_length(std::string_view utf8, std::size_t at) {
+    const uint8_t lead = static_cast<uint8_t>(utf8[at]);
+    const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t length = 1;
+    while (length < announced && at + length < utf8.size() && is_continuation(static_cast<uint8_t>(utf8[at + length])))
+        ++length;
+    return length;
 }
 
 void add_character(std::string_view character, std::vector<uint16_t>& keys) {
@@ -87,7 +90,7 @@ std::optional<uint16_t> key_data_for_key_press(SDL_Keycode key, uint16_t modifie
 std::vector<uint16_t> key_data_for_text(std::string_view utf8) {
     std::vector<uint16_t> keys;
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = std::min(utf8_length(static_cast<uint8_t>(utf8[at])), utf8.size() - at);
+        const std::size_t length = character_length(utf8, at);
         add_character(utf8.substr(at, length), keys);
         at += length;
     }

@@ -93,9 +93,9 @@ void show_black(SdlWindow& w) {
 bool open_sdl_window(SdlWindow& w, std::string& error) {
     set_hints();
     if (!start_video(error)) return false;
-    const int scale = window_scale();
-    w.window = SDL_CreateWindow("Dotweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width * scale,
-                                screen_height * scale, SDL_WINDOW_RESIZABLE);
+    w.scale = window_scale();
+    w.window = SDL_CreateWindow("Dotweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width * w.scale,
+                                screen_height * w.scale, SDL_WINDOW_RESIZABLE);
     if (!w.window) return fail(w, error, "no window");
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -136,5 +136,7 @@ void show_again(SdlWindow& w) {
 void switch_full_screen(SdlWindow& w) {
     const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back at the scale it opened with, also where no window manager took part in the switch.
+    if (full) SDL_SetWindowSize(w.window, screen_width * w.scale, screen_height * w.scale);
     show_again(w);
 }

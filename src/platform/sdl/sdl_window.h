@@ -11,6 +11,7 @@ struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    int scale = 1;   // of the window when it is not the full screen
 };
 
 // Starts SDL's video and opens the window, showing black. False, with why in `error`,

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The real program in its SDL window under a virtual X server: keys typed with xdotool, the
+# window read back with ImageMagick. Exit 77 (skipped) where those tools are missing.
+#
+#   window_test.sh keys|close|no_display DOTWEAVE [CLOSE_WINDOW_HELPER]
+set -u
+
+check=$1
+dotweave=$2
+close_window=${3:-}
+
+skipped() { echo "skipped: $*"; exit 77; }
+failed() {
+    echo "FAILED: $*"
+    [ -s "$work/stderr" ] && { echo "standard error of the program:"; cat "$work/stderr"; }
+    exit 1
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+need_tools() {
+    for tool in Xvfb xdotool import convert; do
+        command -v "$tool" >/dev/null || skipped "$tool is not installed"
+    done
+}
+
+# Xvfb picks a free display number itself and writes it when it is ready, so tests running
+# side by side never fight over one.
+start_x_server() {
+    Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || skipped "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || skipped "Xvfb gave no display number"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# The program runs in $work; its window id lands in $window.
+start_program() {
+    (cd "$work" && exec env -u DOTWEAVE_DISPLAY -u SDL_VIDEODRIVER DOTWEAVE_SCALE=2 "$dotweave" "$@" 2>"$work/stderr") &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --name '^Dotweave$' | head -n 1)
+    [ -n "$window" ] || failed "no window named Dotweave appeared"
+    xdotool windowfocus --sync "$window" 2>/dev/null
+}
+
+# The program's exit code, or a failure when it has not ended within 10 s.
+wait_for_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && failed "the program did not end"
+    wait "$program_pid"
+    exit_code=$?
+    program_pid=""
+}
+
+# The colour of one text cell of the screen (row, column from 0) in the last screenshot, taken
+# inside the cell at the left of its top row of dots, where no glyph draws; the window shows
+# each dot as a 2x2 square.
+cell_colour() {
+    local x=$(($2 * 16 + 1)) y=$(($1 * 32 + 1))
+    convert "$work/shot.png" -crop "1x1+$x+$y" txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+shoot() { import -window "$window" "$work/shot.png" 2>/dev/null; }
+
+# Screenshots until cell (row, column) shows `colour`: the program draws when it gets round to it.
+wait_for_cell() {
+    for _ in $(seq 100); do
+        shoot && [ "$(cell_colour "$1" "$2")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+expect_cell() {
+    local got
+    got=$(cell_colour "$1" "$2")
+    [ "$got" = "$3" ] || failed "$4: cell $1,$2 is $got, not $3"
+}
+
+press() {
+    xdotool key "$@"
+    sleep 0.3
+}
+
+green=#00FF00
+yellow=#FFFF00
+white=#FFFFFF
+dimmed_white=#444444
+
+# The main menu: green frame in rows 0 and 6 and columns 0 and 32, items in rows 1..5 with
+# the yellow bar on item `cursor`, the picture behind it in `background`.
+expect_main_menu() {
+    local cursor=$1 background=$2 what=$3
+    expect_cell 0 31 "$green" "$what: top of the frame"
+    expect_cell 6 10 "$green" "$what: bottom of the frame"
+    expect_cell 3 0 "$green" "$what: left of the frame"
+    expect_cell 3 32 "$green" "$what: right of the frame"
+    for item in 0 1 2 3 4; do
+        if [ "$item" = "$cursor" ]; then
+            expect_cell $((item + 1)) 30 "$yellow" "$what: cursor bar on item $item"
+        else
+            expect_cell $((item + 1)) 30 "$background" "$what: item $item not under the cursor"
+        fi
+    done
+    expect_cell 12 60 "$background" "$what: the picture beside the menu"
+}
+
+# A white picture (colour 7: the blue, red and green planes set) for "-n" to take as its source.
+write_white_picture() {
+    head -c 32000 /dev/zero | tr '\0' '\377' >"$work/white.B1"
+    cp "$work/white.B1" "$work/white.R1"
+    cp "$work/white.B1" "$work/white.G1"
+    head -c 32000 /dev/zero >"$work/white.E1"
+}
+
+check_keys() {
+    need_tools
+    start_x_server
+    write_white_picture
+    # "-n" never sets the video mode: the window opens when the program first looks for a key.
+    DOTWEAVE_SCREEN="$work/white" start_program -n
+    wait_for_cell 1 30 "$yellow" || failed "the main menu did not appear"
+    shoot
+    expect_main_menu 0 "$dimmed_white" "at start"
+
+    # Each press acts once: twice Down and once Up is item 1, not item 3 or back at 0.
+    press Down
+    press Down
+    press Up
+    shoot
+    expect_main_menu 1 "$dimmed_white" "after Down Down Up"
+    press KP_Down
+    shoot
+    expect_main_menu 2 "$dimmed_white" "after the keypad's down"
+
+    # A letter jumps to its item; Space, typed text, switches to the normal palette once.
+    press q
+    press space
+    shoot
+    expect_main_menu 4 "$white" "after q and Space"
+    # Alt+Enter switches to the full screen and back, and is not a Return: no choice is made.
+    # (Without a window manager the X window keeps its size, so only the way back is seen.)
+    press alt+Return
+    press alt+Return
+    press space
+    shoot
+    expect_main_menu 4 "$dimmed_white" "after Alt+Enter twice and Space"
+
+    # Esc asks to quit, on "N"; Up goes to "Y", Return confirms.
+    press Escape
+    press Up
+    press Return
+    wait_for_exit
+    [ "$exit_code" = 0 ] || failed "the confirmed quit ended with $exit_code"
+    [ -s "$work/stderr" ] && failed "the program wrote on standard error"
+    echo "ok: keys, screen and quit"
+}
+
+check_close() {
+    need_tools
+    [ -x "$close_window" ] || skipped "the close_window helper was not built (no Xlib)"
+    start_x_server
+    start_program
+    wait_for_cell 1 30 "$yellow" || failed "the main menu did not appear"
+    # An error message rings the bell, which must be silent, not fatal, without a sound card.
+    press m
+    press Return
+    "$close_window" "$window" || failed "the close message could not be sent"
+    wait_for_exit
+    [ "$exit_code" = 0 ] || failed "closing the window ended the program with $exit_code"
+    [ -s "$work/stderr" ] && failed "the program wrote on standard error"
+    echo "ok: the close button ends the program with 0"
+}
+
+check_no_display() {
+    # The usage text needs no window, so it works without a display.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u DOTWEAVE_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$dotweave" -x >/dev/null 2>"$work/stderr"
+    exit_code=$?
+    [ "$exit_code" = 12 ] || failed "the usage text ended with $exit_code, not 12"
+
+    env -u DISPLAY -u WAYLAND_DISPLAY -u DOTWEAVE_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$dotweave" >"$work/stdout" 2>"$work/stderr"
+    exit_code=$?
+    [ "$exit_code" = 5 ] || failed "without a display the program ended with $exit_code, not 5"
+    [ "$(wc -l <"$work/stderr")" = 1 ] || failed "standard error is not one line"
+    grep -q 'DOTWEAVE_DISPLAY=headless' "$work/stderr" || failed "the message does not name DOTWEAVE_DISPLAY=headless"
+    echo "ok: without a display: $(cat "$work/stderr")"
+}
+
+case "$check" in
+    keys) check_keys ;;
+    close) check_close ;;
+    no_display) check_no_display ;;
+    *) echo "unknown check $check"; exit 2 ;;
+esac
