@@ -7,9 +7,9 @@ build="$(cd "${1:-$root/build}" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Runs dotweave on a fresh copy of the samples with the key script $1; snapshots go to $work/snaps.
+# Runs dotweave on freshly drawn samples with the key script $1; snapshots go to $work/snaps.
 run() {
-  rm -rf "$work/samples" && cp -r "$root/samples" "$work/samples"
+  rm -rf "$work/samples" && "$build/tools/dotweave-make-samples" "$work/samples"
   mkdir -p "$work/snaps"
   printf '%s\n' "$1" > "$work/keys"
   (cd "$work/samples" && DOTWEAVE_DISPLAY=headless DOTWEAVE_KEYS="$work/keys" DOTWEAVE_SNAP_DIR="$work/snaps" \

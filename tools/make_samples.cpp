@@ -30,7 +30,9 @@ void disc(int level, int centre_x, int centre_y, int radius_x, int radius_y) {
 void raised_disc() { disc(10, 320, 200, 150, 150); }
 
 void stepped_pyramid() {
-    for (int step = 0; step < 7; ++step) box(2 + 2 * step, 40 + 36 * step, 30 + 22 * step, 599 - 36 * step, 369 - 22 * step);
+    for (int step = 0; step < 7; ++step) {
+        box(2 + 2 * step, 40 + 36 * step, 30 + 22 * step, 599 - 36 * step, 369 - 22 * step);
+    }
 }
 
 // Drawn from the outside in, each ring a disc that the next one cuts.
@@ -66,7 +68,9 @@ void japanese_text() {
 // Big squares at two depths, made in black and white.
 void tiles() {
     for (int row = 0; row < 5; ++row) {
-        for (int column = 0; column < 8; ++column) box((row + column) % 2 ? 6 : 0, column * 80, row * 80, column * 80 + 79, row * 80 + 79);
+        for (int column = 0; column < 8; ++column) {
+            box((row + column) % 2 ? 6 : 0, column * 80, row * 80, column * 80 + 79, row * 80 + 79);
+        }
     }
 }
 

@@ -33,7 +33,8 @@ IndexPage indices_of_png(const std::string& path, int scale) {
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             uint32_t rgb = image.pixels[std::size_t(y * scale) * image.width + x * scale];
-            page[y * screen_width + x] = static_cast<uint8_t>(std::find(palette.begin(), palette.end(), rgb) - palette.begin());
+            auto index = std::find(palette.begin(), palette.end(), rgb) - palette.begin();
+            page[y * screen_width + x] = static_cast<uint8_t>(index);
         }
     }
     return page;
@@ -214,7 +215,8 @@ TEST(ConvertProgram, AnOutputThatCannotBeWrittenIsReportedAndNothingHalfWrittenI
     EXPECT_EQ(planes.exit_code, 1);
     EXPECT_NE(planes.standard_error.find("out/LOCKED.G1: is read-only"), std::string::npos) << planes.standard_error;
     for (const char* ext : extensions) {
-        EXPECT_EQ(read_file(dir + "/out/LOCKED" + std::string(ext)), std::string("old ") + ext) << "the old set stays whole";
+        EXPECT_EQ(read_file(dir + "/out/LOCKED" + std::string(ext)), std::string("old ") + ext)
+            << "the old set stays whole";
         EXPECT_EQ(read_file(dir + "/out/GOOD" + std::string(ext)).size(), 32000u);
     }
 
@@ -320,7 +322,8 @@ TEST(ConvertProgram, ConditionsComeFromTheSourcesFileOrTheCommandLine) {
         EXPECT_EQ(result.exit_code, 0) << result.standard_error;
         EXPECT_EQ(read_plane_set(dir + "/out/" + c.input), generated_stereogram(source, c.expected));
         if (std::string(c.input) == "BROKEN") {
-            EXPECT_NE(result.standard_error.find("BROKEN.RDS: holds a value outside 0..15; the default conditions are used"),
+            EXPECT_NE(result.standard_error.find("BROKEN.RDS: holds a value outside 0..15; "
+                                                 "the default conditions are used"),
                       std::string::npos)
                 << result.standard_error;
         }
@@ -349,7 +352,8 @@ TEST(ConvertProgram, ManyWorkersMakeWhatOneMakes) {
     for (int i = 0; i < 12; ++i) {
         std::string name = "P" + std::to_string(i);
         if (i % 3 == 0) {
-            write_grey_png(dir + "/" + name + ".png", 300 + 40 * i, 200, [i](int x, int y) { return (x * i + y) % 256; });
+            auto grey = [i](int x, int y) { return (x * i + y) % 256; };
+            write_grey_png(dir + "/" + name + ".png", 300 + 40 * i, 200, grey);
             inputs.push_back(name + ".png");
         } else {
             write_plane_set(dir + "/" + name, index_page([i](int x, int y) { return (x / (10 + i) + y / 50) % 16; }));

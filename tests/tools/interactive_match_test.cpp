@@ -11,10 +11,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string samples_directory = std::string(DOTWEAVE_SOURCE_DIR) + "/samples";
 const char* const extensions[] = {".B1", ".R1", ".G1", ".E1", ".RDS"};
 
-std::vector<std::string> sample_bases() {
+// Drawn afresh, so that nothing a user left in samples/ comes into the selector's list
+// (the samples' own test holds samples/ to these files).
+std::string fresh_samples() {
+    std::string dir = make_temp_dir();
+    EXPECT_EQ(run_tool(DOTWEAVE_MAKE_SAMPLES, {dir + "/samples"}, dir).exit_code, 0);
+    return dir + "/samples";
+}
+
+std::vector<std::string> sample_bases(const std::string& samples_directory) {
     std::vector<std::string> bases;
     for (const std::string& name : names_in(samples_directory)) {
         if (name.size() > 3 && name.substr(name.size() - 3) == ".B1") bases.push_back(name.substr(0, name.size() - 3));
@@ -35,7 +42,8 @@ std::string load_make_save(int item) {
 }
 
 TEST(InteractiveMatch, TheBatchSavesWhatTheProgramSavesForEverySample) {
-    std::vector<std::string> bases = sample_bases();
+    std::string samples_directory = fresh_samples();
+    std::vector<std::string> bases = sample_bases(samples_directory);
     ASSERT_GE(bases.size(), 5u);
     std::string batch = make_temp_dir();
     std::vector<std::string> arguments{"stereogram", "-o", batch};
@@ -48,7 +56,9 @@ TEST(InteractiveMatch, TheBatchSavesWhatTheProgramSavesForEverySample) {
     for (std::size_t item = 0; item < bases.size(); ++item) {
         SCOPED_TRACE(bases[item]);
         std::string copy = make_temp_dir();
-        for (const std::string& name : names_in(samples_directory)) fs::copy_file(samples_directory + "/" + name, copy + "/" + name);
+        for (const std::string& name : names_in(samples_directory)) {
+            fs::copy_file(samples_directory + "/" + name, copy + "/" + name);
+        }
         ProgramRun run;
         run.keys = load_make_save(static_cast<int>(item));
         run.environment = {{"DOTWEAVE_DRIVES", "A=" + copy}};
@@ -62,7 +72,8 @@ TEST(InteractiveMatch, TheBatchSavesWhatTheProgramSavesForEverySample) {
                 << extensions[p] << " of the program's save differs from the batch's";
         }
         for (const char* ext : extensions) {
-            EXPECT_TRUE(read_file(copy + "/" + bases[item] + ext) == read_file(samples_directory + "/" + bases[item] + ext))
+            std::string name = bases[item] + ext;
+            EXPECT_TRUE(read_file(copy + "/" + name) == read_file(samples_directory + "/" + name))
                 << "the program left " << bases[item] << ext << " as it was";
         }
     }

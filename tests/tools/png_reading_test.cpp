@@ -42,7 +42,8 @@ TEST(FitToScreen, KeepsTheShapeAndCentres) {
 }
 
 TEST(DepthLevels, RoundGreyTimesFifteenOver255) {
-    const std::pair<int, int> cases[] = {{0, 0}, {8, 0}, {9, 1}, {17, 1}, {127, 7}, {128, 8}, {246, 14}, {247, 15}, {255, 15}};
+    const std::pair<int, int> cases[] = {{0, 0},   {8, 0},   {9, 1},    {17, 1},  {127, 7},
+                                         {128, 8}, {246, 14}, {247, 15}, {255, 15}};
     for (auto [g, level] : cases) EXPECT_EQ(depth_level(g), level) << "grey " << g;
     for (int level = 0; level <= 15; ++level) EXPECT_EQ(depth_level(level * 17), level);
     EXPECT_EQ(luma(grey(200)), 200);
@@ -54,7 +55,8 @@ TEST(DepthLevels, RoundGreyTimesFifteenOver255) {
 TEST(PngReading, ChoosesIndicesOnlyWhenEveryColourIsAPaletteColour) {
     auto palette_picture = image_of(640, 400, [](int x, int) { return normal_rgb(x / 40); });
     auto grey_picture = image_of(640, 400, [](int x, int) { return grey(x * 255 / 639); });
-    auto one_stray_dot = image_of(640, 400, [](int x, int y) { return x == 5 && y == 5 ? 0x010101u : normal_rgb(x / 40); });
+    auto one_stray_dot =
+        image_of(640, 400, [](int x, int y) { return x == 5 && y == 5 ? 0x010101u : normal_rgb(x / 40); });
     struct Case {
         const char* what;
         const RgbImage& image;

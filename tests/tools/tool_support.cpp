@@ -60,7 +60,9 @@ std::vector<std::string> planes_of(const IndexPage& page) {
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             for (int p = 0; p < 4; ++p) {
-                if (page[y * screen_width + x] >> p & 1) planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+                if (page[y * screen_width + x] >> p & 1) {
+                    planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+                }
             }
         }
     }
@@ -146,7 +148,9 @@ std::vector<uint32_t> normal_palette_rgb() {
 std::vector<std::string> names_in(const std::string& directory) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(directory, error)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(directory, error)) {
+        names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -64,7 +64,8 @@ std::string load_png_picture(const std::string& path, PngReading reading, const 
     if (!read_png(path, image, error, max_png_side)) return problem(path, error);
     ScreenPicture picture = screen_picture(image, reading);
     if (picture.grey_indices) {
-        note = problem(path, "its greys are all palette colours, so they are read as colours; --depth reads them as depth");
+        note = problem(path, "its greys are all palette colours, so they are read as colours; "
+                             "--depth reads them as depth");
     }
     draw_on_active_page(picture, layer_palette);
     return {};

@@ -31,7 +31,9 @@ ScreenPicture depth_picture(const RgbImage& image) {
     ScreenPicture picture;
     picture.depth = true;
     picture.values.resize(averaged.size());
-    for (std::size_t i = 0; i < averaged.size(); ++i) picture.values[i] = static_cast<uint8_t>(depth_level(averaged[i]));
+    for (std::size_t i = 0; i < averaged.size(); ++i) {
+        picture.values[i] = static_cast<uint8_t>(depth_level(averaged[i]));
+    }
     return picture;
 }
 
