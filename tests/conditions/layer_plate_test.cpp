@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/layer_order.h"
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/graphics_kit.h"
 #include "platform/machine.h"
 

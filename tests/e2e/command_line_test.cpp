@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "platform/png_file.h"
 #include "main_menu_screen.h"
 

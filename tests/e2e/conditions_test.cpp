@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 
 namespace {
 

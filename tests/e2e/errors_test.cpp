@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "main_menu_screen.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "main_menu_screen.h"
 #include "platform/png_file.h"
 #include "stereo/depth_settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 
 // The program run with a key script and arguments.
 // `working_directory` empty: a fresh one.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "platform/machine.h"
 #include "stereo/depth_settings.h"
 #include "stereo/stereogram.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "main_menu_screen.h"
 
 namespace {

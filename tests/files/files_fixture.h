@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "../support/fresh_machine.h"
-#include "../support/program_run.h"
+#include "fresh_machine.h"
+#include "program_run.h"
 #include "platform/dos.h"
 
 class FilesTest : public FreshMachine {

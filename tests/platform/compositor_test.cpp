@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/font.h"
 #include "platform/graphics_kit.h"
 #include "platform/machine.h"

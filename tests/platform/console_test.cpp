@@ -7,7 +7,7 @@
 #include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 
 namespace {
 

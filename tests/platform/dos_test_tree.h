@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/fresh_machine.h"
-#include "../support/program_run.h"
+#include "fresh_machine.h"
+#include "program_run.h"
 #include "platform/dos.h"
 
 class DosTree : public FreshMachine {

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/machine.h"
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 
 namespace {
 

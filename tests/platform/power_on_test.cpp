@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../support/fresh_machine.h"
-#include "../support/program_run.h"
+#include "fresh_machine.h"
+#include "program_run.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
 

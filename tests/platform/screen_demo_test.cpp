@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "platform/png_file.h"
 
 namespace {

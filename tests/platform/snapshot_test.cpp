@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/fresh_machine.h"
-#include "../support/program_run.h"
+#include "fresh_machine.h"
+#include "program_run.h"
 #include "platform/compositor.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/main_program.h"
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 
 namespace {
 

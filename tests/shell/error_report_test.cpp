@@ -11,7 +11,7 @@
 #include "shell/main_program.h"
 #include "shell_test_display.h"
 #include "stereo/depth_settings.h"
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/machine.h"

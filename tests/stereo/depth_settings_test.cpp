@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/machine.h"
 
 namespace {

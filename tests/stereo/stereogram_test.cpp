@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/graphics_kit.h"
 #include "platform/machine.h"
 #include "stereo/depth_settings.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "failing_allocation.h"
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
 #include "screen_probe.h"

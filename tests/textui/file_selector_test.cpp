@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "../support/fresh_machine.h"
-#include "../support/program_run.h"
+#include "fresh_machine.h"
+#include "program_run.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "screen_probe.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "platform/machine.h"
 #include "textui/menu_window.h"
 
