@@ -2,7 +2,9 @@
 // every input that cannot be read or output that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "../support/program_run.h"
 #include "platform/machine.h"

@@ -1,6 +1,7 @@
 // The companion's command line: what each form means, and what is refused as bad usage.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "options.h"
