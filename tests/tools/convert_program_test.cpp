@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"
 #include "tool_support.h"

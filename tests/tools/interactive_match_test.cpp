@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "tool_support.h"
 
 namespace {

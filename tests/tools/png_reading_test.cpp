@@ -1,7 +1,7 @@
 // How a PNG picture becomes a source picture: fitting, depth levels and palette indices.
 #include <gtest/gtest.h>
 
-#include "../support/fresh_machine.h"
+#include "fresh_machine.h"
 #include "fit_screen.h"
 #include "palette_colours.h"
 #include "platform/graphics_kit.h"

@@ -1,7 +1,7 @@
 // The bundled samples are what dotweave-make-samples draws, byte for byte.
 #include <gtest/gtest.h>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "tool_support.h"
 
 namespace {

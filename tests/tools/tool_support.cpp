@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../support/program_run.h"
+#include "program_run.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"
 #include "stereo/stereogram.h"
