@@ -8,6 +8,7 @@
 #include "fresh_machine.h"
 #include "platform/graphics_kit.h"
 #include "program_run.h"
+#include "screen_cells.h"
 #include "screen_watch.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"
@@ -22,10 +23,10 @@ constexpr int item_column = 3;
 constexpr int first_item_row = 6;
 constexpr uint8_t highlight = 197;
 
-std::string item_row(int visible_index) { return screen_text(first_item_row + visible_index, item_column, 44); }
-std::string title_row() { return screen_text(5, item_column, 44); }
+std::string item_row(int visible_index) { return shown_text(first_item_row + visible_index, item_column, 44); }
+std::string title_row() { return shown_text(5, item_column, 44); }
 int cursor_row() { return row_with_attribute(item_column, highlight); }
-bool row_contains(int row, const std::string& text) { return screen_text(row, 0, 80).find(text) != std::string::npos; }
+bool row_contains(int row, const std::string& text) { return shown_text(row, 0, 80).find(text) != std::string::npos; }
 
 std::string padded(std::string text) {
     text.resize(44, ' ');
@@ -115,11 +116,11 @@ TEST_F(CreationConditions, DefaultsShowTheFirstSixteenItemsTheLevelNumbersAndThe
         if (waited != 0) return;
         for (int i = 0; i < 16; ++i) rows.push_back(item_row(i));
         title = title_row();
-        bottom_mark = screen_text(22, 45, 2);
-        top_mark = screen_text(5, 45, 2);
-        caption = screen_text(23, 57, 12);
-        number_0 = screen_text(21, 53, 2);
-        number_15 = screen_text(6, 53, 2);
+        bottom_mark = shown_text(22, 45, 2);
+        top_mark = shown_text(5, 45, 2);
+        caption = shown_text(23, 57, 12);
+        number_0 = shown_text(21, 53, 2);
+        number_15 = shown_text(6, 53, 2);
         cursor = cursor_row();
     });
     edit_creation_conditions();
@@ -227,8 +228,8 @@ TEST_F(CreationConditions, DigitKeyAlternatesBetweenTheTwoLevelsItServes) {
     watch_keys({key('3'), key('3'), key('3')}, [&](int waited) {
         if (waited < 1 || waited > 3) return;
         cursors[waited] = cursor_row();
-        items[waited] = cursors[waited] >= 0 ? screen_text(cursors[waited], item_column, 44) : "";
-        if (waited == 2) top_mark = screen_text(5, 45, 2);
+        items[waited] = cursors[waited] >= 0 ? shown_text(cursors[waited], item_column, 44) : "";
+        if (waited == 2) top_mark = shown_text(5, 45, 2);
     });
     edit_creation_conditions();
     EXPECT_EQ(cursors[1], 13);
@@ -245,7 +246,7 @@ TEST_F(CreationConditions, LevelItemOpensTheEditorAndThePlatesShowTheNewOrder) {
     std::vector<int> plates;
     std::string level_3_item;
     watch_keys({key('3'), enter, enter, key('S'), enter}, [&](int waited) {
-        if (waited == 2) editor_title = screen_text(10, 21, 21);
+        if (waited == 2) editor_title = shown_text(10, 21, 21);
         if (waited == 5) {
             plates = plate_colours();
             level_3_item = item_row(7);

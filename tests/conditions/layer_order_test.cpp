@@ -4,6 +4,7 @@
 #include "fresh_machine.h"
 #include "platform/graphics_kit.h"
 #include "platform/machine.h"
+#include "screen_cells.h"
 #include "screen_watch.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(LayerOrderEditor, UpThreeTimesThenAcceptMovesTheColourThreeLevels) {
     std::vector<int> cursor_rows;
     std::string title;
     watch_keys({enter, enter, enter, key('S'), enter}, [&](int waited) {
-        if (waited == 0) title = screen_text(10, 21, 21);
+        if (waited == 0) title = shown_text(10, 21, 21);
         if (waited <= 3) {
             markers.push_back(marker_levels());
             cursor_rows.push_back(row_with_attribute(21, editor_highlight));
@@ -57,7 +58,7 @@ TEST_F(LayerOrderEditor, UpThreeTimesThenAcceptMovesTheColourThreeLevels) {
 TEST_F(LayerOrderEditor, TitleKeepsTheLevelGivenOnEntry) {
     std::string title;
     watch_keys({enter, enter}, [&](int waited) {
-        if (waited == 2) title = screen_text(10, 21, 22);
+        if (waited == 2) title = shown_text(10, 21, 22);
     });
     edit_layer_order(12);
     EXPECT_EQ(title, "階層レベル12を変更する");

@@ -9,9 +9,10 @@
 #include "platform/machine.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"
-#include "shell_test_display.h"
 #include "stereo/depth_settings.h"
 #include "fresh_machine.h"
+#include "screen_cells.h"
+#include "screen_watch.h"
 
 namespace {
 
@@ -52,27 +53,26 @@ TEST_F(ErrorReport, ShowsTheFilledInMessageInARedBoxOverTheDimmedPicture) {
         error_subject() = c.subject;
         error_drive() = c.drive;
         set_normal_palette();
-        Waits waits;
-        watch_waits(waits, {enter});
+        watch_keys({enter});
 
         report_error(c.code);
 
-        ASSERT_EQ(waits.seen.size(), 1u);
-        const Machine& shown = waits.seen[0];
+        ASSERT_EQ(seen_screens().size(), 1u);
+        const SeenScreen& shown = seen_screens()[0];
         const int length = static_cast<int>(std::strlen(c.message));
         const int right = c.left_column + length + 1;
         EXPECT_EQ(error_message(c.code), c.message);
-        EXPECT_EQ(row_bytes(shown, 10, c.left_column + 1, 6), "エラー");
-        EXPECT_EQ(row_bytes(shown, 11, c.left_column + 1, length), c.message);
+        EXPECT_EQ(shown_text(shown.text, 10, c.left_column + 1, 6), "エラー");
+        EXPECT_EQ(shown_text(shown.text, 11, c.left_column + 1, length), c.message);
         for (int row = 10; row <= 12; ++row) {
-            EXPECT_EQ(attribute_of(shown, row, c.left_column), 69) << "row " << row;
-            EXPECT_EQ(attribute_of(shown, row, right), 69) << "row " << row;
-            EXPECT_EQ(attribute_of(shown, row, c.left_column - 1), plain_attribute) << "row " << row;
-            EXPECT_EQ(attribute_of(shown, row, right + 1), plain_attribute) << "row " << row;
+            EXPECT_EQ(attribute_of(shown.text, row, c.left_column), 69) << "row " << row;
+            EXPECT_EQ(attribute_of(shown.text, row, right), 69) << "row " << row;
+            EXPECT_EQ(attribute_of(shown.text, row, c.left_column - 1), plain_attribute) << "row " << row;
+            EXPECT_EQ(attribute_of(shown.text, row, right + 1), plain_attribute) << "row " << row;
         }
-        EXPECT_EQ(attribute_of(shown, 11, c.left_column + 1), plain_attribute);
+        EXPECT_EQ(attribute_of(shown.text, 11, c.left_column + 1), plain_attribute);
         EXPECT_EQ(shown.bells, 1);
-        EXPECT_EQ(shown.graphics.palette, dimmed_palette);
+        EXPECT_EQ(shown.palette, dimmed_palette);
         EXPECT_EQ(machine().graphics.palette, normal_palette);
         EXPECT_EQ(machine().text.codes, TextState{}.codes) << "the box must leave the screen as it was";
     }
@@ -81,14 +81,13 @@ TEST_F(ErrorReport, ShowsTheFilledInMessageInARedBoxOverTheDimmedPicture) {
 TEST_F(ErrorReport, TheBoxWaitsForEnterOrEscAndRingsOnlyOnce) {
     for (uint16_t closing : {enter, esc}) {
         SetUp();
-        Waits waits;
-        watch_waits(waits, {space, down, 'y', 'A', closing});
+        watch_keys({space, down, 'y', 'A', closing});
         report_error(6);
-        ASSERT_EQ(waits.seen.size(), 5u);
-        for (const Machine& m : waits.seen) {
-            EXPECT_EQ(row_bytes(m, 11, 27, 28), " ファイル名に誤りがあります ");
+        ASSERT_EQ(seen_screens().size(), 5u);
+        for (const SeenScreen& m : seen_screens()) {
+            EXPECT_EQ(shown_text(m.text, 11, 27, 28), " ファイル名に誤りがあります ");
             EXPECT_EQ(m.bells, 1);
-            EXPECT_EQ(m.graphics.palette, dimmed_palette);
+            EXPECT_EQ(m.palette, dimmed_palette);
         }
         EXPECT_EQ(machine().bells, 1);
     }
@@ -137,27 +136,25 @@ TEST_F(ErrorReport, ALongSubjectLosesItsFrontOnACharacterBoundary) {
 
 TEST_F(ErrorReport, ALongSubjectStillFitsTheScreen) {
     error_subject() = "A:\\" + repeated("DEEP\\", 30) + "PICTURE.R1";
-    Waits waits;
-    watch_waits(waits, {enter});
+    watch_keys({enter});
     report_error(2);
-    ASSERT_EQ(waits.seen.size(), 1u);
+    ASSERT_EQ(seen_screens().size(), 1u);
     const std::string message = error_message(2);
     ASSERT_EQ(message.size(), 77u);
-    EXPECT_EQ(attribute_of(waits.seen[0], 11, 1), 69);
-    EXPECT_EQ(attribute_of(waits.seen[0], 11, 79), 69);
-    EXPECT_EQ(row_bytes(waits.seen[0], 11, 2, 77), message);
+    EXPECT_EQ(attribute_of(seen_screens()[0].text, 11, 1), 69);
+    EXPECT_EQ(attribute_of(seen_screens()[0].text, 11, 79), 69);
+    EXPECT_EQ(shown_text(seen_screens()[0].text, 11, 2, 77), message);
     EXPECT_NE(message.find("PICTURE.R1がみつかりません "), std::string::npos);
 }
 
 // In the child: the message was on the screen when the user was asked, and the text display
 // was back when the process ended.
 thread_local std::string expected_message;
-thread_local Waits* child_waits = nullptr;
 
 void report_exit(int code) {
-    const bool shown = child_waits && child_waits->seen.size() == 2 &&
-                       row_bytes(child_waits->seen[0], 11, (80 - static_cast<int>(expected_message.size())) / 2 + 1,
-                                 static_cast<int>(expected_message.size())) == expected_message;
+    const bool shown = seen_screens().size() == 2 &&
+                       shown_text(seen_screens()[0].text, 11, (80 - static_cast<int>(expected_message.size())) / 2 + 1,
+                                  static_cast<int>(expected_message.size())) == expected_message;
     std::fprintf(stderr, "exit %d, message %s, graphics %s\n", code, shown ? "shown" : "missing",
                  machine().graphics.mode_set ? "on" : "off");
 }
@@ -165,9 +162,7 @@ void report_exit(int code) {
 void report_fatally(ErrorCode code) {
     gk_set_video_mode(85);
     expected_message = error_message(code);
-    static Waits waits;
-    child_waits = &waits;
-    watch_waits(waits, {'x', esc});
+    watch_keys({'x', esc});
     set_dos_exit_hook(report_exit);
     report_error(code);
     std::fprintf(stderr, "report_error returned\n");

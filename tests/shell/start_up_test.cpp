@@ -10,7 +10,7 @@
 #include "platform/machine.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"
-#include "shell_test_display.h"
+#include "screen_cells.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct NoScreenDisplay : Display {
     std::string shown_row;
     bool open_screen() override { return false; }
     void wait_for_key() override {
-        shown_row = row_bytes(machine(), 11, 0, 80);
+        shown_row = shown_text(11, 0, 80);
         machine().keyboard.queue.push_back(test_keys::enter);
     }
 };

@@ -9,7 +9,8 @@
 #include "fresh_machine.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
-#include "screen_probe.h"
+#include "screen_cells.h"
+#include "screen_watch.h"
 #include "stereo/depth_settings.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(Confirm, BoxStartsOnNoOverADimmedPicture) {
     set_normal_palette();
     fill_screen_with_pattern();
     const TextState before = machine().text;
-    probe_keys({key('Y'), enter});
+    watch_keys({key('Y'), enter});
     EXPECT_EQ(confirm(quit_question), 1);
     const auto& seen = seen_screens();
     ASSERT_GE(seen.size(), 2u);
@@ -88,7 +89,7 @@ TEST_F(Confirm, BoxStartsOnNoOverADimmedPicture) {
 
 TEST_F(Confirm, LongQuestionIsCutToTheScreen) {
     const std::string question = "'" + std::string(90, 'X') + "'を読み込みますか?";
-    probe_keys({up, enter});
+    watch_keys({up, enter});
     EXPECT_EQ(confirm(question.c_str()), 1);
     const TextState& open = seen_screens().at(0).text;
     EXPECT_EQ(open.attributes[8 * 80 + 1], 101);
@@ -118,7 +119,7 @@ TEST_F(MessageBox, OnlyEnterOrEscEndsIt) {
 TEST_F(MessageBox, CentredBoxWithThePlainText) {
     fill_screen_with_pattern();
     const TextState before = machine().text;
-    probe_keys({enter});
+    watch_keys({enter});
     message_box("エラー", " メモリが足りません ", 10, 69);
     const TextState& open = seen_screens().at(0).text;
     // 20 bytes of text: columns 30 to 51, rows 10 to 12.
@@ -173,7 +174,7 @@ TEST_F(EnterText, TypedText) {
 TEST_F(EnterText, FieldEchoesAndShowsTheCursor) {
     machine().text.cursor_shown = false;
     const std::string forty(40, 'x');
-    probe_keys(typed((forty + "y").c_str()) + std::vector<uint16_t>{backspace, 13});
+    watch_keys(typed((forty + "y").c_str()) + std::vector<uint16_t>{backspace, 13});
     EXPECT_EQ(enter_text("NAME", 2, 4), std::string(39, 'x'));
     const auto& seen = seen_screens();
     ASSERT_GE(seen.size(), 43u);

@@ -12,7 +12,8 @@
 #include "program_run.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "screen_probe.h"
+#include "screen_cells.h"
+#include "screen_watch.h"
 #include "shell/error_report.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(SelectorTree, ChangingDriveGoesToItsRootOrReportsItNotReady) {
 
     dos_set_drive(1);
     const int bells = machine().bells;
-    probe_keys({enter});
+    watch_keys({enter});
     EXPECT_EQ(change_drive(2), -1);
     EXPECT_EQ(dos_get_drive(), 1);
     EXPECT_EQ(dos_current_directory(), "A:\\PICS");
@@ -185,7 +186,7 @@ TEST_F(SelectorTree, ADeepDirectoryIsShortenedInTheTitleOnly) {
     start_in(deep);
     const std::string full = "A:\\DIRECTORY_ONE\\DIRECTORY_TWO\\DIRECTORY_THREE\\DIRECTORY_FOUR";
     ASSERT_EQ(dos_current_directory(), full);
-    probe_keys({key('F'), enter, key('Y'), enter});
+    watch_keys({key('F'), enter, key('Y'), enter});
     std::string path;
     EXPECT_EQ(select_picture_file("*.*", path), 1);
     EXPECT_EQ(path, full + "\\FOO");

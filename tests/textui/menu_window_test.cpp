@@ -9,7 +9,8 @@
 #include "fresh_machine.h"
 #include "platform/machine.h"
 #include "platform/text_screen.h"
-#include "screen_probe.h"
+#include "screen_cells.h"
+#include "screen_watch.h"
 #include "stereo/depth_settings.h"
 
 namespace {
@@ -200,7 +201,7 @@ TEST_F(MenuWindowGeometry, ScrollMarksFollowTheScroll) {
     EXPECT_EQ(text_attribute(22, 46), 165);
     EXPECT_EQ(text_attribute(5, 45), 165);
 
-    probe_keys(repeated(down, 15) + repeated(down, 1) + repeated(down, 3) + repeated(down, 1) + std::vector<uint16_t>{enter});
+    watch_keys(repeated(down, 15) + repeated(down, 1) + repeated(down, 3) + repeated(down, 1) + std::vector<uint16_t>{enter});
     EXPECT_EQ(run_menu(w, 0), 19);
     EXPECT_EQ(w.scroll, 4);
     const auto& seen = seen_screens();
@@ -319,7 +320,7 @@ TEST_F(MenuKeys, OnlyTheCursorItemIsHighlighted) {
     ItemList items = grid_items();
     MenuWindow w = grid_window(items);
     ASSERT_GE(open_window(w), 0);
-    probe_keys({right, down, enter});
+    watch_keys({right, down, enter});
     EXPECT_EQ(run_menu(w, 0), 5);
     const auto& seen = seen_screens();
     ASSERT_GE(seen.size(), 3u);
@@ -342,7 +343,7 @@ TEST_F(MenuKeys, SpaceSwitchesThePalette) {
     MenuWindow w = main_menu_window(items);
     set_dimmed_palette();
     ASSERT_GE(open_window(w), 0);
-    probe_keys({space, space, space, enter});
+    watch_keys({space, space, space, enter});
     EXPECT_EQ(run_menu(w, 0), 0);
     const auto& seen = seen_screens();
     ASSERT_GE(seen.size(), 4u);
