@@ -28,7 +28,7 @@ cleanup() {
 trap cleanup EXIT
 
 need_tools() {
-    for tool in Xvfb xdotool import convert; do
+    for tool in Xvfb xdotool import convert compare; do
         command -v "$tool" >/dev/null || skipped "$tool is not installed"
     done
 }
@@ -121,6 +121,20 @@ expect_main_menu() {
     expect_cell 12 60 "$background" "$what: the picture beside the menu"
 }
 
+# The window shows, dot for dot, what the headless display's snapshot shows after `keys`
+# (a key script): the same composed screen, each dot a 2x2 square.
+expect_same_as_headless() {
+    local keys=$1 what=$2 differing
+    printf '%s snap same\n' "$keys" >"$work/keys"
+    (cd "$work" && DOTWEAVE_DISPLAY=headless DOTWEAVE_KEYS="$work/keys" DOTWEAVE_SNAP_DIR="$work" \
+        DOTWEAVE_SCREEN="$work/white" "$dotweave" -n >/dev/null 2>&1)
+    [ -f "$work/same.png" ] || failed "$what: the headless run wrote no snapshot"
+    convert "$work/shot.png" -sample 50% "$work/halved.png"
+    differing=$(compare -metric AE "$work/halved.png" "$work/same.png" null: 2>&1)
+    [ "$differing" = 0 ] || failed "$what: $differing dots differ from the headless snapshot"
+    rm -f "$work/same.png" "$work/same.txt"
+}
+
 # A white picture (colour 7: the blue, red and green planes set) for "-n" to take as its source.
 write_white_picture() {
     head -c 32000 /dev/zero | tr '\0' '\377' >"$work/white.B1"
@@ -138,6 +152,7 @@ check_keys() {
     wait_for_cell 1 30 "$yellow" || failed "the main menu did not appear"
     shoot
     expect_main_menu 0 "$dimmed_white" "at start"
+    expect_same_as_headless "" "at start"
 
     # Each press acts once: twice Down and once Up is item 1, not item 3 or back at 0.
     press Down
@@ -154,6 +169,7 @@ check_keys() {
     press space
     shoot
     expect_main_menu 4 "$white" "after q and Space"
+    expect_same_as_headless 'Down Down Up Down "q" Space' "after q and Space"
     # Alt+Enter switches to the full screen and back, and is not a Return: no choice is made.
     # (Without a window manager the X window keeps its size, so only the way back is seen.)
     press alt+Return

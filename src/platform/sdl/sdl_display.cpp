@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_beep.h"
+#include "platform/sdl/sdl_frame.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -77,21 +79,20 @@ public:
     void bell() override { beep_.beep(); }
 
 private:
-    // Composes the screen and shows it only when it differs from what the window shows.
+    // Composes the screen and shows what differs from what the window shows, if anything.
     void redraw(uint64_t now_ms) {
         last_redraw_ms_ = now_ms;
         compose_screen(machine(), composed_, cursor_phase_on(now_ms));
-        if (composed_ == shown_) return;
+        const std::optional<FrameArea> changed = changed_area(shown_, composed_);
+        if (!changed) return;
         shown_.swap(composed_);
-        show_frame(window_, shown_);
+        show_area(window_, shown_, *changed);
     }
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT: switch_off_machine();
             case SDL_WINDOWEVENT: handle_window(event.window); break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: show_frame(window_, shown_); break;
             case SDL_KEYDOWN: handle_key(event.key); break;
             case SDL_TEXTINPUT:
                 for (uint16_t data : key_data_for_text(event.text.text)) queue_key(data);
@@ -104,7 +105,7 @@ private:
         switch (event.event) {
             case SDL_WINDOWEVENT_CLOSE: switch_off_machine();
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: show_again(window_); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: show_whole(window_, shown_); break;
             default: break;
         }
     }
@@ -113,7 +114,9 @@ private:
     void handle_key(const SDL_KeyboardEvent& event) {
         const SDL_Keysym& key = event.keysym;
         if (is_full_screen_switch(key.sym, key.mod)) {
-            if (!event.repeat) switch_full_screen(window_);
+            if (event.repeat) return;
+            switch_full_screen(window_);
+            show_whole(window_, shown_);
         } else if (auto data = key_data_for_key_press(key.sym, key.mod)) {
             queue_key(*data);
         }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/machine.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace {
 
@@ -33,104 +33,67 @@ int window_scale() {
     return scale;
 }
 
-bool fail(SdlWindow& w, std::string& error, std::string_view what) {
-    error = std::string(what) + ": " + SDL_GetError();
-    close_sdl_window(w);
-    return false;
+// The frame as a surface SDL can blit from; it borrows the dots, copying nothing.
+SDL_Surface* frame_surface(const std::vector<uint32_t>& pixels) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), screen_width, screen_height, 32,
+                                              screen_width * static_cast<int>(sizeof(uint32_t)),
+                                              SDL_PIXELFORMAT_RGB888);
 }
 
-void set_hints() {
-    // A kill or Ctrl+C ends the program as it ends any other; only the close button is a quit.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // A program waiting in its menu is no reason to keep the screen awake.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-}
-
-// Drivers that open no window anyone can see; SDL may fall back on them when there is no
-// display, and the program would then wait for keys nobody can press.
-bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy" || driver == "evdev"; }
-
-// Wayland's library complains on standard error when it is tried without a session.
-bool worth_trying(std::string_view driver) {
-    if (shows_nothing(driver)) return false;
-    return driver != "wayland" || std::getenv("WAYLAND_DISPLAY");
-}
-
-std::string driver_failure(std::string_view driver) {
-    const char* x_display = std::getenv("DISPLAY");
-    if (driver == "x11" && x_display && *x_display) return std::string("the X display ") + x_display + " cannot be reached";
-    return std::string(driver) + ": " + SDL_GetError();
-}
-
-// Why the first driver failed says most (usually X's).
-bool start_video(std::string& error) {
-    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        error = SDL_GetError();
-        return false;
+// Copies `area` into the window's surface, scaled; the part of the window it covers.
+SDL_Rect blit_area(SDL_Surface* target, const std::vector<uint32_t>& pixels, const FrameArea& area) {
+    const FrameLayout layout = frame_layout(target->w, target->h);
+    SDL_Rect from{area.x, area.y, area.width, area.height};
+    SDL_Rect to{layout.x + area.x * layout.scale, layout.y + area.y * layout.scale, area.width * layout.scale,
+                area.height * layout.scale};
+    const SDL_Rect covered = to;
+    if (SDL_Surface* frame = frame_surface(pixels)) {
+        SDL_BlitScaled(frame, &from, target, &to);
+        SDL_FreeSurface(frame);
     }
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* driver = SDL_GetVideoDriver(i);
-        if (!worth_trying(driver)) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-        if (error.empty()) error = driver_failure(driver);
-    }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) error = "DISPLAY is not set";
-    if (error.empty()) error = "no video driver";
-    return false;
-}
-
-void show_black(SdlWindow& w) {
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderPresent(w.renderer);
+    return covered;
 }
 
 }  // namespace
 
 bool open_sdl_window(SdlWindow& w, std::string& error) {
-    set_hints();
     if (!start_video(error)) return false;
     w.scale = window_scale();
     w.window = SDL_CreateWindow("Dotweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width * w.scale,
                                 screen_height * w.scale, SDL_WINDOW_RESIZABLE);
-    if (!w.window) return fail(w, error, "no window");
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) return fail(w, error, "no renderer");
-    // Whole factors only, centred, with black borders in a larger window or the full screen.
-    SDL_RenderSetLogicalSize(w.renderer, screen_width, screen_height);
-    SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen_width,
-                                  screen_height);
-    if (!w.texture) return fail(w, error, "no texture");
+    if (!w.window || !SDL_GetWindowSurface(w.window)) {
+        error = std::string("no window: ") + SDL_GetError();
+        close_sdl_window(w);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(w.window, screen_width, screen_height);
     // The mouse plays no part; its motion would only wake the wait for keys.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StartTextInput();
-    show_black(w);
+    show_whole(w, std::vector<uint32_t>(screen_width * screen_height, 0));
     return true;
 }
 
 void close_sdl_window(SdlWindow& w) {
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
     w = SdlWindow{};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void show_frame(SdlWindow& w, const std::vector<uint32_t>& pixels) {
-    SDL_UpdateTexture(w.texture, nullptr, pixels.data(), screen_width * static_cast<int>(sizeof(uint32_t)));
-    show_again(w);
+void show_area(SdlWindow& w, const std::vector<uint32_t>& pixels, const FrameArea& area) {
+    SDL_Surface* target = SDL_GetWindowSurface(w.window);
+    if (!target) return;
+    SDL_Rect covered = blit_area(target, pixels, area);
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    if (SDL_IntersectRect(&covered, &whole, &covered)) SDL_UpdateWindowSurfaceRects(w.window, &covered, 1);
 }
 
-void show_again(SdlWindow& w) {
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-    SDL_RenderPresent(w.renderer);
+void show_whole(SdlWindow& w, const std::vector<uint32_t>& pixels) {
+    SDL_Surface* target = SDL_GetWindowSurface(w.window);
+    if (!target) return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    blit_area(target, pixels, FrameArea{0, 0, screen_width, screen_height});
+    SDL_UpdateWindowSurface(w.window);
 }
 
 void switch_full_screen(SdlWindow& w) {
@@ -138,5 +101,4 @@ void switch_full_screen(SdlWindow& w) {
     SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Back at the scale it opened with, also where no window manager took part in the switch.
     if (full) SDL_SetWindowSize(w.window, screen_width * w.scale, screen_height * w.scale);
-    show_again(w);
 }

@@ -1,4 +1,5 @@
-// The window itself: the 640x400 screen scaled by a whole factor, nearest neighbour.
+// The window itself: the 640x400 screen scaled by a whole factor, nearest neighbour, drawn
+// into the window's own surface a changed rectangle at a time.
 #pragma once
 
 #include <SDL.h>
@@ -7,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_frame.h"
+
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     int scale = 1;   // of the window when it is not the full screen
 };
 
@@ -19,8 +20,8 @@ struct SdlWindow {
 bool open_sdl_window(SdlWindow& w, std::string& error);
 void close_sdl_window(SdlWindow& w);
 
-// Shows a composed 640x400 frame (0xRRGGBB pixels).
-void show_frame(SdlWindow& w, const std::vector<uint32_t>& pixels);
-// Shows the last frame again, after the window was uncovered or resized.
-void show_again(SdlWindow& w);
+// Shows `area` of a composed 640x400 frame (0xRRGGBB dots).
+void show_area(SdlWindow& w, const std::vector<uint32_t>& pixels, const FrameArea& area);
+// Shows the whole frame and the black around it: after the window was uncovered or resized.
+void show_whole(SdlWindow& w, const std::vector<uint32_t>& pixels);
 void switch_full_screen(SdlWindow& w);
