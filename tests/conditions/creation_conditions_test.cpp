@@ -10,6 +10,7 @@
 #include "program_run.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
+#include "settings_samples.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"
 
@@ -40,18 +41,6 @@ std::vector<int> plate_colours() {
     return colours;
 }
 std::vector<int> colours_of(const LayerOrder& order) { return {order.begin(), order.end()}; }
-
-DepthSettings reversed_settings() {
-    DepthSettings s;
-    for (int level = 0; level <= max_colour_index; ++level) s.layer_palette[level] = static_cast<int8_t>(15 - level);
-    s.colour_dots = 0;
-    s.assist_marks = 0;
-    return s;
-}
-
-bool same(const DepthSettings& a, const DepthSettings& b) {
-    return a.layer_palette == b.layer_palette && a.colour_dots == b.colour_dots && a.assist_marks == b.assist_marks;
-}
 
 class CreationConditions : public FreshMachine {
 protected:
@@ -261,7 +250,7 @@ TEST_F(CreationConditions, LevelItemOpensTheEditorAndThePlatesShowTheNewOrder) {
 }
 
 TEST_F(CreationConditions, ResetAnsweredYesGivesTheDefaultsAndRedrawsThePlates) {
-    const DepthSettings entry = reversed_settings();
+    const DepthSettings entry = reversed_mono_settings();
     depth_settings() = entry;
     std::vector<int> plates_before, plates_after;
     std::string level_0_item, title;
@@ -272,7 +261,7 @@ TEST_F(CreationConditions, ResetAnsweredYesGivesTheDefaultsAndRedrawsThePlates) 
             plates_after = plate_colours();
             level_0_item = item_row(4);
             title = title_row();
-            defaults = same(depth_settings(), DepthSettings{});
+            defaults = same_settings(depth_settings(), DepthSettings{});
         }
     });
     edit_creation_conditions();
@@ -281,18 +270,18 @@ TEST_F(CreationConditions, ResetAnsweredYesGivesTheDefaultsAndRedrawsThePlates) 
     EXPECT_EQ(level_0_item, padded("0/ 階層レベル 0＝パレット 0(黒  )を変更する"));
     EXPECT_EQ(title, padded("現在値 = 16階層/COLOR/･･"));
     EXPECT_TRUE(defaults);
-    EXPECT_TRUE(same(depth_settings(), entry)) << "declining the save undoes the reset";
+    EXPECT_TRUE(same_settings(depth_settings(), entry)) << "declining the save undoes the reset";
 }
 
 TEST_F(CreationConditions, ResetAnsweredNoChangesNothing) {
-    const DepthSettings entry = reversed_settings();
+    const DepthSettings entry = reversed_mono_settings();
     depth_settings() = entry;
     std::vector<int> plates;
     bool unchanged = false;
     watch_keys({key('R'), enter, enter}, [&](int waited) {
         if (waited == 3) {
             plates = plate_colours();
-            unchanged = same(depth_settings(), entry);
+            unchanged = same_settings(depth_settings(), entry);
         }
     });
     edit_creation_conditions();
@@ -306,17 +295,17 @@ TEST_F(CreationConditions, DecliningTheSaveRestoresTheEntryConditions) {
     const std::vector<uint16_t> changes{key('R'), enter, key('Y'), enter, key('3'), enter,
                                         enter,    key('S'), enter, key('M'), enter, esc};
     for (bool answer_with_enter : {true, false}) {
-        const DepthSettings entry = reversed_settings();
+        const DepthSettings entry = reversed_mono_settings();
         depth_settings() = entry;
         std::vector<uint16_t> keys = changes;
         if (answer_with_enter) keys.push_back(enter);
         bool changed = false;
         watch_keys(keys, [&](int waited) {
-            if (waited == 11) changed = !same(depth_settings(), entry);
+            if (waited == 11) changed = !same_settings(depth_settings(), entry);
         });
         edit_creation_conditions();
         EXPECT_TRUE(changed) << answer_with_enter;
-        EXPECT_TRUE(same(depth_settings(), entry)) << answer_with_enter;
+        EXPECT_TRUE(same_settings(depth_settings(), entry)) << answer_with_enter;
         EXPECT_FALSE(std::filesystem::exists(settings_path)) << "nothing is written";
     }
 }

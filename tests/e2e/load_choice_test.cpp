@@ -5,6 +5,7 @@
 
 #include "program_run.h"
 #include "main_menu_screen.h"
+#include "settings_samples.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ namespace fs = std::filesystem;
 
 // "L/", the set whose name begins with P in the file selector, and yes to loading it.
 constexpr const char* load_pic = "Enter \"P\" Enter Up Enter ";
-
-std::string settings_text(int first_level, int step, int assist_marks, int colour_dots) {
-    std::string text;
-    for (int level = 0; level < 16; ++level) text += std::to_string((first_level + step * level + 16) % 16) + "\r\n";
-    return text + std::to_string(assist_marks) + "\r\n" + std::to_string(colour_dots) + "\r\n";
-}
 
 const std::string default_settings = settings_text(0, 1, 1, 1);
 const std::string reversed_settings = settings_text(15, -1, 0, 0);
@@ -37,7 +32,7 @@ TEST(LoadChoice, ThePictureShowsInFullBrightnessThenTheMenuComesBackOnLoad) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.state("pause", "palette"), "normal");
     EXPECT_EQ(result.state("pause", "visual_page"), "0");
-    EXPECT_EQ(box_differences(result, "pause", 0, 24, 0, 79, 225), "") << "no window over the picture";
+    EXPECT_EQ(no_window_differences(result, "pause"), "") << "no window over the picture";
     EXPECT_EQ(main_menu_differences(result, "menu", 0), "");
     EXPECT_EQ(result.state("menu", "bells"), "0");
 }
@@ -94,7 +89,7 @@ TEST(LoadChoice, AMissingPlaneIsNamedAndThePictureStillCountsAsLoaded) {
     EXPECT_NE(message.find(" A:\\"), std::string::npos) << "the full name, with its drive: " << message;
     EXPECT_EQ(result.state("error", "bells"), "1");
     EXPECT_EQ(result.state("pause", "palette"), "normal");
-    EXPECT_EQ(box_differences(result, "pause", 0, 24, 0, 79, 225), "");
+    EXPECT_EQ(no_window_differences(result, "pause"), "");
     EXPECT_EQ(result.state("made", "visual_page"), "1") << "no error 8: the picture counts as loaded";
     EXPECT_EQ(result.state("made", "bells"), "1");
 }

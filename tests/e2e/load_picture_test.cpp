@@ -7,6 +7,7 @@
 
 #include "program_run.h"
 #include "main_menu_screen.h"
+#include "settings_samples.h"
 #include "platform/png_file.h"
 #include "stereo/depth_settings.h"
 
@@ -57,25 +58,6 @@ struct Tree {
     }
 };
 
-// `count` cells of a snapshot row from `column` on, as UTF-8, trailing blanks removed.
-std::string cells_at(const ProgramResult& result, const std::string& snap, int row, int column, int count) {
-    const auto rows = result.text_rows(snap);
-    if (rows.size() != 25) return "(no snapshot " + snap + ")";
-    const std::string& text = rows[row];
-    std::size_t i = 0, start = 0;
-    int cell = 0;
-    while (i < text.size() && cell < column + count) {
-        if (cell == column) start = i;
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const int bytes = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        cell += b < 0x80 ? 1 : 2;
-        i += bytes;
-    }
-    std::string cut = text.substr(start, i - start);
-    cut.erase(cut.find_last_not_of(' ') + 1);
-    return cut;
-}
-
 std::string item(const ProgramResult& result, const std::string& snap, int visible_index) {
     return cells_at(result, snap, first_item_row + visible_index / 4,
                     first_item_column + (visible_index % 4) * item_width, item_width);
@@ -98,12 +80,6 @@ int cursor(const ProgramResult& result, const std::string& snap) {
         if (result.attribute_at(snap, row, column) == 197) return i;
     }
     return -1;
-}
-
-std::string settings_text(int first_level, int step, int assist_marks, int colour_dots) {
-    std::string text;
-    for (int level = 0; level < 16; ++level) text += std::to_string((first_level + step * level + 16) % 16) + "\r\n";
-    return text + std::to_string(assist_marks) + "\r\n" + std::to_string(colour_dots) + "\r\n";
 }
 
 const std::string default_settings = settings_text(0, 1, 1, 1);
@@ -253,7 +229,7 @@ TEST(FileSelector, AChosenPictureIsLoadedIntoPageZeroAndTheDirectoryIsPutBack) {
     EXPECT_EQ(result.state("pause", "palette"), "normal");
     EXPECT_EQ(result.state("pause", "visual_page"), "0");
     EXPECT_EQ(result.state("pause", "bells"), "0");
-    EXPECT_EQ(box_differences(result, "pause", 0, 24, 0, 79, 225), "") << "no window over the picture";
+    EXPECT_EQ(no_window_differences(result, "pause"), "") << "no window over the picture";
 
     RgbImage image;
     std::string error;
@@ -305,7 +281,7 @@ TEST(FileSelector, ASetWithoutItsRedPlaneIsReportedAndStillLoaded) {
     const std::string message = utf8(u8" A:\\PICS\\FOO.R1がみつかりません ");
     EXPECT_EQ(cells_at(result, "error", 11, (80 - cells(message)) / 2 + 1, cells(message)) + " ", message);
     EXPECT_EQ(result.state("error", "bells"), "1");
-    EXPECT_EQ(box_differences(result, "pause", 0, 24, 0, 79, 225), "") << "a loaded picture gets its pause";
+    EXPECT_EQ(no_window_differences(result, "pause"), "") << "a loaded picture gets its pause";
     EXPECT_EQ(result.state("made", "visual_page"), "1") << "no error 8";
     EXPECT_EQ(result.state("made", "bells"), "1");
     EXPECT_TRUE(fs::exists(tree.host("a/PICS/FOO.RDS")));

@@ -104,7 +104,7 @@ TEST(MainMenu, WithTheScreenKeptEveryCycleButTheFirstWaitsForAKey) {
     auto kept = run_keys("snap first Esc Enter snap pause Space snap second", {"-n"});
     EXPECT_EQ(kept.exit_code, 0);
     EXPECT_EQ(main_menu_differences(kept, "first", 0), "");
-    EXPECT_EQ(box_differences(kept, "pause", 0, 24, 0, 79, 225), "") << "no window during the pause";
+    EXPECT_EQ(no_window_differences(kept, "pause"), "") << "no window during the pause";
     EXPECT_EQ(text_at(kept, "pause", 0, 0), "");
     EXPECT_EQ(kept.state("pause", "palette"), "normal");
     EXPECT_EQ(main_menu_differences(kept, "second", 0), "");

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
 #include "platform/machine.h"
+#include "program_run.h"
+#include "settings_samples.h"
+#include "snapshot_text.h"
 #include "stereo/depth_settings.h"
 #include "stereo/stereogram.h"
 
@@ -53,22 +55,6 @@ std::vector<std::string> expected_stereogram(const DepthSettings& settings) {
     reset_depth_settings();
     return planes;
 }
-
-std::string settings_text(const DepthSettings& s) {
-    std::string text;
-    for (int v : s.layer_palette) text += std::to_string(v) + "\r\n";
-    return text + std::to_string(s.assist_marks) + "\r\n" + std::to_string(s.colour_dots) + "\r\n";
-}
-
-DepthSettings mono_reversed() {
-    DepthSettings s;
-    for (int i = 0; i <= max_colour_index; ++i) s.layer_palette[i] = static_cast<int8_t>(max_colour_index - i);
-    s.assist_marks = 0;
-    s.colour_dots = 0;
-    return s;
-}
-
-std::string u8_string(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 std::set<std::string> listing(const std::string& directory) {
     std::set<std::string> names;
@@ -120,9 +106,9 @@ TEST(MakeAndSave, StartsWithTheDefaultSettingsFileAndSavesWhatTheGeneratorMakes)
     };
     const Case cases[] = {
         {"no settings file", "", DepthSettings{}},
-        {"settings with notes after the numbers", with_notes(settings_text(mono_reversed())), mono_reversed()},
-        {"a value out of range", "16\r\n" + settings_text(mono_reversed()).substr(4), DepthSettings{}},
-        {"too short", settings_text(mono_reversed()).substr(0, 50), DepthSettings{}},
+        {"settings with notes after the numbers", with_notes(settings_text(reversed_mono_settings())), reversed_mono_settings()},
+        {"a value out of range", "16\r\n" + settings_text(reversed_mono_settings()).substr(4), DepthSettings{}},
+        {"too short", settings_text(reversed_mono_settings()).substr(0, 50), DepthSettings{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +150,7 @@ TEST(MakeAndSave, FailedSaveNamesThePlaneAndKeepsTheOldSet) {
     EXPECT_EQ(run.result.exit_code, 0);
     std::vector<std::string> rows = run.result.text_rows("error");
     ASSERT_EQ(rows.size(), 25u);
-    EXPECT_NE(rows[11].find(u8_string(u8" OUT.G1をセーブできません ")), std::string::npos) << rows[11];
+    EXPECT_NE(rows[11].find(utf8(u8" OUT.G1をセーブできません ")), std::string::npos) << rows[11];
     for (const char* ext : extensions) {
         EXPECT_EQ(read_file(run.directory + "/OUT" + ext), std::string("old ") + ext) << ext;
     }

@@ -30,7 +30,7 @@ TEST(MenuChoices, TheStereogramStaysInFullBrightnessUntilAKeyThenSavingWritesIts
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.state("made", "palette"), "normal");
     EXPECT_EQ(result.state("made", "visual_page"), "1");
-    EXPECT_EQ(box_differences(result, "made", 0, 24, 0, 79, 225), "") << "no window over the stereogram";
+    EXPECT_EQ(no_window_differences(result, "made"), "") << "no window over the stereogram";
     EXPECT_EQ(main_menu_differences(result, "menu", 1), "");
     EXPECT_EQ(result.state("menu", "palette"), "dimmed");
     EXPECT_EQ(result.state("menu", "visual_page"), "1");
@@ -66,7 +66,7 @@ TEST(MenuChoices, NoNameOrNoToTheQuestionSavesNothing) {
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(saved_planes(result.working_directory), 0);
         EXPECT_EQ(result.state("after", "visual_page"), "1") << "the pause shows the stereogram";
-        EXPECT_EQ(box_differences(result, "after", 0, 24, 0, 79, 225), "");
+        EXPECT_EQ(no_window_differences(result, "after"), "");
     }
 }
 
@@ -99,7 +99,7 @@ TEST(MenuChoices, MakingAgainAsksFirstAndNoKeepsTheStereogramShown) {
     EXPECT_EQ(text_at(result, "again", 8, (80 - cells(question)) / 2 + 1), question);
     EXPECT_EQ(result.state("kept", "visual_page"), "1");
     EXPECT_EQ(result.state("kept", "palette"), "normal");
-    EXPECT_EQ(box_differences(result, "kept", 0, 24, 0, 79, 225), "");
+    EXPECT_EQ(no_window_differences(result, "kept"), "");
     EXPECT_EQ(main_menu_differences(result, "menu2", 1), "");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "settings_samples.h"
 #include "stereo/depth_settings.h"
 
 namespace {
@@ -36,25 +37,12 @@ std::vector<std::string> with_line(std::vector<std::string> lines, int index, co
     return lines;
 }
 
-// Not the defaults, so that a read that changed anything shows.
-DepthSettings unusual_settings() {
-    DepthSettings s;
-    for (int i = 0; i <= max_colour_index; ++i) s.layer_palette[i] = static_cast<int8_t>(max_colour_index - i);
-    s.assist_marks = 0;
-    s.colour_dots = 0;
-    return s;
-}
-
 DepthSettings settings_of(const std::vector<int>& palette, int assist_marks, int colour_dots) {
     DepthSettings s;
     for (int i = 0; i <= max_colour_index; ++i) s.layer_palette[i] = static_cast<int8_t>(palette[i]);
     s.assist_marks = static_cast<int16_t>(assist_marks);
     s.colour_dots = static_cast<int16_t>(colour_dots);
     return s;
-}
-
-bool same(const DepthSettings& a, const DepthSettings& b) {
-    return a.layer_palette == b.layer_palette && a.assist_marks == b.assist_marks && a.colour_dots == b.colour_dots;
 }
 
 std::string describe(const DepthSettings& s) {
@@ -113,9 +101,9 @@ TEST_F(SettingsFile, ReadsWhatTheLinesSay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(host("TEST.RDS"), c.text);
-        depth_settings() = unusual_settings();
+        depth_settings() = reversed_mono_settings();
         ASSERT_EQ(read_settings("TEST.RDS"), 0);
-        EXPECT_TRUE(same(depth_settings(), c.expected)) << describe(depth_settings());
+        EXPECT_TRUE(same_settings(depth_settings(), c.expected)) << describe(depth_settings());
     }
 }
 
@@ -144,15 +132,15 @@ TEST_F(SettingsFile, RefusedFileChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(host("BAD.RDS"), c.text);
-        depth_settings() = unusual_settings();
+        depth_settings() = reversed_mono_settings();
         EXPECT_EQ(read_settings("BAD.RDS"), c.result);
-        EXPECT_TRUE(same(depth_settings(), unusual_settings())) << describe(depth_settings());
+        EXPECT_TRUE(same_settings(depth_settings(), reversed_mono_settings())) << describe(depth_settings());
     }
-    depth_settings() = unusual_settings();
+    depth_settings() = reversed_mono_settings();
     EXPECT_EQ(read_settings("MISSING.RDS"), 2);
     fs::create_directories(host("DIR.RDS"));
     EXPECT_EQ(read_settings("DIR.RDS"), 2);
-    EXPECT_TRUE(same(depth_settings(), unusual_settings()));
+    EXPECT_TRUE(same_settings(depth_settings(), reversed_mono_settings()));
 }
 
 TEST_F(SettingsFile, DefaultsWriteSixtyBytesAndReadBack) {
@@ -163,15 +151,15 @@ TEST_F(SettingsFile, DefaultsWriteSixtyBytesAndReadBack) {
     EXPECT_EQ(written.size(), 60u);
     EXPECT_EQ(listing(), std::set<std::string>{"@DEFAULT.RDS"});
 
-    depth_settings() = unusual_settings();
+    depth_settings() = reversed_mono_settings();
     ASSERT_EQ(read_settings("@DEFAULT.RDS"), 0);
     DepthSettings defaults;
-    EXPECT_TRUE(same(depth_settings(), defaults)) << describe(depth_settings());
+    EXPECT_TRUE(same_settings(depth_settings(), defaults)) << describe(depth_settings());
 }
 
 TEST_F(SettingsFile, WritesWhatIsInForceOverTheOldFile) {
     write_file(host("pic.rds"), "old contents\r\n");
-    depth_settings() = unusual_settings();
+    depth_settings() = reversed_mono_settings();
     depth_settings().assist_marks = 5;
     ASSERT_EQ(write_settings("A:\\PIC.RDS"), 0);
     std::vector<std::string> lines;
