@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# CPU time the program takes while it waits in the main menu of its SDL window, under a
-# virtual X server: utime + stime from /proc over an idle stretch. Goal: under 1% of a core.
+# CPU time the program takes while it waits in its SDL window under a virtual X server:
+# utime + stime from /proc over an idle stretch, first in the main menu, then in the text
+# entry, where the cursor blinks. Goal: under 1% of a core.
 #
 #   bench/idle_cpu.sh [DOTWEAVE [SECONDS]]     (default build/dotweave, 10 s)
 set -eu
@@ -29,20 +30,39 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 2; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-(cd "$work" && exec env -u DOTWEAVE_DISPLAY "$dotweave") &
+# A plain picture for "-n" to take, so that a stereogram can be made and saved.
+head -c 32000 /dev/zero | tr '\0' '\377' >"$work/white.B1"
+cp "$work/white.B1" "$work/white.R1"
+cp "$work/white.B1" "$work/white.G1"
+head -c 32000 /dev/zero >"$work/white.E1"
+
+(cd "$work" && exec env -u DOTWEAVE_DISPLAY DOTWEAVE_SCREEN="$work/white" "$dotweave" -n) &
 program_pid=$!
-timeout 20 xdotool search --sync --name '^Dotweave$' >/dev/null || { echo "no window appeared"; exit 1; }
-# Let start-up and the first drawing finish before the idle stretch begins.
-sleep 2
+window=$(timeout 20 xdotool search --sync --name '^Dotweave$' | head -n 1)
+[ -n "$window" ] || { echo "no window appeared"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 ticks_per_second=$(getconf CLK_TCK)
-before=$(cpu_ticks)
-sleep "$seconds"
-after=$(cpu_ticks)
 
-awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN {
-    cpu = t / hz
-    printf "idle in the main menu: %.2f CPU seconds in %d s = %.2f%% of one core\n", cpu, s, 100 * cpu / s
-}'
+measure() {
+    # Let the program finish what the last key started before the idle stretch begins.
+    sleep 2
+    local before after
+    before=$(cpu_ticks)
+    sleep "$seconds"
+    after=$(cpu_ticks)
+    awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" -v what="$1" 'BEGIN {
+        cpu = t / hz
+        printf "idle %s: %.2f CPU seconds in %d s = %.2f%% of one core\n", what, cpu, s, 100 * cpu / s
+    }'
+}
+
+measure "in the main menu"
+# Make a stereogram, look at it, bring the menu back and ask to save it: the name entry.
+for key in m Return space s Return; do
+    xdotool key "$key"
+    sleep 0.5
+done
+measure "in the text entry (cursor blinking)"

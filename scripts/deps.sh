@@ -6,7 +6,7 @@ packages=(
   libpng-dev libsdl2-dev
   xfonts-shinonome pcf2bdf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do
