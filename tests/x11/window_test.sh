@@ -2,7 +2,7 @@
 # The real program in its SDL window under a virtual X server: keys typed with xdotool, the
 # window read back with ImageMagick. Exit 77 (skipped) where those tools are missing.
 #
-#   window_test.sh keys|close|no_display DOTWEAVE [CLOSE_WINDOW_HELPER]
+#   window_test.sh keys|close|bell|no_display DOTWEAVE [CLOSE_WINDOW_HELPER]
 set -u
 
 check=$1
@@ -204,6 +204,30 @@ check_close() {
     echo "ok: the close button ends the program with 0"
 }
 
+# SDL's "disk" audio driver writes what would be played to a file: the bell must be about
+# 0.1 s of a 2 kHz wave (16-bit mono at 44100 Hz: about 4400 loud samples, 400 sign changes).
+check_bell() {
+    need_tools
+    [ -x "$close_window" ] || skipped "the close_window helper was not built (no Xlib)"
+    command -v od >/dev/null || skipped "od is not installed"
+    start_x_server
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" start_program
+    wait_for_cell 1 30 "$yellow" || failed "the main menu did not appear"
+    press m
+    press Return
+    sleep 0.5
+    "$close_window" "$window" || failed "the close message could not be sent"
+    wait_for_exit
+    [ "$exit_code" = 0 ] || failed "closing the window ended the program with $exit_code"
+    [ -s "$work/audio.raw" ] || failed "the bell played nothing"
+    read -r loud changes < <(od -An -v -td2 -w2 "$work/audio.raw" | awk '
+        $1 > 3000 || $1 < -3000 { loud++; sign = $1 > 0; if (loud > 1 && sign != last) changes++; last = sign }
+        END { print loud + 0, changes + 0 }')
+    [ "$loud" -ge 3800 ] && [ "$loud" -le 4500 ] || failed "the bell has $loud loud samples, not about 4400"
+    [ "$changes" -ge 360 ] && [ "$changes" -le 440 ] || failed "the bell changes sign $changes times, not about 400"
+    echo "ok: one bell of $loud samples, $changes sign changes"
+}
+
 check_no_display() {
     # The usage text needs no window, so it works without a display.
     env -u DISPLAY -u WAYLAND_DISPLAY -u DOTWEAVE_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$dotweave" -x >/dev/null 2>"$work/stderr"
@@ -221,6 +245,7 @@ check_no_display() {
 case "$check" in
     keys) check_keys ;;
     close) check_close ;;
+    bell) check_bell ;;
     no_display) check_no_display ;;
     *) echo "unknown check $check"; exit 2 ;;
 esac
