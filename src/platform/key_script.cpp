@@ -146,6 +146,8 @@ std::string add_keys(const Token& t, bool ahead, std::vector<ScriptStep>& steps)
     // Typed text arrives as the CP932 bytes of its characters, one key each.
     auto bytes = utf8_to_sjis(t.value);
     if (!bytes) return at_line(t.line, t.written + " has a character that cannot be typed (not in CP932)");
+    // Key data 0 is what the BIOS reports for "no key waiting", so no key can carry it.
+    if (bytes->find('\0') != std::string::npos) return at_line(t.line, "a string cannot type the character NUL");
     for (char c : *bytes) {
         steps.push_back({ScriptStep::Kind::key, key_data_for_char(static_cast<uint8_t>(c)), ahead, {}});
     }

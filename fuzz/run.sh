@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (AddressSanitizer and UndefinedBehaviorSanitizer on) and fuzzes
+# them side by side.
+#
+#   fuzz/run.sh [-f afl|libfuzzer|both] [-t SECONDS] [-m] [TARGET...]
+#
+# TARGET: settings planes png key_script console (default: all). -f: which fuzzer (default
+# both: afl++ on the GCC build the program ships as, libFuzzer on a clang build, which is
+# many times faster). -t: how long each runs (default 600). -m: afterwards, merge each
+# target's seeds and findings, minimised, back into fuzz/corpus/TARGET. Builds and findings
+# go to $DOTWEAVE_FUZZ_BUILD_DIR (default build-fuzz/): findings/afl/TARGET and
+# findings/libfuzzer/TARGET. Ends non-zero when any target found a crash, a hang or a leak.
+#
+# afl++'s GCC plugin compilers (afl-g++-fast) would keep the program's Shift-JIS texts
+# (-fexec-charset=CP932), but Debian's plugin refuses its own GCC ("incompatible
+# versions"), so the afl build uses afl-g++, which instruments through the assembler and
+# has no persistent mode (one process per input).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${DOTWEAVE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+fuzzer=both
+seconds=600
+minimise=0
+while getopts "f:t:m" option; do
+  case $option in
+    f) fuzzer=$OPTARG ;;
+    t) seconds=$OPTARG ;;
+    m) minimise=1 ;;
+    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(settings planes png key_script console)
+use_afl=0 use_libfuzzer=0
+case $fuzzer in
+  afl) use_afl=1 ;;
+  libfuzzer) use_libfuzzer=1 ;;
+  both) use_afl=1 use_libfuzzer=1 ;;
+  *) echo "-f takes afl, libfuzzer or both" >&2; exit 2 ;;
+esac
+[ "$minimise" = 1 ] && use_libfuzzer=1   # the merge is libFuzzer's
+
+need() {   # command, Debian package
+  command -v "$1" >/dev/null && return
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "installing $2" >&2
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$2" >/dev/null
+}
+
+# Largest input each target is given: a plane file past the plane's memory window needs
+# more than 32768 bytes.
+max_len() {
+  case $1 in
+    planes) echo 140000 ;;
+    png) echo 65536 ;;
+    *) echo 8192 ;;
+  esac
+}
+
+if [ "$use_afl" = 1 ]; then
+  need afl-fuzz afl++
+  AFL_QUIET=1 CC=afl-gcc CXX=afl-g++ cmake -S "$root/fuzz" -B "$out/afl" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DDOTWEAVE_SANITIZE=ON >/dev/null
+  AFL_QUIET=1 cmake --build "$out/afl" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+fi
+if [ "$use_libfuzzer" = 1 ]; then
+  need clang++ clang
+  CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$out/libfuzzer" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$out/libfuzzer" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
+fi
+
+# Inputs are written to files; those of crashing inputs stay behind, so they go in here.
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-fuzz-run-XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+
+export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+names=() pids=()
+for t in "${targets[@]}"; do
+  dict=()
+  if [ "$use_afl" = 1 ]; then
+    findings="$out/findings/afl/$t"
+    rm -rf "$findings" && mkdir -p "$findings"
+    [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-x "$root/fuzz/dict/$t.dict")
+    TMPDIR="$scratch" afl-fuzz -i "$root/fuzz/corpus/$t" -o "$findings" -m none -t 2000 -V "$seconds" \
+      "${dict[@]}" -- "$out/afl/fuzz_$t" @@ >"$findings/log.txt" 2>&1 &
+    names+=("afl $t") pids+=($!)
+  fi
+  if [ "$use_libfuzzer" = 1 ]; then
+    findings="$out/findings/libfuzzer/$t"
+    rm -rf "$findings" && mkdir -p "$findings/corpus" "$findings/artifacts"
+    dict=()
+    [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-dict="$root/fuzz/dict/$t.dict")
+    TMPDIR="$scratch" "$out/libfuzzer/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" \
+      -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/artifacts/" "${dict[@]}" \
+      "$findings/corpus" "$root/fuzz/corpus/$t" >"$findings/log.txt" 2>&1 &
+    names+=("libfuzzer $t") pids+=($!)
+  fi
+done
+echo "fuzzing ${targets[*]} for ${seconds}s with $fuzzer (logs under $out/findings)"
+status=0
+for i in "${!pids[@]}"; do wait "${pids[$i]}" || { echo "${names[$i]}: the fuzzer stopped on a finding"; status=1; }; done
+
+count() { find "$1" -type f -name "$2" 2>/dev/null | wc -l; }
+printf '%-10s %-11s %11s %8s %7s %9s\n' fuzzer target execs exec/s corpus findings
+for t in "${targets[@]}"; do
+  if [ "$use_afl" = 1 ]; then
+    stats="$out/findings/afl/$t/default/fuzzer_stats"
+    value() { sed -n "s/^$1 *: *//p" "$stats"; }
+    found=$(( $(count "$out/findings/afl/$t/default/crashes" 'id:*') + $(count "$out/findings/afl/$t/default/hangs" 'id:*') ))
+    printf '%-10s %-11s %11s %8s %7s %9s\n' afl "$t" "$(value execs_done)" "$(value execs_per_sec)" \
+      "$(value corpus_count)" "$found"
+    [ "$found" -eq 0 ] || status=1
+  fi
+  if [ "$use_libfuzzer" = 1 ]; then
+    log="$out/findings/libfuzzer/$t/log.txt"
+    found=$(count "$out/findings/libfuzzer/$t/artifacts" '*')
+    printf '%-10s %-11s %11s %8s %7s %9s\n' libfuzzer "$t" "$(sed -n 's/^stat::number_of_executed_units: //p' "$log")" \
+      "$(sed -n 's/^stat::average_exec_per_sec: //p' "$log")" "$(count "$out/findings/libfuzzer/$t/corpus" '*')" "$found"
+    [ "$found" -eq 0 ] || status=1
+  fi
+done
+
+if [ "$minimise" = 1 ]; then
+  for t in "${targets[@]}"; do
+    merged="$out/findings/merged/$t"
+    rm -rf "$merged" && mkdir -p "$merged"
+    # Seeds first, so that a seed is kept over a finding that covers the same.
+    sources=("$root/fuzz/corpus/$t" "$out/findings/libfuzzer/$t/corpus")
+    [ -d "$out/findings/afl/$t/default/queue" ] && sources+=("$out/findings/afl/$t/default/queue")
+    TMPDIR="$scratch" "$out/libfuzzer/fuzz_$t" -merge=1 -max_len="$(max_len "$t")" "$merged" "${sources[@]}" \
+      >"$out/findings/merged/$t.log" 2>&1
+    # Hand-made seeds stay whatever the merge says; what the fuzzers added is renewed.
+    rm -f "$root/fuzz/corpus/$t"/found-*
+    for f in "$merged"/*; do
+      sum=$(sha1sum "$f" | cut -c1-40)
+      if ! sha1sum "$root/fuzz/corpus/$t"/* | grep -q "^$sum"; then cp "$f" "$root/fuzz/corpus/$t/found-${sum:0:12}"; fi
+    done
+    echo "$t: $(ls "$root/fuzz/corpus/$t" | wc -l) corpus files"
+  done
+fi
+exit $status
