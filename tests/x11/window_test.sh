@@ -9,6 +9,9 @@ check=$1
 dotweave=$2
 close_window=${3:-}
 
+# Sanitizer builds: what libraries under SDL leave behind is not ours to report.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 skipped() { echo "skipped: $*"; exit 77; }
 failed() {
     echo "FAILED: $*"

@@ -10,6 +10,7 @@ public:
     // an audio device the bell is silent: the program goes on as if it had rung.
     void beep();
     void close();
+    bool started() const { return device_ != 0; }
 
 private:
     bool tried_ = false;

@@ -47,9 +47,12 @@ public:
         return true;
     }
 
+    // The program ends right after, so SDL ends altogether.
     void close_screen() override {
+        if (!window_.window && !beep_.started()) return;
         beep_.close();
         if (window_.window) close_sdl_window(window_);
+        SDL_Quit();
     }
 
     void poll_keys() override {
