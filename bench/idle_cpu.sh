@@ -16,9 +16,10 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 2; }
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
+# Under set -e a failing kill (the program already gone) must not end the clean-up early.
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
 }
