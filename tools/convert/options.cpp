@@ -9,7 +9,7 @@ namespace {
 // Which commands an option belongs to.
 constexpr unsigned for_planes = 1, for_png = 2, for_stereogram = 4, for_all = 7;
 
-struct OptionSpec {
+struct OptionRule {
     const char* long_name;
     char short_name;   // 0: none
     bool takes_value;
@@ -37,7 +37,7 @@ std::string set_reading(Options& options, PngReading reading) {
     return {};
 }
 
-const std::array<OptionSpec, 11> option_table{{
+const std::array<OptionRule, 11> option_table{{
     {"help", 'h', false, for_all, [](Options& o, const std::string&) { o.help = true; return std::string(); }},
     {"version", 0, false, for_all, [](Options& o, const std::string&) { o.version = true; return std::string(); }},
     {"depth", 0, false, for_planes | for_stereogram,
@@ -79,16 +79,16 @@ const char* command_name(Command command) {
     return "";
 }
 
-const OptionSpec* find_long(std::string_view name) {
-    for (const OptionSpec& spec : option_table) {
-        if (name == spec.long_name) return &spec;
+const OptionRule* find_long(std::string_view name) {
+    for (const OptionRule& rule : option_table) {
+        if (name == rule.long_name) return &rule;
     }
     return nullptr;
 }
 
-const OptionSpec* find_short(char name) {
-    for (const OptionSpec& spec : option_table) {
-        if (spec.short_name && spec.short_name == name) return &spec;
+const OptionRule* find_short(char name) {
+    for (const OptionRule& rule : option_table) {
+        if (rule.short_name && rule.short_name == name) return &rule;
     }
     return nullptr;
 }
@@ -135,41 +135,41 @@ private:
     void long_option(const std::string& text) {
         std::size_t equals = text.find('=');
         std::string name = text.substr(0, equals);
-        const OptionSpec* spec = find_long(name);
-        if (!spec) return fail("unknown option '--" + name + "'");
+        const OptionRule* rule = find_long(name);
+        if (!rule) return fail("unknown option '--" + name + "'");
         if (equals != std::string::npos) {
-            if (!spec->takes_value) return fail("option '--" + name + "' takes no value");
-            return apply(*spec, "--" + name, text.substr(equals + 1));
+            if (!rule->takes_value) return fail("option '--" + name + "' takes no value");
+            return apply(*rule, "--" + name, text.substr(equals + 1));
         }
-        use(*spec, "--" + name);
+        use(*rule, "--" + name);
     }
 
     // "-j4", "-o DIR", "-h": letters may be grouped; a letter with a value takes the rest or the next word.
     void short_options(const std::string& letters) {
         for (std::size_t i = 0; i < letters.size() && result_.error.empty(); ++i) {
-            const OptionSpec* spec = find_short(letters[i]);
+            const OptionRule* rule = find_short(letters[i]);
             std::string shown = std::string("-") + letters[i];
-            if (!spec) return fail("unknown option '" + shown + "'");
-            if (spec->takes_value && i + 1 < letters.size()) return apply(*spec, shown, letters.substr(i + 1));
-            use(*spec, shown);
+            if (!rule) return fail("unknown option '" + shown + "'");
+            if (rule->takes_value && i + 1 < letters.size()) return apply(*rule, shown, letters.substr(i + 1));
+            use(*rule, shown);
         }
     }
 
-    void use(const OptionSpec& spec, const std::string& shown) {
-        if (!spec.takes_value) return apply(spec, shown, {});
+    void use(const OptionRule& rule, const std::string& shown) {
+        if (!rule.takes_value) return apply(rule, shown, {});
         if (next_ >= arguments_.size()) return fail("option '" + shown + "' needs a value");
-        apply(spec, shown, arguments_[next_++]);
+        apply(rule, shown, arguments_[next_++]);
     }
 
-    void apply(const OptionSpec& spec, const std::string& shown, const std::string& value) {
+    void apply(const OptionRule& rule, const std::string& shown, const std::string& value) {
         Command command = result_.options.command;
-        if (command == Command::none && spec.commands != for_all) {
+        if (command == Command::none && rule.commands != for_all) {
             return fail("option '" + shown + "' must come after the command");
         }
-        if (!(spec.commands & command_bit(command))) {
+        if (!(rule.commands & command_bit(command))) {
             return fail("option '" + shown + "' does not belong to the command '" + command_name(command) + "'");
         }
-        std::string error = spec.apply(result_.options, value);
+        std::string error = rule.apply(result_.options, value);
         if (!error.empty()) fail(error);
     }
 

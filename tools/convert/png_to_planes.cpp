@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int plane_total = 4;
+constexpr int plane_total = 4;   // blue, red, green, intensity
 
 ScreenPicture indexed_picture(const RgbImage& image) {
     std::vector<uint8_t> indices(image.pixels.size());
@@ -25,6 +25,17 @@ ScreenPicture indexed_picture(const RgbImage& image) {
 }
 
 ScreenPicture depth_picture(const RgbImage& image) {
+    // At the screen's size the area average is the picture itself, exactly; skipping it
+    // saves two screens of doubles.
+    if (image.width == screen_width && image.height == screen_height) {
+        std::array<uint8_t, 256> level_of_grey;
+        for (int grey = 0; grey < 256; ++grey) level_of_grey[grey] = static_cast<uint8_t>(depth_level(grey));
+        ScreenPicture picture;
+        picture.depth = true;
+        picture.values.resize(image.pixels.size());
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) picture.values[i] = level_of_grey[luma(image.pixels[i])];
+        return picture;
+    }
     std::vector<uint8_t> greys(image.pixels.size());
     for (std::size_t i = 0; i < greys.size(); ++i) greys[i] = luma(image.pixels[i]);
     std::vector<double> averaged = fit_area_average(greys, image.width, image.height);
@@ -76,20 +87,28 @@ ScreenPicture screen_picture(const RgbImage& image, PngReading reading) {
     return picture;
 }
 
+// Eight dots at a time: each plane byte is made whole and stored once.
 void draw_on_active_page(const ScreenPicture& picture, const std::array<int8_t, 16>& layer_palette) {
-    uint8_t* planes[plane_total];
-    for (int p = 0; p < plane_total; ++p) {
-        planes[p] = gk_plane_memory(p);
-        std::memset(planes[p], 0, plane_visible_bytes);
+    std::array<uint8_t, 256> index_of;
+    for (int value = 0; value < 256; ++value) {
+        index_of[value] = static_cast<uint8_t>(picture.depth ? layer_palette[value & max_colour_index] & max_colour_index
+                                                             : value);
     }
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            int value = picture.values[y * screen_width + x];
-            int index = picture.depth ? layer_palette[value] & max_colour_index : value;
-            uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-            for (int p = 0; p < plane_total; ++p) {
-                if (index >> p & 1) planes[p][80 * y + x / 8] |= bit;
-            }
+    uint8_t* planes[plane_total];
+    for (int p = 0; p < plane_total; ++p) planes[p] = gk_plane_memory(p);
+    const uint8_t* value = picture.values.data();
+    for (int byte = 0; byte < plane_visible_bytes; ++byte) {
+        unsigned blue = 0, red = 0, green = 0, intensity = 0;   // four plain locals stay in registers
+        for (int dot = 0; dot < 8; ++dot) {
+            unsigned index = index_of[*value++];
+            blue = blue << 1 | (index & 1);
+            red = red << 1 | (index >> 1 & 1);
+            green = green << 1 | (index >> 2 & 1);
+            intensity = intensity << 1 | (index >> 3 & 1);
         }
+        planes[0][byte] = static_cast<uint8_t>(blue);
+        planes[1][byte] = static_cast<uint8_t>(red);
+        planes[2][byte] = static_cast<uint8_t>(green);
+        planes[3][byte] = static_cast<uint8_t>(intensity);
     }
 }
