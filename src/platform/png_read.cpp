@@ -86,8 +86,10 @@ bool decode_png(std::FILE* stream, Size size, png_bytep* rows, PngErrorSlot& slo
     return true;
 }
 
-// Alpha over black.
+// Alpha over black. An opaque dot is its colour, exactly what the scaling gives, and most
+// dots are opaque: the multiplications are left out for them.
 uint32_t over_black(const uint8_t* rgba) {
+    if (rgba[3] == 255) return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
     auto scaled = [&](int c) { return static_cast<uint32_t>((rgba[c] * rgba[3] + 127) / 255); };
     return scaled(0) << 16 | scaled(1) << 8 | scaled(2);
 }

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Dotweave's batch stereograms against netpbm's pamstereogram, as whole processes.
+#
+#   bench/compare.sh [RUNS]
+#
+# One depth map with many levels (an elliptic ramp from netpbm's pgmramp), as PGM for
+# pamstereogram and as PNG for dotweave-convert. Each command runs RUNS times (default 7),
+# the two tools taking turns; the table gives the medians of wall time (measured around
+# the process), user time and peak memory (from /usr/bin/time -v), and the ratio of the
+# wall times. The repeat distances are the same: 45 to 60 dots (-planes=45,60).
+#
+#   black and white: dotweave-convert stereogram --mono  vs  pamstereogram -blackandwhite
+#   colour:          dotweave-convert stereogram         vs  pamstereogram -color
+#     (random dots in colour both; ours draws palette indices 1..15 of a 16-colour
+#     screen, pamstereogram random RGB colours at the input's maxval, 255)
+#   same pixels:     16 pictures of 640x400 in one batch (all cores, and -j 1) vs one
+#                    pamstereogram picture of 2560x1600, black and white
+#
+# Ours writes plane sets (4 x 32000 bytes a picture), pamstereogram a PAM file; both
+# uncompressed, both to the same directory. Ours also draws its two assist marks.
+# DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs=${1:-7}
+build="${DOTWEAVE_BUILD_DIR:-$root/build}"
+case $build in /*) ;; *) build="$root/$build" ;; esac
+
+install_package() {   # command, Debian package
+  command -v "$1" >/dev/null && return
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "installing $2" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$2" >/dev/null
+  else
+    echo "$1 is missing: install it with  sudo apt-get install $2" >&2
+    exit 1
+  fi
+}
+install_package pamstereogram netpbm
+install_package pgmramp netpbm
+[ -x /usr/bin/time ] || install_package /usr/bin/time time
+
+convert="$build/tools/dotweave-convert"
+if [ ! -x "$convert" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target dotweave-convert >/dev/null
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-compare-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+pgmramp -ellipse 640 400 >depth.pgm
+pnmtopng depth.pgm >depth.png 2>/dev/null
+pgmramp -ellipse 2560 1600 >big.pgm
+mkdir batch
+for i in $(seq -w 1 16); do cp depth.png "batch/d$i.png"; done
+
+# One run: wall ms (around the process), user ms, peak kB. Standard output goes to $1.
+measure() {
+  local output=$1 start end
+  shift
+  start=$EPOCHREALTIME
+  /usr/bin/time -v -o stats.txt "$@" >"$output" 2>>errors.txt
+  end=$EPOCHREALTIME
+  local wall user rss
+  wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) * 1000 }')
+  user=$(awk -F': ' '/User time/ { printf "%.2f", $2 * 1000 }' stats.txt)
+  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' stats.txt)
+  echo "$wall $user $rss"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# name, ours..., --, theirs...
+declare -A wall user rss
+compare() {
+  local name=$1; shift
+  local ours=() theirs=()
+  while [ "$1" != "--" ]; do ours+=("$1"); shift; done
+  shift
+  theirs=("$@")
+  : >"ours.$name" ; : >"theirs.$name"
+  "${ours[@]}" >/dev/null 2>&1; "${theirs[@]}" >/dev/null 2>&1   # warm the caches
+  for _ in $(seq "$runs"); do
+    rm -rf out; measure /dev/null "${ours[@]}" >>"ours.$name"
+    rm -f out.pam; measure out.pam "${theirs[@]}" >>"theirs.$name"
+  done
+  for who in ours theirs; do
+    wall[$who.$name]=$(cut -d' ' -f1 "$who.$name" | median)
+    user[$who.$name]=$(cut -d' ' -f2 "$who.$name" | median)
+    rss[$who.$name]=$(cut -d' ' -f3 "$who.$name" | median)
+  done
+}
+
+# pamstereogram writes its picture to standard output, into out.pam beside ours.
+compare mono "$convert" stereogram --mono -j 1 depth.png -o out -- \
+  pamstereogram -blackandwhite -planes=45,60 -randomseed=1 depth.pgm
+compare colour "$convert" stereogram -j 1 depth.png -o out -- \
+  pamstereogram -color -planes=45,60 -randomseed=1 depth.pgm
+compare batch "$convert" stereogram --mono batch/*.png -o out -- \
+  pamstereogram -blackandwhite -planes=45,60 -randomseed=1 big.pgm
+compare batch1 "$convert" stereogram --mono -j 1 batch/*.png -o out -- \
+  pamstereogram -blackandwhite -planes=45,60 -randomseed=1 big.pgm
+
+if [ -s errors.txt ]; then
+  echo "a command wrote errors:" >&2
+  cat errors.txt >&2
+  exit 1
+fi
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "$(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1); medians of $runs runs"
+printf '%-34s %10s %9s %9s %10s %9s %9s %7s\n' "" "ours ms" "user ms" "peak kB" "theirs ms" "user ms" "peak kB" "ratio"
+row() {   # name, label
+  printf '%-34s %10s %9s %9s %10s %9s %9s %7s\n' "$2" "${wall[ours.$1]}" "${user[ours.$1]}" "${rss[ours.$1]}" \
+    "${wall[theirs.$1]}" "${user[theirs.$1]}" "${rss[theirs.$1]}" "$(ratio "${wall[ours.$1]}" "${wall[theirs.$1]}")"
+}
+row mono "640x400 black and white"
+row colour "640x400 colour"
+row batch "16 x 640x400 vs 2560x1600 (all cores)"
+row batch1 "16 x 640x400 vs 2560x1600 (-j 1)"
+echo
+goal() {   # text, ok
+  if [ "$2" = 1 ]; then echo "met:    $1"; else echo "missed: $1"; fi
+}
+lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }' && echo 1 || echo 0; }
+goal "black and white at most half of pamstereogram's wall time" "$(lt "${wall[ours.mono]}" "$(awk -v t="${wall[theirs.mono]}" 'BEGIN { print t / 2 + 1e-9 }')")"
+goal "colour at most a third of pamstereogram's wall time" "$(lt "${wall[ours.colour]}" "$(awk -v t="${wall[theirs.colour]}" 'BEGIN { print t / 3 + 1e-9 }')")"
+goal "a 16-picture batch faster than one picture of the same pixels" "$(lt "${wall[ours.batch]}" "${wall[theirs.batch]}")"
+goal "peak memory under 16 MB for one picture" "$(lt "${rss[ours.colour]}" 16384)"
