@@ -54,16 +54,27 @@ pgmramp -ellipse 2560 1600 >big.pgm
 mkdir batch
 for i in $(seq -w 1 16); do cp depth.png "batch/d$i.png"; done
 
+# Children's user time so far in ms, from the shell's `times` (GNU time prints only
+# hundredths of a second). `times` runs in this shell, not in a subshell of $(...).
+children_user_ms() {
+  times >times.txt
+  tail -1 times.txt | awk '{ split($1, t, "m"); sub("s", "", t[2]); printf "%.3f", (t[1] * 60 + t[2]) * 1000 }'
+}
+
 # One run: wall ms (around the process), user ms, peak kB. Standard output goes to $1.
 measure() {
-  local output=$1 start end
+  local output=$1 start end user_before user_after
   shift
+  children_user_ms >user.txt
   start=$EPOCHREALTIME
   /usr/bin/time -v -o stats.txt "$@" >"$output" 2>>errors.txt
   end=$EPOCHREALTIME
+  user_before=$(cat user.txt)
+  children_user_ms >user.txt
+  user_after=$(cat user.txt)
   local wall user rss
   wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) * 1000 }')
-  user=$(awk -F': ' '/User time/ { printf "%.2f", $2 * 1000 }' stats.txt)
+  user=$(awk -v a="$user_before" -v b="$user_after" 'BEGIN { printf "%.1f", b - a }')
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' stats.txt)
   echo "$wall $user $rss"
 }
@@ -109,9 +120,9 @@ fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "$(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1); medians of $runs runs"
-printf '%-34s %10s %9s %9s %10s %9s %9s %7s\n' "" "ours ms" "user ms" "peak kB" "theirs ms" "user ms" "peak kB" "ratio"
+printf '%-40s %9s %8s %8s %10s %8s %8s %6s\n' "" "ours ms" "user ms" "peak kB" "theirs ms" "user ms" "peak kB" "ratio"
 row() {   # name, label
-  printf '%-34s %10s %9s %9s %10s %9s %9s %7s\n' "$2" "${wall[ours.$1]}" "${user[ours.$1]}" "${rss[ours.$1]}" \
+  printf '%-40s %9s %8s %8s %10s %8s %8s %6s\n' "$2" "${wall[ours.$1]}" "${user[ours.$1]}" "${rss[ours.$1]}" \
     "${wall[theirs.$1]}" "${user[theirs.$1]}" "${rss[theirs.$1]}" "$(ratio "${wall[ours.$1]}" "${wall[theirs.$1]}")"
 }
 row mono "640x400 black and white"
