@@ -4,7 +4,7 @@
 // not grow: its peak memory at the end is that after the first few cycles.
 //
 // DOTWEAVE_SOAK_CYCLES="FIRST ALL" sets where the first look is taken and the session's
-// length (default "10 40", short enough for every CI run); tests/robustness/soak.sh runs
+// length (default "20 100", a few seconds even under the sanitizers); tests/robustness/soak.sh runs
 // a long session.
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ std::vector<int> settings_values(const std::string& text) {
 }
 
 std::vector<int> session_lengths() {
-    std::vector<int> lengths{10, 40};
+    std::vector<int> lengths{20, 100};
     if (const char* text = std::getenv("DOTWEAVE_SOAK_CYCLES")) {
         std::istringstream in(text);
         in >> lengths[0] >> lengths[1];
