@@ -1,4 +1,5 @@
-// Boxes, drawn row by row as spans of the four planes.
+// Boxes, drawn row by row as spans of the four planes; the smallest are drawn inline
+// by gk_rectangle in graphics_kit.h.
 #include "graphics_kit.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int outline = 2, filled = 3;
+constexpr int outline = gk::box_outline, filled = gk::box_filled;
 
 struct Box {
     int left, top, right, bottom;
@@ -43,38 +44,11 @@ void outline_box(Page& page, const Box& b, int colour) {
     fill_column(page, b.right, b.top + 1, b.bottom - 1, colour);
 }
 
-[[gnu::noinline]] void draw_box(int control, int x1, int y1, int x2, int y2) {
+}  // namespace
+
+void gk::draw_box(int control, int x1, int y1, int x2, int y2) {
     auto& g = machine().graphics;
     const Box box = ordered(x1, y1, x2, y2);
     if (control == outline) outline_box(gk::active_page(g), box, g.colour);
     else if (control == filled) fill_box(gk::active_page(g), box, g.colour);
-}
-
-// The stereogram's blocks, 64000 to a picture: corners in order, on the screen, at most
-// two dots each way, within one byte of each plane. Outline and filled box are the same there.
-bool is_small_block(int x1, int y1, int x2, int y2) {
-    return unsigned(x1) < unsigned(screen_width) && unsigned(y1) < unsigned(screen_height) &&
-           unsigned(x2) - unsigned(x1) <= 1 && unsigned(y2) - unsigned(y1) <= 1 && unsigned(x2) < unsigned(screen_width) &&
-           unsigned(y2) < unsigned(screen_height) && (x1 >> 3) == (x2 >> 3);
-}
-
-void fill_small_block(Page& page, int x1, int y1, int x2, int y2, int colour) {
-    const uint8_t mask = uint8_t(0xFF >> (x1 & 7)) & uint8_t(0xFF << (7 - (x2 & 7)));
-    const int upper = y1 * gk::row_bytes + (x1 >> 3), lower = y2 * gk::row_bytes + (x1 >> 3);
-    for (int p = 0; p < 4; ++p) {
-        const uint8_t fill = gk::plane_fill(colour, p);
-        gk::merge_bits(page[p][upper], mask, fill);
-        gk::merge_bits(page[p][lower], mask, fill);  // the same byte again for one row: no change
-    }
-}
-
-}  // namespace
-
-void gk_rectangle(int control, int x1, int y1, int x2, int y2) {
-    if ((control == outline || control == filled) && is_small_block(x1, y1, x2, y2)) {
-        auto& g = machine().graphics;
-        fill_small_block(gk::active_page(g), x1, y1, x2, y2, g.colour);
-        return;
-    }
-    draw_box(control, x1, y1, x2, y2);
 }

@@ -1,4 +1,5 @@
-// The kit's screen state: video mode, pages, clearing, palette and the drawing settings.
+// The kit's screen state: video mode, pages, clearing, palette and the drawing settings
+// (dots and the colour are read and set inline in graphics_kit.h).
 // Lines, boxes, ellipses and the flood fill live in the gk_*.cpp files beside it.
 #include "graphics_kit.h"
 
@@ -69,13 +70,6 @@ void gk_remap_palette(int index, uint32_t colour) {
     if (index < 0 || index > 15) return;
     machine().graphics.palette[index] = colour & 0x000F0F0F;
 }
-
-int gk_get_pixel(int x, int y) {
-    if (!gk::on_screen(x, y)) return -1;
-    return gk::dot_colour(gk::active_page(machine().graphics), x, y);
-}
-
-void gk_set_color(int colour) { machine().graphics.colour = colour & 15; }
 
 void gk_set_line_style(uint16_t mask) { machine().graphics.line_style = mask; }
 
