@@ -20,12 +20,12 @@ void check_screen(const TextState& t) {
     FUZZ_CHECK(t.cursor_column >= 0 && t.cursor_column < text_columns);
     for (int row = 0; row < text_rows; ++row) {
         for (int column = 0; column < text_columns; ++column) {
-            uint16_t code = t.codes[row * text_columns + column];
-            if (code < 0x100) continue;
-            if (code & right_half) {
-                FUZZ_CHECK(column > 0 && t.codes[row * text_columns + column - 1] == (code & ~right_half));
+            const uint16_t* cell = &t.codes[row * text_columns + column];
+            if (cell[0] < 0x100) continue;
+            if (cell[0] & right_half) {
+                FUZZ_CHECK(column > 0 && cell[-1] == (cell[0] & ~right_half));
             } else {
-                FUZZ_CHECK(column + 1 < text_columns && t.codes[row * text_columns + column + 1] == (code | right_half));
+                FUZZ_CHECK(column + 1 < text_columns && cell[1] == (cell[0] | right_half));
                 ++column;
             }
         }

@@ -6,8 +6,9 @@
 #
 # TARGET: settings planes png key_script console (default: all). -f: which fuzzer (default
 # both: afl++ on the GCC build the program ships as, libFuzzer on a clang build, which is
-# many times faster). -t: how long each runs (default 600). -m: afterwards, merge each
-# target's seeds and findings, minimised, back into fuzz/corpus/TARGET. Builds and findings
+# many times faster). -t: how long each runs (default 600). -m: afterwards, minimise each
+# target's seeds and findings on edge coverage (afl-cmin -e) and put the findings that
+# remain into fuzz/corpus/TARGET as found-*; the hand-made seeds stay. Builds and findings
 # go to $DOTWEAVE_FUZZ_BUILD_DIR (default build-fuzz/): findings/afl/TARGET and
 # findings/libfuzzer/TARGET. Ends non-zero when any target found a crash, a hang or a leak.
 #
@@ -39,14 +40,15 @@ case $fuzzer in
   both) use_afl=1 use_libfuzzer=1 ;;
   *) echo "-f takes afl, libfuzzer or both" >&2; exit 2 ;;
 esac
-[ "$minimise" = 1 ] && use_libfuzzer=1   # the merge is libFuzzer's
+build_afl=$use_afl
+[ "$minimise" = 1 ] && build_afl=1   # afl-cmin runs the afl build
 
-need() {   # command, Debian package
-  command -v "$1" >/dev/null && return
+install_package() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed' && return
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "installing $2" >&2
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$2" >/dev/null
+  echo "installing $1" >&2
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$1" >/dev/null
 }
 
 # Largest input each target is given: a plane file past the plane's memory window needs
@@ -59,14 +61,15 @@ max_len() {
   esac
 }
 
-if [ "$use_afl" = 1 ]; then
-  need afl-fuzz afl++
+if [ "$build_afl" = 1 ]; then
+  install_package afl++
   AFL_QUIET=1 CC=afl-gcc CXX=afl-g++ cmake -S "$root/fuzz" -B "$out/afl" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDOTWEAVE_SANITIZE=ON >/dev/null
   AFL_QUIET=1 cmake --build "$out/afl" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 fi
 if [ "$use_libfuzzer" = 1 ]; then
-  need clang++ clang
+  install_package clang
+  install_package libclang-rt-dev   # libFuzzer's runtime
   CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$out/libfuzzer" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$out/libfuzzer" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 fi
@@ -124,18 +127,21 @@ done
 
 if [ "$minimise" = 1 ]; then
   for t in "${targets[@]}"; do
-    merged="$out/findings/merged/$t"
-    rm -rf "$merged" && mkdir -p "$merged"
-    # Seeds first, so that a seed is kept over a finding that covers the same.
-    sources=("$root/fuzz/corpus/$t" "$out/findings/libfuzzer/$t/corpus")
-    [ -d "$out/findings/afl/$t/default/queue" ] && sources+=("$out/findings/afl/$t/default/queue")
-    TMPDIR="$scratch" "$out/libfuzzer/fuzz_$t" -merge=1 -max_len="$(max_len "$t")" "$merged" "${sources[@]}" \
-      >"$out/findings/merged/$t.log" 2>&1
-    # Hand-made seeds stay whatever the merge says; what the fuzzers added is renewed.
+    all="$out/findings/minimise/$t/all" minimal="$out/findings/minimise/$t/minimal"
+    rm -rf "$all" "$minimal" && mkdir -p "$all"
+    cp "$root/fuzz/corpus/$t"/* "$all/"
+    n=0
+    for f in "$out/findings/afl/$t/default/queue"/id:* "$out/findings/libfuzzer/$t/corpus"/*; do
+      [ -f "$f" ] && cp "$f" "$all/new-$((n += 1))"
+    done
+    # Edge coverage only: hit counts would keep hundreds of near-copies.
+    AFL_QUIET=1 TMPDIR="$scratch" afl-cmin -e -i "$all" -o "$minimal" -m none -t 5000 -- "$out/afl/fuzz_$t" @@ \
+      >"$out/findings/minimise/$t.log" 2>&1
     rm -f "$root/fuzz/corpus/$t"/found-*
-    for f in "$merged"/*; do
-      sum=$(sha1sum "$f" | cut -c1-40)
-      if ! sha1sum "$root/fuzz/corpus/$t"/* | grep -q "^$sum"; then cp "$f" "$root/fuzz/corpus/$t/found-${sum:0:12}"; fi
+    for f in "$minimal"/*; do
+      case $(basename "$f") in
+        new-* | found-*) cp "$f" "$root/fuzz/corpus/$t/found-$(sha1sum "$f" | cut -c1-12)" ;;
+      esac
     done
     echo "$t: $(ls "$root/fuzz/corpus/$t" | wc -l) corpus files"
   done
