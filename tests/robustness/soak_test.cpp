@@ -123,9 +123,10 @@ void expect_session_correct(const Session& s, int cycles) {
         EXPECT_EQ(fs::file_size(s.directory + "/" + saved_name + e), 32000u) << e;
     }
     // Each session of a picture swapped its levels 3 and 4 once more.
-    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+    const int count = static_cast<int>(s.samples.size());
+    for (int i = 0; i < count; ++i) {
         const std::string& name = s.samples[i];
-        int sessions = cycles / static_cast<int>(s.samples.size()) + (static_cast<int>(i) < cycles % static_cast<int>(s.samples.size()));
+        int sessions = cycles / count + (i < cycles % count ? 1 : 0);
         std::vector<int> expected = s.settings_before.at(name);
         ASSERT_EQ(expected.size(), 18u) << name;
         if (sessions % 2) std::swap(expected[3], expected[4]);
