@@ -106,9 +106,10 @@ Session run_session(int cycles, int look_at) {
     program.hold_at = "look";
     program.while_held = [&](int process_id) { s.peak_rss_at_look_kb = peak_rss_so_far_kb(process_id); };
     program.run.working_directory = s.directory;
-    // A small quarantine: freed blocks that AddressSanitizer holds back would look like growth.
+    // A small quarantine, full within the first cycles: freed blocks that AddressSanitizer
+    // holds back would look like growth.
     std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    program.run.environment["ASAN_OPTIONS"] = asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=4:detect_leaks=1";
+    program.run.environment["ASAN_OPTIONS"] = asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=1:detect_leaks=1";
     s.outcome = run_child(program);
     return s;
 }
