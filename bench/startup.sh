@@ -36,7 +36,7 @@ fi
 
 echo "$(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)"
 if command -v hyperfine >/dev/null; then
-  hyperfine -N --warmup 20 --runs "$runs" --export-csv times.csv "$program" >/dev/null
+  hyperfine -N --style none --warmup 20 --runs "$runs" --export-csv times.csv "$program" >/dev/null 2>&1
   # command,mean,stddev,median,user,system,min,max in seconds
   tail -1 times.csv | awk -F, -v runs="$runs" '{
     printf "start to first key wait, %d runs (hyperfine): median %.2f ms, mean %.2f ms +- %.2f, min %.2f ms, max %.2f ms; user %.2f ms, system %.2f ms\n",
