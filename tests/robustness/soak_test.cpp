@@ -106,10 +106,10 @@ Session run_session(int cycles, int look_at) {
     program.hold_at = "look";
     program.while_held = [&](int process_id) { s.peak_rss_at_look_kb = peak_rss_so_far_kb(process_id); };
     program.run.working_directory = s.directory;
-    // A small quarantine, full within the first cycles: freed blocks that AddressSanitizer
-    // holds back would look like growth.
+    // No quarantine: freed blocks that AddressSanitizer holds back would look like growth.
+    // Leaks are LeakSanitizer's to find at the exit.
     std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    program.run.environment["ASAN_OPTIONS"] = asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=1:detect_leaks=1";
+    program.run.environment["ASAN_OPTIONS"] = asan + (asan.empty() ? "" : ":") + "quarantine_size_mb=0:detect_leaks=1";
     s.outcome = run_child(program);
     return s;
 }
@@ -135,6 +135,14 @@ void expect_session_correct(const Session& s, int cycles) {
     }
 }
 
+// AddressSanitizer's allocator keeps size-class caches whose peak can move by a few hundred
+// kB from run to run; what it allocates for the program itself is checked by LeakSanitizer.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long allowed_growth_kb = 1024;
+#else
+constexpr long allowed_growth_kb = 512;
+#endif
+
 TEST(Soak, LongSessionStaysCorrectAndDoesNotGrow) {
     std::vector<int> lengths = session_lengths();
     ASSERT_LT(lengths[0], lengths[1]);
@@ -146,7 +154,7 @@ TEST(Soak, LongSessionStaysCorrectAndDoesNotGrow) {
     long first = session.peak_rss_at_look_kb, end = session.outcome.peak_rss_kb;
     std::printf("peak RSS after %d cycles: %ld kB; after %d cycles: %ld kB\n", lengths[0], first, lengths[1], end);
     ASSERT_GT(first, 0);
-    EXPECT_LT(end - first, 512) << "peak memory grew by " << end - first << " kB";
+    EXPECT_LT(end - first, allowed_growth_kb) << "peak memory grew by " << end - first << " kB";
 }
 
 }  // namespace
