@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,16 @@ std::string read_size(std::FILE* stream, int max_side, Size& size) {
     if (size.width > max || size.height > max) {
         return "the picture is " + dims + ", larger than the " + std::to_string(max_side) + "x" +
                std::to_string(max_side) + " allowed";
+    }
+    // Deflate expands at most about 1032 to 1, so a file too small for the rows its header
+    // claims (even at one bit a dot) is cut short or made up: refuse it before a buffer of
+    // that size is taken.
+    std::fseek(stream, 0, SEEK_END);
+    long file_bytes = std::ftell(stream);
+    std::rewind(stream);
+    double least_raw_bytes = double(size.height) * (1.0 + std::ceil(size.width / 8.0));
+    if (file_bytes < 0 || least_raw_bytes > 1100.0 * double(file_bytes)) {
+        return "the file is too small to hold a " + dims + " picture";
     }
     return {};
 }

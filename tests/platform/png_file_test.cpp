@@ -198,6 +198,8 @@ TEST_F(PngFile, BadFilesAreRefusedWithAReason) {
         {"0x0", png_header(0, 0), 16384, "the picture is 0x0: it has no dots"},
         {"no height", png_header(5, 0), 16384, "the picture is 5x0: it has no dots"},
         {"huge", png_header(100000, 100000), 16384, "the picture is 100000x100000, larger than the 16384x16384 allowed"},
+        {"a header far larger than its file", png_header(8192, 8192), 16384,
+         "the file is too small to hold a 8192x8192 picture"},
         {"too tall for the caller", good, 63, "the picture is 64x64, larger than the 63x63 allowed"},
         {"no IHDR first", good.substr(0, 12) + "IDAT" + good.substr(16), 16384, "the PNG header (IHDR) is missing"},
         {"damaged data", flipped, 16384, ""},  // libpng's own words
