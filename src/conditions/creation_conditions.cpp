@@ -29,12 +29,7 @@ struct ConditionsWindow {
 };
 
 void fill_window(ConditionsWindow& w) {
-    w.window.column = 2;
-    w.window.row = 5;
-    w.window.item_width = 44;
-    w.window.columns = 1;
-    w.window.frame_attribute = 165;
-    w.window.highlight_attribute = 197;
+    w.window = make_window(2, 5, 44, 1, 165, 197);
     w.window.item_count = item_count;
     w.window.items = w.items.data();
     w.texts[leave] = "S/ 設定をセーブしてメインメニューに戻る";

@@ -46,13 +46,7 @@ void edit_layer_order(int level) {
     int start = 0;
 
     std::string title = "階層レベル" + std::to_string(level) + "を変更する";
-    MenuWindow window;
-    window.column = 20;
-    window.row = 10;
-    window.item_width = 22;
-    window.columns = 1;
-    window.frame_attribute = 197;
-    window.highlight_attribute = 133;
+    MenuWindow window = make_window(20, 10, 22, 1, 197, 133);
     window.item_count = 3;
     window.items = order_items;
     window.title = title.c_str();

@@ -13,13 +13,7 @@ constexpr std::array<const char*, main_menu_item_count> main_menu_items{
 void fill_main_menu(MainLoop& loop) {
     loop.items = main_menu_items;
     MenuWindow& menu = loop.menu;
-    menu = MenuWindow{};
-    menu.column = 0;
-    menu.row = 0;
-    menu.item_width = 31;
-    menu.columns = 1;
-    menu.frame_attribute = 133;
-    menu.highlight_attribute = 197;
+    menu = make_window(0, 0, 31, 1, 133, 197);
     menu.title = " Dotweave(MS-DOS版) Ver.2.00";
     menu.items = loop.items.data();
     menu.item_count = main_menu_item_count;

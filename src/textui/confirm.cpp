@@ -14,13 +14,7 @@ int confirm(const char* question) {
     // The question is the window's title and sets its width; a question built from a long
     // file name is cut to the widest window that still centres on the screen.
     const int n = fitting_length(question, text_columns - 3);
-    MenuWindow w;
-    w.column = static_cast<uint8_t>((text_columns - n) / 2);
-    w.row = 8;
-    w.columns = 1;
-    w.item_width = static_cast<uint8_t>(n);
-    w.frame_attribute = 101;
-    w.highlight_attribute = 197;
+    MenuWindow w = make_window((text_columns - n) / 2, 8, n, 1, 101, 197);
     w.title = question;
     w.items = answers;
     w.item_count = 2;

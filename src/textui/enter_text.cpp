@@ -35,12 +35,7 @@ bool take_key(int c, std::string& text) {
 
 std::string enter_text(const char* title, int column, int row) {
     if (column < 0 || column >= text_columns || row < 0 || row >= text_rows) return {};
-    MenuWindow w;
-    w.column = static_cast<uint8_t>(column);
-    w.row = static_cast<uint8_t>(row);
-    w.columns = 1;
-    w.item_width = field_length;
-    w.frame_attribute = 165;
+    MenuWindow w = make_window(column, row, field_length, 1, 165, 0);
     w.title = title;
     w.item_count = 1;
     if (open_window(w) < 0) return {};

@@ -20,16 +20,7 @@ struct SelectorView {
 
 thread_local SelectorView view;
 
-MenuWindow selector_window() {
-    MenuWindow window;
-    window.column = 2;
-    window.row = 2;
-    window.item_width = 14;
-    window.columns = 4;
-    window.frame_attribute = 165;
-    window.highlight_attribute = 197;
-    return window;
-}
+MenuWindow selector_window() { return make_window(2, 2, 14, 4, 165, 197); }
 
 // Fills the window for the current directory and opens it; false when it cannot open.
 bool show_current_directory(MenuWindow& window, const char* pattern) {

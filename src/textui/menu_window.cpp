@@ -139,3 +139,15 @@ void close_window(MenuWindow& w) {
     delete[] w.saved_attributes;
     w.saved_attributes = nullptr;
 }
+
+MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute,
+                       int highlight_attribute) {
+    MenuWindow window;
+    window.column = static_cast<uint8_t>(column);
+    window.row = static_cast<uint8_t>(row);
+    window.item_width = static_cast<uint8_t>(item_width);
+    window.columns = static_cast<uint8_t>(columns);
+    window.frame_attribute = static_cast<uint8_t>(frame_attribute);
+    window.highlight_attribute = static_cast<uint8_t>(highlight_attribute);
+    return window;
+}

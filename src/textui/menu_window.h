@@ -28,3 +28,8 @@ int run_menu(MenuWindow& window, int start);
 void close_window(MenuWindow& window);
 void draw_items(MenuWindow& window);
 void paint_item(MenuWindow& window, int visible_index, uint8_t attribute);
+
+// A closed window record with its place, item grid and attributes; the caller adds the
+// title and the items.
+MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute,
+                       int highlight_attribute);

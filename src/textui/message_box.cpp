@@ -9,13 +9,7 @@ void message_box(const char* title, const char* text, int row, int attribute) {
     // A text wider than the screen is cut to the widest box that still centres on it.
     const int n = fitting_length(text, text_columns - 3);
     const char* items[] = {text};
-    MenuWindow w;
-    w.column = static_cast<uint8_t>((text_columns - n) / 2);
-    w.row = static_cast<uint8_t>(row);
-    w.columns = 1;
-    w.item_width = static_cast<uint8_t>(n);
-    w.frame_attribute = static_cast<uint8_t>(attribute);
-    w.highlight_attribute = static_cast<uint8_t>(attribute);
+    MenuWindow w = make_window((text_columns - n) / 2, row, n, 1, attribute, attribute);
     w.title = title;
     w.items = items;
     w.item_count = 1;
