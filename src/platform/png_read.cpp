@@ -18,6 +18,7 @@ namespace {
 struct Size {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
+    bool interlaced = false;
 };
 
 png_uint_32 big_endian_32(const unsigned char* p) {
@@ -27,13 +28,14 @@ png_uint_32 big_endian_32(const unsigned char* p) {
 // The size from the IHDR chunk, which must come first, read before libpng sees the file
 // so that no buffer is sized from a header we refuse. Leaves the stream at its start.
 std::string read_size(std::FILE* stream, int max_side, Size& size) {
-    unsigned char head[24];
+    unsigned char head[29];   // signature, IHDR's length and type, its fields up to the interlace method
     std::size_t got = std::fread(head, 1, sizeof head, stream);
     std::rewind(stream);
     if (got < 8 || png_sig_cmp(head, 0, 8) != 0) return "not a PNG file";
-    if (got < sizeof head) return "the file ends early";
+    if (got < 24) return "the file ends early";
     if (std::memcmp(head + 12, "IHDR", 4) != 0) return "the PNG header (IHDR) is missing";
-    size = {big_endian_32(head + 16), big_endian_32(head + 20)};
+    // A header cut before its interlace method is refused by libpng; which path reads it does not matter.
+    size = {big_endian_32(head + 16), big_endian_32(head + 20), got == sizeof head && head[28] != 0};
     std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
     if (size.width == 0 || size.height == 0) return "the picture is " + dims + ": it has no dots";
     auto max = static_cast<png_uint_32>(std::max(max_side, 0));
@@ -59,23 +61,57 @@ void read_from_stream(png_structp png, png_bytep data, std::size_t length) {
     if (std::fread(data, 1, length, stream) != length) png_error(png, "the file ends early");
 }
 
-// Every colour type and depth becomes 8-bit red, green, blue, alpha.
-void ask_for_rgba(png_structp png, png_infop info) {
+// How the rows come from libpng. Plain grey needs no colour channels and no alpha: one byte
+// a dot, the same dots that grey to RGB with an opaque filler would give.
+enum class RowLayout { grey, rgba };
+
+bool is_plain_grey(png_structp png, png_infop info) {
+    return png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY && png_get_valid(png, info, PNG_INFO_tRNS) == 0;
+}
+
+// Every colour type and depth becomes 8-bit red, green, blue, alpha; or 8-bit grey.
+void ask_for(png_structp png, png_infop info, RowLayout layout) {
     int colour_type = png_get_color_type(png, info);
     int bit_depth = png_get_bit_depth(png, info);
     bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colour_type == PNG_COLOR_TYPE_GRAY && bit_depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (transparency) png_set_tRNS_to_alpha(png);
     if (bit_depth == 16) png_set_scale_16(png);
-    if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(colour_type & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (layout == RowLayout::rgba) {
+        if (transparency) png_set_tRNS_to_alpha(png);
+        if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        if (!(colour_type & PNG_COLOR_MASK_ALPHA) && !transparency) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
 
-// Fills `rows` (size.height rows of size.width * 4 bytes).
-bool decode_png(std::FILE* stream, Size size, png_bytep* rows, PngErrorSlot& slot) {
+// Alpha over black. An opaque dot is its colour, exactly what the scaling gives, and most
+// dots are opaque: the multiplications are left out for them.
+uint32_t over_black(const uint8_t* rgba) {
+    if (rgba[3] == 255) return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+    auto scaled = [&](int c) { return static_cast<uint32_t>((rgba[c] * rgba[3] + 127) / 255); };
+    return scaled(0) << 16 | scaled(1) << 8 | scaled(2);
+}
+
+void to_pixels(const uint8_t* row, RowLayout layout, png_uint_32 width, uint32_t* pixels) {
+    if (layout == RowLayout::grey) {
+        for (png_uint_32 x = 0; x < width; ++x) pixels[x] = row[x] * 0x010101u;
+    } else {
+        for (png_uint_32 x = 0; x < width; ++x) pixels[x] = over_black(row + x * 4);
+    }
+}
+
+// Where the dots go. A plain file is read a row at a time through `row` (width * 4 bytes)
+// straight into `pixels`; an interlaced one needs every row at once: `rows` (height rows of
+// width * 4 bytes), turned into pixels by the caller. Both are allocated by the caller.
+struct Target {
+    uint8_t* row = nullptr;
+    uint32_t* pixels = nullptr;
+    png_bytep* rows = nullptr;
+};
+
+bool decode_png(std::FILE* stream, Size size, Target target, PngErrorSlot& slot) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &slot, on_png_error, on_png_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -86,23 +122,25 @@ bool decode_png(std::FILE* stream, Size size, png_bytep* rows, PngErrorSlot& slo
     png_set_read_fn(png, stream, read_from_stream);
     png_set_user_limits(png, size.width, size.height);
     png_read_info(png, info);
-    if (png_get_image_width(png, info) != size.width || png_get_image_height(png, info) != size.height) {
+    if (png_get_image_width(png, info) != size.width || png_get_image_height(png, info) != size.height ||
+        (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) != size.interlaced) {
         png_error(png, "the picture's size changed while it was read");
     }
-    ask_for_rgba(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t(size.width) * 4) png_error(png, "unexpected row layout");
-    png_read_image(png, rows);
+    RowLayout layout = !size.interlaced && is_plain_grey(png, info) ? RowLayout::grey : RowLayout::rgba;
+    ask_for(png, info, layout);
+    std::size_t dot_bytes = layout == RowLayout::grey ? 1 : 4;
+    if (png_get_rowbytes(png, info) != std::size_t(size.width) * dot_bytes) png_error(png, "unexpected row layout");
+    if (size.interlaced) {
+        png_read_image(png, target.rows);
+    } else {
+        for (png_uint_32 y = 0; y < size.height; ++y) {
+            png_read_row(png, target.row, nullptr);
+            to_pixels(target.row, layout, size.width, target.pixels + std::size_t(y) * size.width);
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
-}
-
-// Alpha over black. An opaque dot is its colour, exactly what the scaling gives, and most
-// dots are opaque: the multiplications are left out for them.
-uint32_t over_black(const uint8_t* rgba) {
-    if (rgba[3] == 255) return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
-    auto scaled = [&](int c) { return static_cast<uint32_t>((rgba[c] * rgba[3] + 127) / 255); };
-    return scaled(0) << 16 | scaled(1) << 8 | scaled(2);
 }
 
 struct CloseFile {
@@ -123,18 +161,21 @@ bool read_png(const std::string& path, RgbImage& image, std::string& error, int 
     if (!error.empty()) return false;
 
     std::size_t row_bytes = std::size_t(size.width) * 4;
-    std::vector<uint8_t> rgba(row_bytes * size.height);
-    std::vector<png_bytep> rows(size.height);
-    for (png_uint_32 y = 0; y < size.height; ++y) rows[y] = rgba.data() + y * row_bytes;
+    std::vector<uint32_t> pixels(std::size_t(size.width) * size.height);
+    std::vector<uint8_t> rgba(size.interlaced ? row_bytes * size.height : row_bytes);
+    std::vector<png_bytep> rows(size.interlaced ? size.height : 0);
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + y * row_bytes;
     PngErrorSlot slot;
-    if (!decode_png(stream.get(), size, rows.data(), slot)) {
+    if (!decode_png(stream.get(), size, {rgba.data(), pixels.data(), rows.data()}, slot)) {
         error = slot.message[0] ? slot.message : "libpng could not read the file";
         return false;
+    }
+    if (size.interlaced) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = over_black(&rgba[i * 4]);
     }
 
     image.width = static_cast<int>(size.width);
     image.height = static_cast<int>(size.height);
-    image.pixels.resize(std::size_t(size.width) * size.height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = over_black(&rgba[i * 4]);
+    image.pixels = std::move(pixels);
     return true;
 }
