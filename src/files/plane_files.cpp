@@ -33,12 +33,9 @@ void load_plane(int handle, uint8_t* plane) {
 bool write_plane(const std::string& path, const uint8_t* plane) {
     int handle = dos_open(path, DosOpenMode::write_binary);
     if (handle < 0) return false;
-    bool written = true;
-    std::array<uint8_t, row_bytes> row;
-    for (int y = 0; y < plane_rows && written; ++y) {
-        std::memcpy(row.data(), plane + y * row_bytes, row.size());
-        written = dos_write_block(handle, row.data(), row.size());
-    }
+    // The 400 rows lie one after another in the plane, so they go out as one block.
+    static_assert(plane_rows * row_bytes <= plane_bytes);
+    bool written = dos_write_block(handle, plane, plane_rows * row_bytes);
     return dos_close(handle) && written;
 }
 
