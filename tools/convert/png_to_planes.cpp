@@ -33,7 +33,12 @@ ScreenPicture depth_picture(const RgbImage& image) {
         ScreenPicture picture;
         picture.depth = true;
         picture.values.resize(image.pixels.size());
-        for (std::size_t i = 0; i < image.pixels.size(); ++i) picture.values[i] = level_of_grey[luma(image.pixels[i])];
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            uint32_t rgb = image.pixels[i];
+            // A grey is its own luma; depth maps are mostly grey, and the weighing is left out for them.
+            uint32_t grey = rgb & 255;
+            picture.values[i] = level_of_grey[rgb == grey * 0x010101u ? grey : luma(rgb)];
+        }
         return picture;
     }
     std::vector<uint8_t> greys(image.pixels.size());
@@ -87,28 +92,22 @@ ScreenPicture screen_picture(const RgbImage& image, PngReading reading) {
     return picture;
 }
 
-// Eight dots at a time: each plane byte is made whole and stored once.
+// Eight dots at a time: each plane byte is made whole and stored once. A value's four plane
+// bits lie one to a byte of a word (blue lowest), so one shift and one "or" a dot build all
+// four bytes together; eight shifts never carry a bit into the next byte.
 void draw_on_active_page(const ScreenPicture& picture, const std::array<int8_t, 16>& layer_palette) {
-    std::array<uint8_t, 256> index_of;
+    std::array<uint32_t, 256> plane_bits;
     for (int value = 0; value < 256; ++value) {
-        index_of[value] = static_cast<uint8_t>(picture.depth ? layer_palette[value & max_colour_index] & max_colour_index
-                                                             : value);
+        unsigned index = static_cast<uint8_t>(picture.depth ? layer_palette[value & max_colour_index] & max_colour_index
+                                                            : value);
+        plane_bits[value] = (index & 1) | (index >> 1 & 1) << 8 | (index >> 2 & 1) << 16 | (index >> 3 & 1) << 24;
     }
     uint8_t* planes[plane_total];
     for (int p = 0; p < plane_total; ++p) planes[p] = gk_plane_memory(p);
     const uint8_t* value = picture.values.data();
     for (int byte = 0; byte < plane_visible_bytes; ++byte) {
-        unsigned blue = 0, red = 0, green = 0, intensity = 0;   // four plain locals stay in registers
-        for (int dot = 0; dot < 8; ++dot) {
-            unsigned index = index_of[*value++];
-            blue = blue << 1 | (index & 1);
-            red = red << 1 | (index >> 1 & 1);
-            green = green << 1 | (index >> 2 & 1);
-            intensity = intensity << 1 | (index >> 3 & 1);
-        }
-        planes[0][byte] = static_cast<uint8_t>(blue);
-        planes[1][byte] = static_cast<uint8_t>(red);
-        planes[2][byte] = static_cast<uint8_t>(green);
-        planes[3][byte] = static_cast<uint8_t>(intensity);
+        uint32_t bits = 0;
+        for (int dot = 0; dot < 8; ++dot) bits = bits << 1 | plane_bits[*value++];
+        for (int p = 0; p < plane_total; ++p) planes[p][byte] = static_cast<uint8_t>(bits >> (8 * p));
     }
 }
