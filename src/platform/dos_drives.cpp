@@ -1,6 +1,6 @@
 // The drive table: DOS drive letters standing for host directories.
-#include <dirent.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -91,10 +91,12 @@ bool dos_drive_exists(int drive) {
 bool dos_drive_ready(int drive) {
     if (!dos_drive_exists(drive)) return false;
     const std::string& root = dos_state().drives[drive - 1].host_root;
-    if (root.empty() || !host_is_directory(root)) return false;
-    DIR* directory = ::opendir(root.c_str());
-    if (!directory) return false;
-    ::closedir(directory);
+    if (root.empty()) return false;
+    // Opening it as a directory is what listing it needs: it must be there, be a directory
+    // (through links) and be readable.
+    int directory = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return false;
+    ::close(directory);
     return true;
 }
 

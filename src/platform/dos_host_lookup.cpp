@@ -1,4 +1,5 @@
 // Finding DOS names among host names, which are case-sensitive UTF-8.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -31,17 +32,25 @@ bool host_entry_exists(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
-// The host's spelling of `wanted` in `directory`: the exact name when it exists, else the
-// first case-blind match in byte order, so the choice is the same on every run; "" if none.
-std::string find_entry(const std::string& directory, const std::string& wanted) {
-    if (host_entry_exists(host_child(directory, wanted))) return wanted;
+// The first case-blind match in byte order, so the choice is the same on every run; "" if none.
+std::string find_case_blind(const std::string& directory, std::string_view wanted) {
     std::string found;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing) return found;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
         if (same_ignoring_case(name, wanted) && (found.empty() || name < found)) found = name;
     }
+    ::closedir(listing);
     return found;
+}
+
+// The host's spelling of `wanted` in `directory`: the exact name when it exists, else the
+// case-blind match.
+std::string find_entry(const std::string& directory, const std::string& wanted) {
+    if (host_entry_exists(host_child(directory, wanted))) return wanted;
+    return find_case_blind(directory, wanted);
 }
 
 std::optional<std::string> host_spelling(const std::string& dos_component) {
@@ -52,7 +61,11 @@ std::optional<std::string> host_spelling(const std::string& dos_component) {
 
 }  // namespace
 
-HostName find_on_host(const DosName& name) {
+namespace {
+
+// The component by component walk: one look a directory, and a listing for a name not
+// spelled as the host spells it.
+HostName walk_on_host(const DosName& name) {
     HostName host;
     host.host_path = dos_state().drives[name.drive - 1].host_root;
     host.exists = true;
@@ -72,6 +85,36 @@ HostName find_on_host(const DosName& name) {
             host.components.push_back(host_name_to_dos(found).value_or(component));
         }
     }
+    return host;
+}
+
+}  // namespace
+
+// Most names are spelled as the host spells them, or all but the last (a file about to be
+// made): one look at the whole path, or at its directory, finds what the walk would.
+HostName find_on_host(const DosName& name) {
+    if (name.components.size() < 2) return walk_on_host(name);
+    std::vector<std::string> spellings;
+    for (const std::string& component : name.components) {
+        std::optional<std::string> spelling = host_spelling(component);
+        if (!spelling) return walk_on_host(name);
+        spellings.push_back(std::move(*spelling));
+    }
+    std::string directory = dos_state().drives[name.drive - 1].host_root;
+    for (std::size_t i = 0; i + 1 < spellings.size(); ++i) directory = host_child(directory, spellings[i]);
+    std::string last = spellings.back();
+    if (!host_entry_exists(host_child(directory, last))) {
+        if (!host_entry_exists(directory)) return walk_on_host(name);
+        last = find_case_blind(directory, last);
+    }
+    HostName host;
+    host.exists = !last.empty();
+    host.host_path = host_child(directory, host.exists ? last : spellings.back());
+    for (std::size_t i = 0; i + 1 < spellings.size(); ++i) {
+        host.components.push_back(host_name_to_dos(spellings[i]).value_or(name.components[i]));
+    }
+    host.components.push_back(host.exists ? host_name_to_dos(last).value_or(name.components.back())
+                                           : name.components.back());
     return host;
 }
 
