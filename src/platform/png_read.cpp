@@ -105,9 +105,12 @@ void to_pixels(const uint8_t* row, RowLayout layout, png_uint_32 width, uint32_t
 // Where the dots go. A plain file is read a row at a time through `row` (width * 4 bytes)
 // straight into `pixels`; an interlaced one needs every row at once: `rows` (height rows of
 // width * 4 bytes), turned into pixels by the caller. Both are allocated by the caller.
+// The pixels are reserved beforehand and grow a row at a time: each dot is stored once,
+// with no zeroing of the whole buffer first.
 struct Target {
     uint8_t* row = nullptr;
-    uint32_t* pixels = nullptr;
+    uint32_t* row_pixels = nullptr;   // width
+    std::vector<uint32_t>* pixels = nullptr;
     png_bytep* rows = nullptr;
 };
 
@@ -135,7 +138,8 @@ bool decode_png(std::FILE* stream, Size size, Target target, PngErrorSlot& slot)
     } else {
         for (png_uint_32 y = 0; y < size.height; ++y) {
             png_read_row(png, target.row, nullptr);
-            to_pixels(target.row, layout, size.width, target.pixels + std::size_t(y) * size.width);
+            to_pixels(target.row, layout, size.width, target.row_pixels);
+            target.pixels->insert(target.pixels->end(), target.row_pixels, target.row_pixels + size.width);
         }
     }
     png_read_end(png, nullptr);
@@ -161,16 +165,19 @@ bool read_png(const std::string& path, RgbImage& image, std::string& error, int 
     if (!error.empty()) return false;
 
     std::size_t row_bytes = std::size_t(size.width) * 4;
-    std::vector<uint32_t> pixels(std::size_t(size.width) * size.height);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(std::size_t(size.width) * size.height);
+    std::vector<uint32_t> row_pixels(size.width);
     std::vector<uint8_t> rgba(size.interlaced ? row_bytes * size.height : row_bytes);
     std::vector<png_bytep> rows(size.interlaced ? size.height : 0);
     for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgba.data() + y * row_bytes;
     PngErrorSlot slot;
-    if (!decode_png(stream.get(), size, {rgba.data(), pixels.data(), rows.data()}, slot)) {
+    if (!decode_png(stream.get(), size, {rgba.data(), row_pixels.data(), &pixels, rows.data()}, slot)) {
         error = slot.message[0] ? slot.message : "libpng could not read the file";
         return false;
     }
     if (size.interlaced) {
+        pixels.resize(std::size_t(size.width) * size.height);
         for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = over_black(&rgba[i * 4]);
     }
 
