@@ -48,6 +48,15 @@ private:
     iconv_t cd_;
 };
 
+// CP932 and UTF-8 code ASCII alike, so most names need no iconv at all (nor the loading
+// of its CP932 module).
+bool is_ascii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool is_sjis_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -94,11 +103,13 @@ uint16_t jis_to_sjis(uint16_t jis) {
 }
 
 std::optional<std::string> sjis_to_utf8(std::string_view sjis) {
+    if (is_ascii(sjis)) return std::string(sjis);
     thread_local Converter converter("UTF-8", "CP932");
     return converter.convert(sjis);
 }
 
 std::optional<std::string> utf8_to_sjis(std::string_view utf8) {
+    if (is_ascii(utf8)) return std::string(utf8);
     thread_local Converter converter("CP932", "UTF-8");
     return converter.convert(utf8);
 }
