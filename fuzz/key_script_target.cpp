@@ -6,20 +6,6 @@
 #include "scratch.h"
 #include "targets.h"
 
-namespace {
-
-bool plain_name(const std::string& name) {
-    if (name.empty()) return false;
-    for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '.' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 int fuzz_key_script(const uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     KeyScript script = parse_key_script(text);
@@ -30,7 +16,7 @@ int fuzz_key_script(const uint8_t* data, std::size_t size) {
     }
     for (const ScriptStep& step : script.steps) {
         if (step.kind == ScriptStep::Kind::snap) {
-            FUZZ_CHECK(plain_name(step.name) && !step.ahead);
+            FUZZ_CHECK(is_plain_file_name(step.name) && !step.ahead);
         } else {
             FUZZ_CHECK(step.key != 0 && step.name.empty());
         }

@@ -6,6 +6,16 @@
 
 #include "sjis.h"
 
+bool is_plain_file_name(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '.' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 namespace {
 
 struct NamedKey {
@@ -126,16 +136,6 @@ std::optional<uint16_t> named_key(std::string_view word) {
 std::string shown(const Token& t) { return t.is_string ? t.written : quoted(t.written); }
 
 bool is_key_token(const Token& t) { return t.is_string || named_key(t.written); }
-
-bool is_plain_file_name(std::string_view name) {
-    if (name.empty()) return false;
-    for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '.' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
 
 // Appends the presses of one key token.
 std::string add_keys(const Token& t, bool ahead, std::vector<ScriptStep>& steps) {

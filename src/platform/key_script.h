@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ScriptStep {
@@ -20,3 +21,5 @@ struct KeyScript {
 KeyScript parse_key_script(const std::string& text);
 // Key data for a typed byte as the PC-98 keyboard gives it (scan code where it has one).
 uint16_t key_data_for_char(uint8_t c);
+// A snapshot name: letters, digits, "_", "." and "-" only, so it never names a path elsewhere.
+bool is_plain_file_name(std::string_view name);
