@@ -2,7 +2,7 @@
 // never both; snapshot names can never name a path.
 #include <string>
 
-#include "platform/key_script.h"
+#include "platform/headless/key_script.h"
 #include "scratch.h"
 #include "targets.h"
 

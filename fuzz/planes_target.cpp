@@ -11,7 +11,7 @@
 #include <string>
 
 #include "files/plane_files.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "scratch.h"
 #include "shell/error_report.h"

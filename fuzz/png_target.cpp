@@ -2,7 +2,7 @@
 // and lies within the limit, or an error that says why, never both and never neither.
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/picture/png_file.h"
 #include "scratch.h"
 #include "targets.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 
 #include "files/settings_file.h"
 #include "picture_files.h"
-#include "platform/font.h"
-#include "platform/graphics_kit.h"
-#include "platform/sjis.h"
+#include "platform/text/font.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/host/sjis.h"
 #include "stereo/depth_settings.h"
 #include "stereogram_job.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/console.h"
-#include "platform/graphics_kit.h"
+#include "platform/text/console.h"
+#include "platform/graphics/graphics_kit.h"
 #include "textui/menu_window.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "conditions/layer_order.h"
 
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 void draw_layer_plate(int x, int y, int width, int height, int slant, int colour) {
     gk_set_color(colour);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "files/replace_file.h"
-#include "platform/dos.h"
-#include "platform/graphics_kit.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "shell/error_report.h"
 

@@ -1,6 +1,6 @@
 #include "files/replace_file.h"
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 std::string temporary_name(const std::string& path) {
     std::size_t name_start = path.find_last_of("\\/:");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/replace_file.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "stereo/depth_settings.h"
 
 namespace {

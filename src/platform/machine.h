@@ -89,6 +89,12 @@ struct TextState {
     }
 };
 
+// Text memory as the machine clears it: blanks in the plain attribute.
+inline void clear_text_memory(TextState& text) {
+    text.codes = TextState::filled_codes();
+    text.attributes = TextState::filled_attributes();
+}
+
 struct KeyboardState {
     // Key data as the PC-98 keyboard BIOS gives it: scan code high byte, character low byte.
     // The console reads the character bytes of the same queue, as DOS does.

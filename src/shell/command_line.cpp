@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/standard_error.h"
+#include "platform/dos/dos.h"
+#include "platform/host/standard_error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/sjis.h"
+#include "platform/host/sjis.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/error_report.h"
 
-#include "platform/console.h"
+#include "platform/text/console.h"
 #include "shell/main_program.h"
 #include "stereo/depth_settings.h"
 #include "textui/dialogs.h"

@@ -1,4 +1,9 @@
 // Error reporting: every failure the user is told about.
+// It stays in the shell although it draws a message box: for codes 1 and 5 and unknown codes it ends the
+// program through the shell's one exit path, and the generator, the plane files and the screens report where a
+// failure happens (out of memory in the middle of a generation, say). Moved into the text UI it would close a
+// circle with the palettes it shows behind the box; besides the program state (`settings_file_name`), the
+// lower layers' only calls up are to this reporter and its two message slots.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "shell/main_program.h"
 
-#include "platform/dos.h"
-#include "platform/graphics_kit.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics_kit.h"
 
 // The only way out of the running program: the text display must be back before the
 // process ends, or the user is left at a graphics screen.

@@ -1,5 +1,5 @@
-#include "platform/display_choice.h"
-#include "platform/power_on.h"
+#include "platform/display/display_choice.h"
+#include "platform/headless/power_on.h"
 #include "shell/main_program.h"
 
 int main(int argc, char** argv) {

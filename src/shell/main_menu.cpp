@@ -1,6 +1,6 @@
 #include "shell/main_menu.h"
 
-#include "platform/console.h"
+#include "platform/text/console.h"
 #include "shell/error_report.h"
 #include "stereo/depth_settings.h"
 

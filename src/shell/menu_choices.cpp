@@ -1,8 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "conditions/creation_conditions.h"
-#include "platform/console.h"
-#include "platform/graphics_kit.h"
+#include "platform/text/console.h"
+#include "platform/graphics/graphics_kit.h"
 #include "shell/main_program.h"
 #include "textui/dialogs.h"
 

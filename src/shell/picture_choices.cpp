@@ -2,7 +2,7 @@
 
 #include "files/plane_files.h"
 #include "files/settings_file.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"
 #include "stereo/depth_settings.h"

@@ -1,6 +1,6 @@
 #include "stereo/depth_settings.h"
 
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "stereo/line_scan.h"
 
 #include "platform/machine.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 LevelTable level_table(const DepthSettings& settings) {
     LevelTable levels{};

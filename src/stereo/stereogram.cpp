@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "shell/error_report.h"
 #include "stereo/depth_settings.h"
 #include "stereo/line_scan.h"

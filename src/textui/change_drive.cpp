@@ -1,7 +1,7 @@
 // Going to another drive's root.
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "shell/error_report.h"
 #include "textui/file_selector.h"
 

@@ -1,6 +1,7 @@
 #include "textui/dialogs.h"
 
-#include "platform/console.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/text/console.h"
 #include "platform/machine.h"
 #include "textui/menu_window.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/text/console.h"
+#include "platform/dos/dos.h"
 #include "stereo/depth_settings.h"
 #include "textui/dialogs.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/console.h"
+#include "platform/text/console.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/text/text_screen.h"
 #include "textui/text_fit.h"
 
 namespace {

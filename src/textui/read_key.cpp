@@ -1,6 +1,6 @@
 #include "textui/menu_window.h"
 
-#include "platform/console.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace {
 constexpr int scan_up = 0x3A;

@@ -2,7 +2,7 @@
 // first directories are the least telling part.
 #include <cstdint>
 
-#include "platform/sjis.h"
+#include "platform/host/sjis.h"
 #include "textui/file_selector.h"
 
 namespace {

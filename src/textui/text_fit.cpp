@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/sjis.h"
+#include "platform/host/sjis.h"
 
 int fitting_length(std::string_view text, int max_bytes) {
     int length = 0;

@@ -6,7 +6,7 @@
 #include "conditions/creation_conditions.h"
 #include "conditions/layer_order.h"
 #include "fresh_machine.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "program_run.h"
 #include "screen_cells.h"
 #include "screen_watch.h"

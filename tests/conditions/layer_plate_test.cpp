@@ -2,7 +2,7 @@
 
 #include "conditions/layer_order.h"
 #include "fresh_machine.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 
 namespace {

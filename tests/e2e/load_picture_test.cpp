@@ -8,7 +8,7 @@
 #include "program_run.h"
 #include "main_menu_screen.h"
 #include "settings_samples.h"
-#include "platform/png_file.h"
+#include "platform/picture/png_file.h"
 #include "stereo/depth_settings.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "files_fixture.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "shell/error_report.h"
 

@@ -1,4 +1,4 @@
-#include "platform/compositor.h"
+#include "platform/text/compositor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fresh_machine.h"
-#include "platform/font.h"
-#include "platform/graphics_kit.h"
+#include "platform/text/font.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 
 namespace {

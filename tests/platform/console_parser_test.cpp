@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_parser.h"
+#include "platform/text/console_parser.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/display.h"
+#include "platform/text/console.h"
+#include "platform/display/display.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/text/text_screen.h"
 #include "fresh_machine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dos_test_tree.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace {
 

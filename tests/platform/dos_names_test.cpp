@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "dos_test_tree.h"
 

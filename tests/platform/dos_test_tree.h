@@ -8,7 +8,7 @@
 
 #include "fresh_machine.h"
 #include "program_run.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 class DosTree : public FreshMachine {
 protected:

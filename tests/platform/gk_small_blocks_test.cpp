@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "fresh_machine.h"
 

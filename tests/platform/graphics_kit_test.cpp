@@ -1,4 +1,4 @@
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/text/text_screen.h"
 #include "fresh_machine.h"
 
 namespace {

@@ -9,12 +9,13 @@
 
 #include "fresh_machine.h"
 #include "program_run.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/dos.h"
-#include "platform/headless_display.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/text/console.h"
+#include "platform/display/display.h"
+#include "platform/dos/dos.h"
+#include "platform/headless/headless_display.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/text/text_screen.h"
 
 namespace {
 

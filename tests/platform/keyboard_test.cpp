@@ -3,8 +3,8 @@
 #include <deque>
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/display.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/display/display.h"
 #include "platform/machine.h"
 #include "fresh_machine.h"
 

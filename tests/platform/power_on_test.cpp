@@ -6,7 +6,7 @@
 #include "fresh_machine.h"
 #include "program_run.h"
 #include "platform/machine.h"
-#include "platform/power_on.h"
+#include "platform/headless/power_on.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "platform/host/sjis.h"
 
 namespace {
 

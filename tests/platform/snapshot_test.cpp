@@ -8,10 +8,10 @@
 
 #include "fresh_machine.h"
 #include "program_run.h"
-#include "platform/compositor.h"
+#include "platform/text/compositor.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
-#include "platform/snapshot.h"
+#include "platform/picture/png_file.h"
+#include "platform/headless/snapshot.h"
 
 namespace {
 

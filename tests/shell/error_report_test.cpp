@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/graphics_kit.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fresh_machine.h"
-#include "platform/display.h"
-#include "platform/dos.h"
+#include "platform/display/display.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"

@@ -1,6 +1,6 @@
 #include "fresh_machine.h"
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/machine.h"
 #include "screen_watch.h"
 #include "stereo/depth_settings.h"

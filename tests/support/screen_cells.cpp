@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sjis.h"
+#include "platform/host/sjis.h"
 
 std::string shown_text(const TextState& text, int row, int column, int cells) {
     std::string bytes;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "failing_allocation.h"
 #include "fresh_machine.h"
 #include "platform/machine.h"
-#include "platform/text_screen.h"
+#include "platform/text/text_screen.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
 #include "stereo/depth_settings.h"

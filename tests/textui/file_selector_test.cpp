@@ -10,7 +10,7 @@
 
 #include "fresh_machine.h"
 #include "program_run.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "screen_cells.h"
 #include "screen_watch.h"

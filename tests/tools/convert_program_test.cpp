@@ -8,7 +8,7 @@
 
 #include "program_run.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
+#include "platform/picture/png_file.h"
 #include "tool_support.h"
 
 namespace {

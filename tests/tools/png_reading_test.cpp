@@ -4,7 +4,7 @@
 #include "fresh_machine.h"
 #include "fit_screen.h"
 #include "palette_colours.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "png_to_planes.h"
 #include "tool_support.h"

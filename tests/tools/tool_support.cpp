@@ -7,7 +7,7 @@
 
 #include "program_run.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
+#include "platform/picture/png_file.h"
 #include "stereo/stereogram.h"
 
 namespace fs = std::filesystem;

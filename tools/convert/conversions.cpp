@@ -5,7 +5,7 @@
 #include "batch_input.h"
 #include "messages.h"
 #include "picture_files.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "stereo/depth_settings.h"
 #include "stereogram_job.h"
 

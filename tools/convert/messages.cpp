@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/terminal.h"
+#include "platform/host/terminal.h"
 
 namespace {
 

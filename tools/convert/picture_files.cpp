@@ -5,8 +5,8 @@
 #include "files/plane_files.h"
 #include "files/replace_file.h"
 #include "planes_to_png.h"
-#include "platform/dos.h"
-#include "platform/png_file.h"
+#include "platform/dos/dos.h"
+#include "platform/picture/png_file.h"
 #include "png_to_planes.h"
 #include "shell/error_report.h"
 

@@ -1,7 +1,7 @@
 #include "planes_to_png.h"
 
 #include "palette_colours.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "stereo/depth_settings.h"
 

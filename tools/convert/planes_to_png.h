@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/picture/png_file.h"
 
 // Each dot enlarged to scale x scale.
 IndexedImage active_page_image(int scale);

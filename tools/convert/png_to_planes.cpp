@@ -5,7 +5,7 @@
 
 #include "fit_screen.h"
 #include "palette_colours.h"
-#include "platform/graphics_kit.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "stereo/depth_settings.h"
 

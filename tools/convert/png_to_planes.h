@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "options.h"
-#include "platform/png_file.h"
+#include "platform/picture/png_file.h"
 
 struct ScreenPicture {
     bool depth = false;             // values are depth levels 0..15; else palette indices

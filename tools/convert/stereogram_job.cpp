@@ -2,8 +2,8 @@
 
 #include "files/settings_file.h"
 #include "picture_files.h"
-#include "platform/dos.h"
-#include "platform/graphics_kit.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "stereo/stereogram.h"
 

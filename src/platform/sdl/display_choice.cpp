@@ -1,4 +1,4 @@
-#include "platform/display_choice.h"
+#include "platform/display/display_choice.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless_display.h"
+#include "platform/headless/headless_display.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace {

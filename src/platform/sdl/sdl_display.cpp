@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/compositor.h"
-#include "platform/dos.h"
+#include "platform/text/compositor.h"
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_beep.h"
 #include "platform/sdl/sdl_frame.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 // The window opens when the program sets the video mode (or first looks at the keyboard,
 // for a program that keeps the screen it found); never at construction. nullptr never.

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/key_script.h"
-#include "platform/sjis.h"
+#include "platform/headless/key_script.h"
+#include "platform/host/sjis.h"
 
 namespace {
 

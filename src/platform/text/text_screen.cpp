@@ -1,6 +1,6 @@
 #include "text_screen.h"
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -27,7 +27,4 @@ void set_text_attribute(int row, int column, uint8_t attribute) {
     if (on_screen(row, column)) machine().text.attributes[cell(row, column)] = attribute;
 }
 
-void clear_text_screen() {
-    machine().text.codes = TextState::filled_codes();
-    machine().text.attributes = TextState::filled_attributes();
-}
+void clear_text_screen() { clear_text_memory(machine().text); }

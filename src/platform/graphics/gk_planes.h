@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace gk {
 

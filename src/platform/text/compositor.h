@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 // 640x400 pixels, 0xRRGGBB each, row by row. The cursor bar is drawn when
 // `cursor_visible_now` (the blink phase) and the cursor is shown.

@@ -7,7 +7,7 @@
 
 #include "dos.h"
 #include "dos_internal.h"
-#include "sjis.h"
+#include "platform/host/sjis.h"
 
 namespace fs = std::filesystem;
 

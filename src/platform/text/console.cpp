@@ -6,7 +6,7 @@
 
 #include "console_parser.h"
 #include "console_screen.h"
-#include "machine.h"
+#include "platform/machine.h"
 
 void console_write(std::string_view bytes) {
     ConsoleScreen screen;

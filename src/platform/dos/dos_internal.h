@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 // The calling thread's DOS state, built from the environment on first use.
 DosState& dos_state();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 // The palettes the snapshot names "normal" and "dimmed"; the program registers its own at start-up.
 void set_snapshot_palettes(const std::array<uint32_t, 16>& normal, const std::array<uint32_t, 16>& dimmed);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 enum class ConsoleEventKind {
     character,       // code: a single byte (< 100h) or a Shift-JIS double-byte code (lead << 8 | trail)

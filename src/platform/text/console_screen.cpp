@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "display.h"
-#include "machine.h"
-#include "sjis.h"
+#include "platform/display/display.h"
+#include "platform/machine.h"
+#include "platform/host/sjis.h"
 
 namespace {
 

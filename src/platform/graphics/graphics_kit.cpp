@@ -3,10 +3,9 @@
 // Lines, boxes, ellipses and the flood fill live in the gk_*.cpp files beside it.
 #include "graphics_kit.h"
 
-#include "display.h"
+#include "platform/display/display.h"
 #include "gk_planes.h"
-#include "machine.h"
-#include "text_screen.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void gk_clear_screen(int area) {
     constexpr int graphics_and_text = 0, graphics_only = 3;
     if (area != graphics_and_text && area != graphics_only) return;
     clear_page(gk::active_page(machine().graphics));
-    if (area == graphics_and_text) clear_text_screen();
+    if (area == graphics_and_text) clear_text_memory(machine().text);
 }
 
 void gk_remap_palette(int index, uint32_t colour) {

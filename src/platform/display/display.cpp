@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "dos.h"
-#include "machine.h"
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
 
 namespace {
 std::unique_ptr<Display> installed = std::make_unique<Display>();

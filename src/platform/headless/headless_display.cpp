@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "machine.h"
+#include "platform/machine.h"
 #include "snapshot.h"
 
 namespace {

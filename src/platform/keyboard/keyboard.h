@@ -1,12 +1,5 @@
-// Console output (standard output of the DOS program lands on the text screen) and input.
+// The keyboard BIOS and the console's input, which read one queue of key data.
 #pragma once
-
-#include <string_view>
-
-// printf-style; the bytes go through the escape-sequence parser onto the text screen.
-int console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void console_put_char(int c);
-void console_write(std::string_view bytes);
 
 // Keyboard BIOS: 0 when no key waits, else the waiting key's data (left in the queue).
 int bios_key_sense();

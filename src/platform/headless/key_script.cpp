@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sjis.h"
+#include "platform/host/sjis.h"
 
 bool is_plain_file_name(std::string_view name) {
     if (name.empty()) return false;

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <vector>
 
-#include "compositor.h"
-#include "png_file.h"
-#include "replace_file.h"
-#include "sjis.h"
+#include "platform/text/compositor.h"
+#include "platform/picture/png_file.h"
+#include "platform/host/replace_file.h"
+#include "platform/host/sjis.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "console_parser.h"
 
 #include "console_sequence.h"
-#include "sjis.h"
+#include "platform/host/sjis.h"
 
 namespace {
 

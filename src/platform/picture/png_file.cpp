@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "png_errors.h"
-#include "replace_file.h"
+#include "platform/host/replace_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "dos_internal.h"
-#include "sjis.h"
+#include "platform/host/sjis.h"
 
 namespace fs = std::filesystem;
 

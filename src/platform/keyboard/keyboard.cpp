@@ -1,9 +1,9 @@
 // The keyboard BIOS and the console's input: one queue of key data serves both, the
 // console taking the character byte.
-#include "console.h"
+#include "keyboard.h"
 
-#include "display.h"
-#include "machine.h"
+#include "platform/display/display.h"
+#include "platform/machine.h"
 
 namespace {
 
