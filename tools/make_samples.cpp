@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "files/settings_file.h"
-#include "picture_files.h"
+#include "convert/picture_files.h"
 #include "platform/text/font.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/host/sjis.h"
 #include "stereo/depth_settings.h"
-#include "stereogram_job.h"
+#include "convert/stereogram_job.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "options.h"
+#include "convert/options.h"
 
 namespace {
 

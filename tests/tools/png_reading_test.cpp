@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "fresh_machine.h"
-#include "fit_screen.h"
-#include "palette_colours.h"
+#include "convert/fit_screen.h"
+#include "convert/palette_colours.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "png_to_planes.h"
+#include "convert/png_to_planes.h"
 #include "tool_support.h"
 
 namespace {

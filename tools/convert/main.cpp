@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "batch.h"
-#include "conversions.h"
+#include "convert/batch.h"
+#include "convert/conversions.h"
 #include "help_text.h"
-#include "messages.h"
-#include "options.h"
+#include "convert/messages.h"
+#include "convert/options.h"
 
 namespace {
 

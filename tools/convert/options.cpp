@@ -1,4 +1,4 @@
-#include "options.h"
+#include "convert/options.h"
 
 #include <array>
 #include <charconv>
