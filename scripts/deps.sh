@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  libpng-dev libsdl2-dev
+  libpng-dev libsdl2-dev libcli11-dev
   xfonts-shinonome pcf2bdf
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils libx11-dev

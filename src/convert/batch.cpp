@@ -53,7 +53,8 @@ int run_workers(const std::vector<BatchInput>& inputs, const BatchSettings& sett
     auto work = [&] {
         for (std::size_t i; (i = next++) < inputs.size();) {
             JobReport report = make_one_stereogram(inputs[i], settings);
-            for (const std::string& note : report.notes) progress.tell(note);
+            for (const std::string& note : report.notes) progress.note(note);
+            for (const std::string& path : report.written) progress.tell_written(path);
             if (!report.error.empty()) {
                 progress.tell(report.error);
                 ++failed;

@@ -36,6 +36,10 @@ BatchInput batch_input(const std::string& path) {
     return input;
 }
 
+std::vector<std::string> plane_file_paths(const std::string& base) {
+    return {base + ".B1", base + ".R1", base + ".G1", base + ".E1"};
+}
+
 int clashing_input(const std::vector<BatchInput>& inputs) {
     std::set<std::string> names;
     for (std::size_t i = 0; i < inputs.size(); ++i) {

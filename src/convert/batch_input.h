@@ -17,5 +17,8 @@ struct BatchInput {
 // anything else the base of a plane set (case-blind, as DOS names are).
 BatchInput batch_input(const std::string& path);
 
+// The four files of the plane set `base`, as the user would name them.
+std::vector<std::string> plane_file_paths(const std::string& base);
+
 // The first input whose output name (case-blind) an earlier input already takes, or -1.
 int clashing_input(const std::vector<BatchInput>& inputs);

@@ -34,10 +34,12 @@ int finish(const std::string& problem) {
 int run_planes_conversion(const Options& options) {
     start_machine(working_directory());
     gk_set_active_page(0);
-    std::string note;
-    std::string problem = load_png_picture(options.operands[0], options.reading, DepthSettings{}.layer_palette, note);
-    if (!note.empty()) tell(note);
-    if (problem.empty()) problem = save_plane_set(plane_set_base(options.operands[1]));
+    std::string remark;
+    std::string problem = load_png_picture(options.operands[0], options.reading, DepthSettings{}.layer_palette, remark);
+    if (!remark.empty()) note(remark);
+    std::string base = plane_set_base(options.operands[1]);
+    if (problem.empty()) problem = save_plane_set(base);
+    if (problem.empty()) for (const std::string& path : plane_file_paths(base)) tell_written(path);
     return finish(problem);
 }
 
@@ -46,5 +48,6 @@ int run_png_conversion(const Options& options) {
     gk_set_active_page(0);
     std::string problem = load_plane_set(plane_set_base(options.operands[0]));
     if (problem.empty()) problem = save_png_picture(options.operands[1], options.scale);
+    if (problem.empty()) tell_written(options.operands[1]);
     return finish(problem);
 }

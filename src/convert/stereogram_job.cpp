@@ -78,6 +78,7 @@ JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& sett
     make_stereogram();
     std::string output = output_path(input, settings);
     report.error = settings.png_output ? save_png_picture(output, settings.scale) : save_plane_set(output);
+    if (report.error.empty()) report.written = settings.png_output ? std::vector{output} : plane_file_paths(output);
     return report;
 }
 

@@ -23,6 +23,7 @@ struct BatchSettings {
 struct JobReport {
     std::string error;                  // empty when the stereogram was written
     std::vector<std::string> notes;     // things the user should know, the job done all the same
+    std::vector<std::string> written;   // the files made
 };
 
 // A fresh machine whose DOS drives and current directory are the host's.

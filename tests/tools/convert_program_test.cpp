@@ -133,6 +133,38 @@ TEST(ConvertProgram, ABlackAndWhiteMapIsReadAsColoursUnlessDepthIsAsked) {
     EXPECT_EQ(read_plane_set(dir + "/DEPTH"), index_page([](int x, int) { return x < 320 ? 0 : 15; }));
 }
 
+// -q leaves only the errors; -v names every file written, and nothing else changes.
+TEST(ConvertProgram, QuietSaysOnlyErrorsAndVerboseNamesEachFileWritten) {
+    std::string dir = make_temp_dir();
+    write_grey_png(dir + "/bw.png", 640, 400, [](int x, int) { return x < 320 ? 0 : 255; });
+    write_plane_set(dir + "/GOOD", index_page(map_level));
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* standard_error;
+    };
+    const Case cases[] = {
+        {{"planes", "-q", "bw.png", "QUIET"}, 0, ""},
+        {{"planes", "bw.png", "LOUD", "-v"}, 0,
+         "dotweave-convert: bw.png: its greys are all palette colours, so they are read as colours; "
+         "--depth reads them as depth\n"
+         "dotweave-convert: wrote LOUD.B1\ndotweave-convert: wrote LOUD.R1\n"
+         "dotweave-convert: wrote LOUD.G1\ndotweave-convert: wrote LOUD.E1\n"},
+        {{"-v", "png", "GOOD", "good.png"}, 0, "dotweave-convert: wrote good.png\n"},
+        {{"stereogram", "-v", "--png", "GOOD", "-o", "out"}, 0, "dotweave-convert: wrote out/GOOD.png\n"},
+        {{"stereogram", "-q", "GOOD", "NONE", "-o", "out"}, 1,
+         "dotweave-convert: NONE.B1: no such file\ndotweave-convert: 1 of 2 inputs failed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        ToolResult result = run_convert(c.arguments, dir);
+        EXPECT_EQ(result.exit_code, c.exit_code);
+        EXPECT_EQ(result.standard_error, c.standard_error);
+    }
+    EXPECT_EQ(read_plane_set(dir + "/QUIET"), read_plane_set(dir + "/LOUD"));
+    EXPECT_EQ(read_plane_set(dir + "/out/GOOD"), generated_stereogram(index_page(map_level), DepthSettings{}));
+}
+
 // A PNG header with this size and nothing after it.
 std::string png_header(uint32_t width, uint32_t height) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);

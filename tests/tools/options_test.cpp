@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "convert/options.h"
+#include "parse_options.h"
 
 namespace {
 
@@ -24,39 +24,66 @@ std::string joined(const std::vector<std::string>& list) {
 TEST(ConvertOptions, GoodCommandLines) {
     struct Case {
         const char* line;
-        Command command;
+        const char* command;
         const char* operands;
         std::function<bool(const Options&)> check;
     };
     const Case cases[] = {
-        {"planes in.png OUT", Command::planes, "in.png OUT",
+        {"planes in.png OUT", "planes", "in.png OUT",
          [](const Options& o) { return o.reading == PngReading::automatic; }},
-        {"planes --depth in.png OUT", Command::planes, "in.png OUT",
+        {"planes --depth in.png OUT", "planes", "in.png OUT",
          [](const Options& o) { return o.reading == PngReading::depth; }},
-        {"planes in.png OUT --indexed", Command::planes, "in.png OUT",
+        {"planes in.png OUT --indexed", "planes", "in.png OUT",
          [](const Options& o) { return o.reading == PngReading::indexed; }},
-        {"png IN out.png --scale 3", Command::png, "IN out.png", [](const Options& o) { return o.scale == 3; }},
-        {"png IN out.png --scale=16", Command::png, "IN out.png", [](const Options& o) { return o.scale == 16; }},
-        {"stereogram A B.B1 c.png -o out", Command::stereogram, "A B.B1 c.png",
+        {"png IN out.png --scale 3", "png", "IN out.png", [](const Options& o) { return o.scale == 3; }},
+        {"png IN out.png --scale=16", "png", "IN out.png", [](const Options& o) { return o.scale == 16; }},
+        {"stereogram A B.B1 c.png -o out", "stereogram", "A B.B1 c.png",
          [](const Options& o) { return o.output_directory == "out" && !o.png_output && o.jobs == 0; }},
-        {"stereogram -oout -j4 A", Command::stereogram, "A",
+        {"stereogram -oout -j4 A", "stereogram", "A",
          [](const Options& o) { return o.output_directory == "out" && o.jobs == 4; }},
-        {"stereogram --output=out --jobs=2 --png --scale 2 A", Command::stereogram, "A",
+        {"stereogram --output=out --jobs=2 --png --scale 2 A", "stereogram", "A",
          [](const Options& o) { return o.output_directory == "out" && o.jobs == 2 && o.png_output && o.scale == 2; }},
-        {"stereogram --mono --no-marks --conditions X.RDS -o o A", Command::stereogram, "A",
+        {"stereogram --mono --no-marks --conditions X.RDS -o o A", "stereogram", "A",
          [](const Options& o) { return o.mono && o.no_marks && o.conditions_file == "X.RDS"; }},
-        {"stereogram -o o -- -odd.png", Command::stereogram, "-odd.png", [](const Options&) { return true; }},
-        {"--help", Command::none, "", [](const Options& o) { return o.help; }},
-        {"stereogram -h", Command::stereogram, "", [](const Options& o) { return o.help; }},
-        {"--version", Command::none, "", [](const Options& o) { return o.version; }},
+        {"stereogram -o o -- -odd.png", "stereogram", "-odd.png", [](const Options&) { return true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ParsedOptions parsed = parse_options(words(c.line));
         EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.options.command, c.command);
+        EXPECT_EQ(parsed.command, c.command);
         EXPECT_EQ(joined(parsed.options.operands), c.operands);
         EXPECT_TRUE(c.check(parsed.options));
+        EXPECT_TRUE(parsed.run);
+    }
+}
+
+TEST(ConvertOptions, HelpVersionAndHowMuchIsSaid) {
+    struct Case {
+        const char* line;
+        std::function<bool(const ParsedOptions&)> check;
+    };
+    const Case cases[] = {
+        {"--help", [](const ParsedOptions& p) { return p.help && p.help_text.find("Commands:") != std::string::npos; }},
+        {"stereogram -h",
+         [](const ParsedOptions& p) {
+             return p.help && p.help_text.rfind("Usage: dotweave-convert stereogram [OPTIONS]", 0) == 0 &&
+                    p.help_text.find("planes IN.png") == std::string::npos;
+         }},
+        {"png --help A", [](const ParsedOptions& p) { return p.help && p.command == "png"; }},
+        {"--version", [](const ParsedOptions& p) { return p.version; }},
+        {"planes --version", [](const ParsedOptions& p) { return p.version; }},
+        {"planes a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::normal; }},
+        {"planes -q a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
+        {"-q planes a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
+        {"stereogram -qj2 -o o A", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
+        {"stereogram -v -o o A --verbose", [](const ParsedOptions& p) { return p.chatter == Chatter::verbose; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ParsedOptions parsed = parse_options(words(c.line));
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_TRUE(c.check(parsed));
     }
 }
 
@@ -86,11 +113,18 @@ TEST(ConvertOptions, BadUsageSaysWhatIsWrong) {
         {"stereogram -o out --png=yes A", "takes no value"},
         {"-j 2 stereogram -o out A", "must come after the command"},
         {"planes --mono a.png B", "does not belong"},
+        {"planes -o x a.png B", "option '-o' does not belong to the command 'planes'"},
+        {"stereogram -o out -zz A", "unknown option '-z'"},
+        {"stereogram --no-marks=no -o out A", "option '--no-marks' takes no value"},
+        {"stereogram A -o", "option '--output' needs a value"},
+        {"planes -q -v a.png B", "-q and -v cannot be given together"},
+        {"-- planes a.png B", "unknown command 'planes'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ParsedOptions parsed = parse_options(words(c.line));
         EXPECT_NE(parsed.error.find(c.error_part), std::string::npos) << parsed.error;
+        EXPECT_FALSE(parsed.run);
     }
 }
 

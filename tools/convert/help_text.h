@@ -1,4 +1,11 @@
-// The companion's --help text.
+// The companion's --help: its commands' parts between an introduction and what they share.
 #pragma once
 
-extern const char* const help_text;
+#include <deque>
+#include <string>
+
+#include "command_line.h"
+
+std::string whole_help_text(const std::deque<CommandEntry>& commands);
+// After a command: its part alone, under a usage line.
+std::string command_help_text(const std::string& command_help);

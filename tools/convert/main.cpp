@@ -3,26 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/batch.h"
-#include "convert/conversions.h"
-#include "help_text.h"
 #include "convert/messages.h"
-#include "convert/options.h"
+#include "parse_options.h"
 
 namespace {
-
 constexpr int exit_bad_usage = 2;
-
-int run(const Options& options) {
-    switch (options.command) {
-        case Command::planes: return run_planes_conversion(options);
-        case Command::png: return run_png_conversion(options);
-        case Command::stereogram: return run_stereogram_batch(options);
-        case Command::none: break;
-    }
-    return exit_bad_usage;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,13 +16,14 @@ int main(int argc, char** argv) {
         tell(parsed.error + " (see dotweave-convert --help)");
         return exit_bad_usage;
     }
-    if (parsed.options.help) {
-        std::fputs(help_text, stdout);
+    if (parsed.help) {
+        std::fputs(parsed.help_text.c_str(), stdout);
         return 0;
     }
-    if (parsed.options.version) {
+    if (parsed.version) {
         std::printf("dotweave-convert %s\n", DOTWEAVE_VERSION);
         return 0;
     }
-    return run(parsed.options);
+    set_chatter(parsed.chatter);
+    return parsed.run();
 }

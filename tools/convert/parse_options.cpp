@@ -1,0 +1,110 @@
+#include "parse_options.h"
+
+#include <algorithm>
+
+#include "command_line.h"
+#include "commands.h"
+#include "help_text.h"
+
+namespace {
+
+const CommandEntry* chosen_command(const CommandLine& line) {
+    for (const CommandEntry& entry : line.commands) {
+        if (entry.app->parsed()) return &entry;
+    }
+    return nullptr;
+}
+
+// "--name=value" and "-xyz" are called by "--name" and "-x".
+std::string option_called(const std::string& word) {
+    if (word.rfind("--", 0) == 0) return word.substr(0, word.find('='));
+    return word.substr(0, 2);
+}
+
+bool has_option(const CommandEntry& entry, const std::string& called) {
+    return entry.app->get_option_no_throw(called) != nullptr;
+}
+
+// The first word nobody took: an unknown command, or an option in the wrong place or unknown.
+std::string leftover_error(const CommandLine& line, const CommandEntry* chosen, const std::string& word) {
+    if (word.empty() || word[0] != '-' || word == "-") {
+        return chosen ? "unexpected '" + word + "'" : "unknown command '" + word + "'";
+    }
+    std::string called = option_called(word);
+    bool elsewhere = std::any_of(line.commands.begin(), line.commands.end(),
+                                 [&](const CommandEntry& entry) { return has_option(entry, called); });
+    if (!elsewhere) return "unknown option '" + called + "'";
+    if (!chosen) return "option '" + called + "' must come after the command";
+    return "option '" + called + "' does not belong to the command '" + chosen->app->get_name() + "'";
+}
+
+// Words before the command are the main line's leftovers, words after it the command's.
+std::string leftovers_error(const CommandLine& line, const CommandEntry* chosen) {
+    for (const std::string& word : line.app.remaining()) return leftover_error(line, nullptr, word);
+    if (!chosen) return {};
+    for (const std::string& word : chosen->app->remaining()) return leftover_error(line, chosen, word);
+    return {};
+}
+
+// CLI11's own text for a value missing is "NAME: 1 required TEXT missing" and the like.
+std::string parse_error_text(const CLI::ParseError& error) {
+    std::string text = error.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+        std::size_t colon = text.find(':');
+        if (colon != std::string::npos) return "option '" + text.substr(0, colon) + "' needs a value";
+    }
+    return text;
+}
+
+// Everything after the first "--" is an operand, whatever it looks like.
+struct SplitArguments {
+    std::vector<std::string> parsed;   // in CLI11's order: last word first
+    std::vector<std::string> operands;
+};
+
+SplitArguments split_arguments(const std::vector<std::string>& arguments) {
+    auto end_of_options = std::find(arguments.begin(), arguments.end(), "--");
+    SplitArguments split;
+    split.parsed.assign(std::make_reverse_iterator(end_of_options), arguments.rend());
+    if (end_of_options != arguments.end()) split.operands.assign(end_of_options + 1, arguments.end());
+    return split;
+}
+
+void read_command_line(CommandLine& line, const std::vector<std::string>& arguments, ParsedOptions& parsed) {
+    SplitArguments split = split_arguments(arguments);
+    try {
+        line.app.parse(split.parsed);
+    } catch (const CLI::ParseError& error) {
+        parsed.error = parse_error_text(error);
+        return;
+    }
+    const CommandEntry* chosen = chosen_command(line);
+    parsed.error = leftovers_error(line, chosen);
+    if (chosen) {
+        parsed.command = chosen->app->get_name();
+        chosen->operands->insert(chosen->operands->end(), split.operands.begin(), split.operands.end());
+    }
+    parsed.help = line.help;
+    parsed.version = line.version;
+    parsed.chatter = line.quiet ? Chatter::quiet : line.verbose ? Chatter::verbose : Chatter::normal;
+    parsed.help_text = chosen ? command_help_text(chosen->help) : whole_help_text(line.commands);
+    if (!parsed.error.empty() || parsed.help || parsed.version) return;
+    if (!chosen) {
+        parsed.error = split.operands.empty() ? "no command given" : "unknown command '" + split.operands[0] + "'";
+        return;
+    }
+    parsed.error = chosen->check();
+    if (parsed.error.empty()) parsed.run = chosen->run;
+}
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    prepare_command_line(line);
+    add_all_commands(line);
+    ParsedOptions parsed;
+    read_command_line(line, arguments, parsed);
+    parsed.options = *line.options;
+    return parsed;
+}
