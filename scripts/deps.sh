@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Dotweave needs to build, run and test, where missing.
+# Installs, where missing, the Debian packages Dotweave needs to build and run, and the
+# further packages named as arguments (scripts/test.sh names what the tests need).
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make
   libpng-dev libsdl2-dev libcli11-dev
   xfonts-shinonome pcf2bdf
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils libx11-dev
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

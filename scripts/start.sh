@@ -6,7 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/${DOTWEAVE_BUILD_DIR:-build}"
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+# A first build leaves the tests out: their packages are scripts/test.sh's to install.
+configure=()
+[ -f "$build/CMakeCache.txt" ] || configure=(-DDOTWEAVE_TESTS=OFF)
+"$root/scripts/build.sh" "${configure[@]}"
 mkdir -p "$build/samples"
 cp -n "$root"/samples/* "$build/samples/"
 cd "$build/samples"

@@ -2,7 +2,15 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+# Beyond building and running: GoogleTest and Google Benchmark; a virtual X server and the
+# tools that drive and photograph the window; groff, desktop-file-utils, dpkg-dev and file
+# for the checks of the installed tree and the Debian package.
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool imagemagick x11-utils libx11-dev
+  groff-base desktop-file-utils dpkg-dev file
+)
+"$root/scripts/deps.sh" "${test_packages[@]}"
+"$root/scripts/build.sh" -DDOTWEAVE_TESTS=ON
 cd "$root/${DOTWEAVE_BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)" "$@"
