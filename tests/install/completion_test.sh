@@ -55,7 +55,7 @@ expect "$convert" "stereogram --scale "   is    ""
 expect "$convert" "stereogram -j "        is    ""
 expect "$convert" "stereogram x.png -o o" is    "other out_folder"
 expect "$convert" "stereogram x.png "     is    ""
-expect "$convert" "-"                     has   "--help --version"
+expect "$convert" "-"                     has   "--help --version --quiet --verbose"
 
 # A stand-in answering as a CLI11 program does, with a command this file has never heard of.
 fake="$work/cli11-convert"
