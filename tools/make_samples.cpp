@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/settings_file.h"
+#include "convert/dos_place.h"
 #include "convert/picture_files.h"
 #include "platform/text/font.h"
 #include "platform/graphics/graphics_kit.h"
@@ -131,11 +132,12 @@ std::string write_sample(const std::string& directory, const Sample& sample) {
     gk_clear_screen(3);
     sample.draw();
     std::string base = directory + "/" + sample.name;
-    std::string problem = save_plane_set(base);
+    std::string note;
+    std::string problem = save_plane_set(base, note);
     if (!problem.empty()) return problem;
     depth_settings() = sample.conditions;
-    std::optional<std::string> settings_name = dos_name_of(base + ".RDS");
-    if (!settings_name || write_settings(*settings_name) != 0) return base + ".RDS: cannot be written";
+    DosPlace settings = mount_place(base + ".RDS");
+    if (settings.dos_name.empty() || write_settings(settings.dos_name) != 0) return base + ".RDS: cannot be written";
     return {};
 }
 

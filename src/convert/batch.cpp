@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "batch_input.h"
+#include "file_problems.h"
+#include "input_guard.h"
 #include "messages.h"
 #include "stereogram_job.h"
 
@@ -20,6 +22,10 @@ int worker_count(const Options& options, std::size_t inputs) {
 }
 
 bool make_output_directory(const std::string& directory) {
+    if (std::string problem = folder_problem(directory); !problem.empty()) {
+        tell(problem);
+        return false;
+    }
     std::error_code error;
     fs::create_directories(directory, error);
     if (fs::is_directory(directory, error)) return true;
@@ -69,6 +75,26 @@ int run_workers(const std::vector<BatchInput>& inputs, const BatchSettings& sett
     return failed;
 }
 
+// The first output that is one of the batch's inputs, or "".
+std::string overwritten_input(const std::vector<BatchInput>& inputs, const Options& options,
+                              const BatchSettings& settings) {
+    start_machine(settings.working_directory);
+    InputFiles files;
+    for (const BatchInput& input : inputs) {
+        if (input.kind == SourceKind::png) add_input_file(files, input.given, input.given);
+        else add_input_plane_set(files, input.base);
+        add_input_dos_file(files, input.base + ".RDS");
+    }
+    if (!options.conditions_file.empty()) add_input_dos_file(files, options.conditions_file);
+    for (const BatchInput& input : inputs) {
+        std::string output = output_path(input, settings);
+        std::string problem = settings.png_output ? overwritten_input(files, output, output)
+                                                  : overwritten_input_set(files, output);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
 }  // namespace
 
 int run_stereogram_batch(const Options& options) {
@@ -80,7 +106,12 @@ int run_stereogram_batch(const Options& options) {
         return 2;
     }
     BatchSettings settings;
-    if (!batch_settings(options, settings) || !make_output_directory(options.output_directory)) return 1;
+    if (!batch_settings(options, settings)) return 1;
+    if (std::string problem = overwritten_input(inputs, options, settings); !problem.empty()) {
+        tell(problem);
+        return 2;
+    }
+    if (!make_output_directory(options.output_directory)) return 1;
     int failed = run_workers(inputs, settings, worker_count(options, inputs.size()));
     if (failed == 0) return 0;
     tell(std::to_string(failed) + " of " + std::to_string(inputs.size()) + " inputs failed");

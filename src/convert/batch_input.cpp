@@ -1,6 +1,10 @@
 #include "batch_input.h"
 
+#include <filesystem>
 #include <set>
+
+#include "dos_place.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
@@ -20,6 +24,26 @@ std::string last_part(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool plane_set_is_there(const std::string& base) {
+    DosPlace place = mount_place(base + ".B1");
+    if (place.dos_name.empty()) return std::filesystem::exists(host_file(place, ""));
+    return dos_get_attributes(place.dos_name) >= 0;
+}
+
+// Not a folder: a picture file, or something that is no file at all (told when it is read).
+bool other_file_is_there(const std::string& path) {
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+// The path without its last extension, if its last part has one.
+std::string without_extension(const std::string& path) {
+    std::size_t dot = path.find_last_of('.'), slash = path.find_last_of('/');
+    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot <= slash + 1)) return path;
+    return path.substr(0, dot);
+}
+
 }  // namespace
 
 BatchInput batch_input(const std::string& path) {
@@ -31,6 +55,9 @@ BatchInput batch_input(const std::string& path) {
         input.base = path.substr(0, path.size() - 4);
     } else if (ends_with_blind(path, ".B1")) {
         input.base = path.substr(0, path.size() - 3);
+    } else if (!plane_set_is_there(path) && other_file_is_there(path)) {
+        input.kind = SourceKind::png;
+        input.base = without_extension(path);
     }
     input.name = last_part(input.base);
     return input;

@@ -8,13 +8,15 @@ enum class SourceKind { plane_set, png };
 
 struct BatchInput {
     std::string given;      // as on the command line
-    SourceKind kind = SourceKind::plane_set;
-    std::string base;       // the path without ".B1" or ".png": where its ".RDS" file lies
+    SourceKind kind = SourceKind::plane_set;   // png: any picture file
+    std::string base;       // the path without ".B1" or the extension: where its ".RDS" file lies
     std::string name;       // the base's last part: the output's name
 };
 
-// A name ending in ".png" is a PNG file, one ending in ".B1" the first file of a plane set,
-// anything else the base of a plane set (case-blind, as DOS names are).
+// A name ending in ".png" is a picture file, one ending in ".B1" the first file of a plane
+// set (case-blind, as DOS names are). Any other name is the base of a plane set when the
+// set's .B1 file is there, else a picture file when a file of that name is there (read by
+// its content, whatever its extension), else the base of a set that is missing.
 BatchInput batch_input(const std::string& path);
 
 // The four files of the plane set `base`, as the user would name them.

@@ -13,15 +13,14 @@
 // The largest PNG side read: anything larger is refused before memory is taken for it.
 constexpr int max_png_side = 8192;
 
-// The DOS name of a host path (drive A is the host's root), when it has one.
-std::optional<std::string> dos_name_of(const std::string& host_path);
-
 // A depth map's levels are drawn in the palette index that `layer_palette` gives them.
 // `note` tells of a grey picture taken as palette colours (black, white and two greys are
 // both), which may have been meant as a depth map.
 std::string load_png_picture(const std::string& path, PngReading reading, const std::array<int8_t, 16>& layer_palette,
                              std::string& note);
 std::string load_plane_set(const std::string& base);
-// Nothing is left half-written under the output's name when these fail.
-std::string save_plane_set(const std::string& base);
+// Nothing is left half-written under the output's name when these fail. A plane set's
+// folders may be named anyhow; `note` tells of a set written under a base name that has no
+// Shift-JIS spelling, which the program cannot list.
+std::string save_plane_set(const std::string& base, std::string& note);
 std::string save_png_picture(const std::string& path, int scale);

@@ -1,5 +1,7 @@
 #include "stereogram_job.h"
 
+#include "dos_place.h"
+#include "file_problems.h"
 #include "files/settings_file.h"
 #include "picture_files.h"
 #include "platform/dos/dos.h"
@@ -22,9 +24,9 @@ std::string settings_problem(int code) {
 // means the defaults, and so does a file it cannot use (the user is told).
 void use_own_conditions(const BatchInput& input, JobReport& report) {
     std::string path = input.base + ".RDS";
-    std::optional<std::string> name = dos_name_of(path);
-    if (!name || dos_get_attributes(*name) < 0) return;
-    int result = read_settings(*name);
+    DosPlace place = mount_place(path);
+    if (place.dos_name.empty() || dos_get_attributes(place.dos_name) < 0) return;
+    int result = read_settings(place.dos_name);
     if (result != 0) {
         reset_depth_settings();
         report.notes.push_back(path + ": " + settings_problem(result) + "; the default conditions are used");
@@ -45,18 +47,25 @@ std::string load_source(const BatchInput& input, const BatchSettings& settings, 
         std::string note;
         std::string problem = load_png_picture(input.given, settings.reading, depth_settings().layer_palette, note);
         if (!note.empty()) report.notes.push_back(note);
+        // Any file not named as a plane set's was taken for a picture; it may have been meant as neither.
+        if (problem == input.given + ": not a PNG file") problem += " or a plane set";
         return problem;
     }
-    return load_plane_set(input.base);
+    std::string problem = load_plane_set(input.base);
+    // "photo.jpg.B1: no such file" would mislead when a picture file was meant.
+    std::size_t name_start = input.given.find_last_of('/') + 1;   // 0 without a folder
+    bool file_name = input.given == input.base && input.given.find('.', name_start) != std::string::npos;
+    if (file_name && problem == input.base + ".B1: no such file") problem = input.given + ": no such file or plane set";
+    return problem;
 }
+
+}  // namespace
 
 std::string output_path(const BatchInput& input, const BatchSettings& settings) {
     std::string directory = settings.output_directory;
     if (!directory.empty() && directory.back() != '/') directory += '/';
     return directory + input.name + (settings.png_output ? ".png" : "");
 }
-
-}  // namespace
 
 void start_machine(const std::string& working_directory) {
     reset_machine();
@@ -77,22 +86,27 @@ JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& sett
     if (!report.error.empty()) return report;
     make_stereogram();
     std::string output = output_path(input, settings);
-    report.error = settings.png_output ? save_png_picture(output, settings.scale) : save_plane_set(output);
+    std::string note;
+    report.error = settings.png_output ? save_png_picture(output, settings.scale) : save_plane_set(output, note);
+    if (!note.empty()) report.notes.push_back(note);
     if (report.error.empty()) report.written = settings.png_output ? std::vector{output} : plane_file_paths(output);
     return report;
 }
 
 std::optional<DepthSettings> read_conditions_file(const std::string& path, std::string& error) {
-    std::optional<std::string> name = dos_name_of(path);
-    if (!name) {
+    DosPlace place = mount_place(path);
+    if (place.dos_name.empty()) {
         error = path + ": the name cannot be used (it has characters outside Shift-JIS)";
         return std::nullopt;
     }
     reset_depth_settings();
-    int result = read_settings(*name);
-    if (result == 2 && dos_get_attributes(*name) < 0) result = -1;
+    int result = read_settings(place.dos_name);
+    if (result == 2) {
+        error = unreadable_problem(path, host_file(place, ""));
+        return std::nullopt;
+    }
     if (result != 0) {
-        error = path + ": " + (result < 0 ? std::string("no such file") : settings_problem(result));
+        error = path + ": " + settings_problem(result);
         return std::nullopt;
     }
     return depth_settings();

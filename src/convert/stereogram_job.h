@@ -29,6 +29,9 @@ struct JobReport {
 // A fresh machine whose DOS drives and current directory are the host's.
 void start_machine(const std::string& working_directory);
 
+// Where the input's stereogram goes: a plane set's base, or a PNG file.
+std::string output_path(const BatchInput& input, const BatchSettings& settings);
+
 JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& settings);
 
 // The conditions of a ".RDS" file; `error` says why they could not be read.

@@ -269,7 +269,10 @@ TEST(ConvertProgram, AnOutputThatCannotBeWrittenIsReportedAndNothingHalfWrittenI
     const Case cases[] = {
         {{"png", "GOOD", "nowhere/x.png"}, "nowhere/x.png: its folder does not exist"},
         {{"planes", "BLOCKED.png", "nowhere/X"}, "nowhere/X.B1: its folder does not exist"},
-        {{"stereogram", "GOOD", "-o", "plain-file"}, "plain-file: cannot be made a folder"},
+        {{"stereogram", "GOOD", "-o", "plain-file"}, "plain-file: is a file, not a folder"},
+        {{"stereogram", "GOOD", "-o", "plain-file/deeper"}, "plain-file: is a file, not a folder"},
+        {{"planes", "BLOCKED.png", "plain-file/X"}, "plain-file: is a file, not a folder"},
+        {{"png", "GOOD", "plain-file/x.png"}, "plain-file: is a file, not a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,3 +82,10 @@ void dos_set_critical_error_handler(void (*handler)());
 // Flushes every stream and ends the process with `code`. Tests can replace it.
 [[noreturn]] void dos_exit(int code);
 void set_dos_exit_hook(void (*hook)(int code));
+
+// Drive `drive` (1 = A) stands for host directory `host_directory` from now on, whatever
+// characters its path holds, and becomes the current drive at its root. For the companion,
+// which names files by host paths: only the names below the root need a DOS spelling.
+void dos_mount(int drive, const std::string& host_directory);
+// The DOS spelling of one host name (no separators), when it has one that leads back to it.
+std::optional<std::string> dos_spelling(const std::string& host_name);

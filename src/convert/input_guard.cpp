@@ -1,0 +1,35 @@
+#include "input_guard.h"
+
+#include "dos_place.h"
+#include "files/plane_files.h"
+
+void add_input_file(InputFiles& inputs, const std::string& shown, const std::string& host_path) {
+    if (std::optional<FileIdentity> identity = file_identity(host_path)) inputs.shown.emplace(*identity, shown);
+}
+
+void add_input_plane_set(InputFiles& inputs, const std::string& base) {
+    DosPlace place = mount_place(base);
+    for (const char* extension : plane_extensions) {
+        add_input_file(inputs, base + extension, host_file(place, extension));
+    }
+}
+
+void add_input_dos_file(InputFiles& inputs, const std::string& path) {
+    add_input_file(inputs, path, host_file(mount_place(path), ""));
+}
+
+std::string overwritten_input(const InputFiles& inputs, const std::string& shown, const std::string& host_path) {
+    std::optional<FileIdentity> identity = file_identity(host_path);
+    if (!identity) return {};
+    auto input = inputs.shown.find(*identity);
+    return input == inputs.shown.end() ? std::string() : shown + ": would overwrite the input " + input->second;
+}
+
+std::string overwritten_input_set(const InputFiles& inputs, const std::string& base) {
+    DosPlace place = mount_place(base);
+    for (const char* extension : plane_extensions) {
+        std::string problem = overwritten_input(inputs, base + extension, host_file(place, extension));
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
