@@ -1,7 +1,13 @@
 #include "stereo/line_scan.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 #include "platform/machine.h"
 #include "platform/graphics/graphics_kit.h"
+#include "stereo/random_dots.h"
 
 LevelTable level_table(const DepthSettings& settings) {
     LevelTable levels{};
@@ -13,47 +19,103 @@ LevelTable level_table(const DepthSettings& settings) {
 
 namespace {
 
-void append_run(RunBuffer& buffer, int x, int y, int width, int colour) {
-    buffer.records[buffer.count++] = RunRecord{static_cast<uint16_t>(x), static_cast<uint16_t>(y),
-                                               static_cast<uint16_t>(x + width - 1), static_cast<uint8_t>(colour)};
-    if (buffer.count > run_flush_threshold) {
-        flush_runs(buffer.records, buffer.count);
-        buffer.count = 0;
+// A dot source called through its pointer.
+struct CalledDots {
+    DotSource source;
+    int draw() { return source(); }
+    void hand_back() {}
+    void take_back() {}
+};
+
+// One of the two dot sources worked out in place, on a copy of the generator's state.
+template <int (*dot_of)(int)>
+struct InlineDots {
+    uint32_t state = random_state();
+    int draw() {
+        state = next_random_state(state);
+        return dot_of(random_of(state));
     }
+    // Around a flush and at the end the thread's generator holds the state, as if every draw had gone through it.
+    void hand_back() { seed_random(state); }
+    void take_back() { state = random_state(); }
+};
+
+// A record as one store: field by field, the compiler keeps four.
+void put_record(RunRecord* at, uint64_t x_first, uint64_t y, uint64_t x_last, uint64_t colour) {
+    static_assert(sizeof(RunRecord) == 8 && offsetof(RunRecord, y) == 2 && offsetof(RunRecord, x_last) == 4 &&
+                  offsetof(RunRecord, colour) == 6);
+    const uint64_t packed = std::endian::native == std::endian::little
+                                ? x_first | y << 16 | x_last << 32 | colour << 48
+                                : x_first << 48 | y << 32 | x_last << 16 | colour << 8;
+    std::memcpy(static_cast<void*>(at), &packed, sizeof packed);
 }
 
-// The kit answers -1 off the screen; the scan never asks there, but a bad answer must not index past the table.
-int level_at(const LevelTable& levels, int x, int y) {
-    int pixel = gk_get_pixel(x, y);
-    return pixel >= 0 && pixel <= max_colour_index ? levels[pixel] : 0;
-}
+// One line pair's scan, all in scalars whose address no one takes: the byte stores into the
+// plan and the dots could alias anything else, and the compiler would keep it in memory.
+template <typename Dots>
+struct LineScan {
+    int y;
+    Dots dots;
+    const int8_t* levels;
+    RunRecord* records;
+    int count;
+    ScannedDots* kept;
+    uint8_t* plan;
+    uint8_t* drawn;
+    const uint8_t* source;
 
-// Plans a record's colour `distance` dots on. Two stores, the second on the first for one
-// dot: a loop would become a call of memset, a test a branch the random dots defeat.
-void plan_ahead(LineColours& line_colours, int x, int width, int distance, int colour) {
-    uint8_t* planned = &line_colours[x + distance];
-    planned[0] = static_cast<uint8_t>(colour);
-    planned[width - 1] = static_cast<uint8_t>(colour);
+    // A record of `width` dots at x: its dots, the record, and its colour planned at its
+    // repeat distance. Each width has its own code, so the choice stays a branch that the
+    // scan can run ahead of instead of a chain of dependent loads.
+    template <int width>
+    int put_run(int x, int colour) {
+        drawn[x] = drawn[x + 1] = static_cast<uint8_t>(colour);   // a one-dot record's second is the next one's
+        put_record(records + count++, x, y, x + width - 1, colour);
+        if (count > run_flush_threshold) flush();
+        // Levels 0..15 and x + 1 <= 640 keep every planned position within 0..700.
+        uint8_t* planned = plan + x + base_repeat_distance - levels[source[x] & max_colour_index];
+        planned[0] = planned[width - 1] = static_cast<uint8_t>(colour);
+        return x + width;
+    }
+
+    void flush() {
+        dots.hand_back();
+        flush_run_buffer(RunBuffer{records, count, kept});
+        dots.take_back();
+        count = 0;
+    }
+
+    void run() {
+        for (int x = 0; x < screen_width;) {
+            const int colour = plan[x];
+            if (colour == unset_colour) x = put_run<2>(x, dots.draw());
+            else if (plan[x + 1] == colour) x = put_run<2>(x, colour);
+            else x = put_run<1>(x, colour);
+        }
+        dots.hand_back();
+    }
+};
+
+template <typename Dots>
+void scan(int y, const LevelTable& levels, Dots dots, LineColours& line_colours, RunBuffer& buffer) {
+    line_colours.fill(unset_colour);
+    // The whole upper line at once: page 0 does not change during the scan, and each
+    // record's first column is read from it as gk_get_pixel would read it.
+    std::array<uint8_t, screen_width> source;
+    gk_read_dots(0, y, screen_width, source.data());
+    std::array<uint8_t, scanned_row_dots> unkept;
+    uint8_t* const drawn = buffer.dots ? (*buffer.dots)[y / 2 % scanned_line_pairs].data() : unkept.data();
+    LineScan<Dots> scan{y,           dots,  levels.data(), buffer.records, buffer.count, buffer.dots,
+                        line_colours.data(), drawn, source.data()};
+    scan.run();
+    buffer.count = scan.count;
 }
 
 }  // namespace
 
 void scan_line_pair(int y, const LevelTable& levels, DotSource dot_source, LineColours& line_colours,
                     RunBuffer& buffer) {
-    line_colours.fill(unset_colour);
-    // A copy in registers: the byte stores into the line's plan could alias the caller's.
-    RunBuffer runs = buffer;
-    int x = 0;
-    while (x < screen_width) {
-        int colour = line_colours[x];
-        int width = 2;
-        if (colour == unset_colour) colour = dot_source();
-        else width = 1 + (line_colours[x + 1] == colour);
-        append_run(runs, x, y, width, colour);
-        // Levels 0..15 and x + 1 <= 640 keep every planned position within 0..700.
-        int distance = base_repeat_distance - level_at(levels, x, y);
-        plan_ahead(line_colours, x, width, distance, colour);
-        x += width;
-    }
-    buffer = runs;
+    if (dot_source == colour_dot) scan(y, levels, InlineDots<colour_dot_of>{}, line_colours, buffer);
+    else if (dot_source == mono_dot) scan(y, levels, InlineDots<mono_dot_of>{}, line_colours, buffer);
+    else scan(y, levels, CalledDots{dot_source}, line_colours, buffer);
 }

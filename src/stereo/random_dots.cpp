@@ -1,6 +1,6 @@
-#include "stereo/stereogram.h"
+#include "stereo/random_dots.h"
 
-#include "stereo/depth_settings.h"
+#include "stereo/stereogram.h"
 
 namespace {
 // Per machine thread, like the machine itself.
@@ -9,14 +9,13 @@ thread_local uint32_t state = 0;
 
 void seed_random(uint32_t seed) { state = seed; }
 
-// The C library's classic linear congruential generator, so a seed gives the same dots everywhere.
+uint32_t random_state() { return state; }
+
 int draw_random() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
+    state = next_random_state(state);
+    return random_of(state);
 }
 
-// Never 0: a black dot would vanish into the cleared page.
-int colour_dot() { return 1 + draw_random() % max_colour_index; }
+int colour_dot() { return colour_dot_of(draw_random()); }
 
-// White four times in ten.
-int mono_dot() { return draw_random() % 10 + 1 < 5 ? 7 : 0; }
+int mono_dot() { return mono_dot_of(draw_random()); }

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <new>
-#include <utility>
 
 #include "platform/graphics/graphics_kit.h"
 #include "shell/error_report.h"
@@ -10,8 +9,6 @@
 #include "stereo/line_scan.h"
 
 namespace {
-
-thread_local FlushObserver flush_observer;
 
 constexpr int first_line_pair = 0;
 constexpr int line_pair_end = 400;
@@ -33,28 +30,16 @@ void draw_assist_marks() {
 
 }  // namespace
 
-void set_flush_observer(FlushObserver observer) { flush_observer = std::move(observer); }
-
-void flush_runs(const RunRecord* records, int count) {
-    if (flush_observer) flush_observer(records, count);
-    gk_set_active_page(1);
-    for (int i = 0; i < count; ++i) {
-        const RunRecord& run = records[i];
-        gk_set_color(run.colour);
-        gk_rectangle(2, run.x_first, run.y, run.x_last, run.y + 1);
-    }
-    gk_set_active_page(0);
-}
-
 void make_stereogram() {
     std::unique_ptr<RunRecord[]> records(new (std::nothrow) RunRecord[run_buffer_capacity]);
-    if (!records) {
+    std::unique_ptr<ScannedDots> dots(new (std::nothrow) ScannedDots);
+    if (!records || !dots) {
         report_error(1);
         return;
     }
     const DepthSettings& settings = depth_settings();
     DotSource dot_source = settings.colour_dots ? colour_dot : mono_dot;
-    RunBuffer buffer{records.get(), 0};
+    RunBuffer buffer{records.get(), 0, dots.get()};
     seed_random(100);
     prepare_page_one();
 
@@ -63,8 +48,9 @@ void make_stereogram() {
     for (int y = first_line_pair; y < line_pair_end; y += 2) {
         scan_line_pair(y, levels, dot_source, line_colours, buffer);
     }
-    flush_runs(buffer.records, buffer.count);
+    flush_run_buffer(buffer);
     records.reset();
+    dots.reset();
 
     gk_set_active_page(1);
     if (settings.assist_marks) draw_assist_marks();

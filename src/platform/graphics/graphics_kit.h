@@ -51,6 +51,12 @@ void gk_ellipse(int control, int x1, int y1, int x2, int y2);
 // nothing when (x, y) already has that colour.
 void gk_flood_fill(int x, int y, int boundary);
 
+// Colour indices of dots x..x+count-1 of row y, a byte each; a dot off the screen reads 255.
+void gk_read_dots(int x, int y, int count, uint8_t* colours);
+// Dots x..x+count-1 of rows y..y+height-1 take colours[0..count-1] (each & 15), a whole
+// plane byte at a time where eight of them fill one; clipped to the screen.
+void gk_put_dots(int x, int y, int height, const uint8_t* colours, int count);
+
 // Byte access to plane 0..3 (blue, red, green, intensity) of the active page:
 // 32768 bytes, dot (x, y) is bit 0x80 >> (x % 8) of byte 80*y + x/8.
 uint8_t* gk_plane_memory(int plane);
