@@ -1,0 +1,27 @@
+// Stereo matching of a picture with itself: for each dot, the separation at which a window of
+// pairs around it matches best (a cost volume over the separations searched, summed over the
+// window, the lowest cost taken and refined between whole dots).
+#pragma once
+
+#include "reveal/separation_geometry.h"
+#include "reveal/stereo_picture.h"
+
+struct MatchPlan {
+    int lowest = 0;     // separations searched, both ends included
+    int highest = 0;
+    Linking linking = Linking::symmetric;
+    int radius_x = 4;   // the window is (2 radius_x + 1) x (2 radius_y + 1) pairs
+    int radius_y = 4;
+    // A longer separation replaces a shorter one only by a clear margin: where a shape repeats
+    // every s dots it also repeats every 2s, and only the first is its separation.
+    bool prefer_shorter = false;
+    // A dot is matched only where every separation searched keeps its pair inside the picture;
+    // else half of them do.
+    bool full_search = true;
+};
+
+// A dot whose best match is no better than chance, or whose pair leaves the picture.
+constexpr float unmatched = -1.0f;
+
+// Rows [first, end) of the picture: each dot's separation into `separations`, row `first` first.
+void match_rows(const StereoPicture& picture, const MatchPlan& plan, int first, int end, float* separations);

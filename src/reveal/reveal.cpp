@@ -1,0 +1,110 @@
+#include "reveal/reveal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "reveal/faithful_layout.h"
+#include "reveal/match_rows.h"
+#include "reveal/parallel_bands.h"
+#include "reveal/separation_map.h"
+#include "reveal/separation_search.h"
+
+namespace {
+
+constexpr int band_rows = 16;
+// Whole dots searched beyond the range, so that its ends are refined like any separation.
+constexpr int range_margin = 2;
+// Less than this share of dots matched, and what matched is chance.
+constexpr double least_matched_share = 0.2;
+constexpr int faithful_near_separation = faithful_far_separation - (faithful_levels - 1);
+
+std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
+
+RevealPlan nothing(RevealPlan plan, std::string why) {
+    plan.found = false;
+    plan.why_not = std::move(why);
+    return plan;
+}
+
+SeparationMap matched_separations(const StereoPicture& picture, const RevealPlan& plan, int jobs) {
+    MatchPlan match;
+    match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - range_margin);
+    match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + range_margin);
+    match.linking = plan.linking;
+    SeparationMap map{picture.width, picture.height,
+                      std::vector<float>(static_cast<std::size_t>(picture.width) * picture.height, unmatched)};
+    for_each_band(picture.height, band_rows, jobs, [&](int first, int end) {
+        match_rows(picture, match, first, end, &map.dots[static_cast<std::size_t>(first) * picture.width]);
+    });
+    return map;
+}
+
+// Dots whose window takes in the assist marks match at the far separation, mark with mark.
+void unmatch_assist_marks(SeparationMap& map, int radius) {
+    for (int y = left_assist_mark.top - radius; y <= left_assist_mark.bottom + radius; ++y) {
+        for (int x = left_assist_mark.left - radius; x <= left_assist_mark.right + radius; ++x) {
+            map.dots[static_cast<std::size_t>(y) * map.width + x] = unmatched;
+        }
+    }
+}
+
+uint8_t grey_of(float separation, const RevealPlan& plan, bool levels) {
+    if (levels) return static_cast<uint8_t>(faithful_level_of_separation(separation) * 17);
+    return static_cast<uint8_t>(std::lround(255 * depth_of_separation(separation, plan.range)));
+}
+
+DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels) {
+    DepthMap depth{map.width, map.height, std::vector<uint8_t>(map.dots.size())};
+    std::transform(map.dots.begin(), map.dots.end(), depth.grey.begin(),
+                   [&](float s) { return grey_of(s, plan, levels); });
+    return depth;
+}
+
+}  // namespace
+
+RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
+    RevealPlan plan;
+    plan.faithful = has_faithful_layout(picture);
+    plan.linking = settings.linking.value_or(plan.faithful ? Linking::classic : Linking::symmetric);
+    if (settings.separation) {
+        plan.range = *settings.separation;
+        if (picture.width < 2 * plan.range.far) {
+            return nothing(plan, "the picture is " + dots(picture.width) +
+                                     " wide, less than twice the far separation of " + dots(plan.range.far));
+        }
+    } else if (plan.faithful) {
+        plan.range = {faithful_near_separation, faithful_far_separation};
+    } else if (std::optional<SeparationRange> found = find_separations(picture, settings.jobs)) {
+        plan.range = *found;
+    } else {
+        return nothing(plan, "no part of the picture repeats across it at any separation from " +
+                                 dots(shortest_searched(picture.width)) + " to half its width: "
+                                 "it does not look like a stereogram");
+    }
+    plan.found = true;
+    return plan;
+}
+
+Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings) {
+    Revealed revealed;
+    revealed.plan = plan_reveal(picture, settings);
+    revealed.depth = DepthMap{picture.width, picture.height,
+                              std::vector<uint8_t>(static_cast<std::size_t>(picture.width) * picture.height, 0)};
+    if (!revealed.plan.found) return revealed;
+
+    SeparationMap map = matched_separations(picture, revealed.plan, settings.jobs);
+    if (revealed.plan.faithful && has_assist_marks(picture)) unmatch_assist_marks(map, MatchPlan{}.radius_x);
+    revealed.matched_share = matched_share(map);
+    if (revealed.matched_share < least_matched_share) {
+        revealed.plan = nothing(revealed.plan, "only " + std::to_string(std::lround(100 * revealed.matched_share)) +
+                                                   "% of the picture matches itself: it does not look like a "
+                                                   "stereogram");
+        return revealed;
+    }
+    if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(map);
+    fill_unmatched(map);
+    median_filter(map, settings.jobs);
+    bool levels = revealed.plan.faithful && !settings.separation;
+    revealed.depth = depth_map(map, revealed.plan, levels);
+    return revealed;
+}

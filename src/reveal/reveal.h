@@ -1,0 +1,39 @@
+// The hidden depth map of a single-image stereogram, found by matching the picture with itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reveal/separation_geometry.h"
+#include "reveal/stereo_picture.h"
+
+struct RevealSettings {
+    std::optional<SeparationRange> separation;   // else the range the picture holds
+    std::optional<Linking> linking;              // else classic for the faithful generator's shape
+    int jobs = 0;                                // 0: one per core
+};
+
+struct DepthMap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> grey;   // brighter is nearer, row by row
+};
+
+// The separations to look between and how the picture links, from the settings and the picture.
+struct RevealPlan {
+    bool found = false;        // false: no repeat to look for; `why_not` says so
+    std::string why_not;
+    bool faithful = false;     // the faithful generator's shape: depth as its 16 levels
+    Linking linking = Linking::symmetric;
+    SeparationRange range;
+};
+RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings);
+
+struct Revealed {
+    RevealPlan plan;             // range: the one given, or the one found
+    DepthMap depth;              // all black (flat, at the far plane) when nothing was found
+    double matched_share = 0;    // of the dots, those with a clear match
+};
+Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings);

@@ -1,0 +1,30 @@
+// Separations and depth: the geometry stereograms are made with, run backwards.
+#pragma once
+
+// Repeat distances in dots of the far plane (depth 0) and the near plane (depth 1).
+struct SeparationRange {
+    double near = 0;
+    double far = 0;
+};
+
+// How a stereogram's dots were linked, which says where along a matched pair its depth point lies.
+enum class Linking {
+    symmetric,   // halfway between the two eyes' dots
+    classic,     // at the left dot, the right one copying it (the faithful generator's way)
+};
+
+// The far plane's separation is half the eye separation E, the near plane's sets the depth of
+// field mu, and s(z) = round((1 - mu z) E / (2 - mu z)) between them; unrounded here.
+double separation_of_depth(double depth, SeparationRange range);
+// Its inverse, clamped to 0..1; 0 when the range is empty.
+double depth_of_separation(double separation, SeparationRange range);
+
+// The faithful generator repeats level L (0..15) every 60 - L dots.
+constexpr int faithful_far_separation = 60;
+constexpr int faithful_levels = 16;
+int faithful_level_of_separation(double separation);
+
+// Dots left of a depth point to the left dot of its pair.
+inline int anchor_offset(int separation, Linking linking) {
+    return linking == Linking::symmetric ? separation / 2 : 0;
+}

@@ -1,0 +1,25 @@
+// Each dot's separation, found or filled in.
+#pragma once
+
+#include <vector>
+
+#include "reveal/match_rows.h"
+
+struct SeparationMap {
+    int width = 0;
+    int height = 0;
+    std::vector<float> dots;   // row by row; `unmatched` where no match was found
+};
+
+// The share of dots matched.
+double matched_share(const SeparationMap& map);
+// The separations that at least a few dots hold, without a stray match's: its lowest and highest.
+// Empty (0, 0) when nothing matched.
+SeparationRange separations_held(const SeparationMap& map);
+
+// Unmatched dots take the farther (longer) of their row's nearest matched separations on
+// either side, for a surface in front hides the background beside it; rows with no match
+// take their nearest row's.
+void fill_unmatched(SeparationMap& map);
+// Each dot the median of its 3x3 neighbourhood.
+void median_filter(SeparationMap& map, int jobs);
