@@ -1,0 +1,34 @@
+// Text as a depth map: the glyphs at one depth level over the far plane, as large as the
+// picture allows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "depth_text/text_layout.h"
+
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> grey;   // row by row
+};
+
+constexpr int depth_text_levels = 16;
+
+// Where the text may go: the picture less a margin, for a stereogram shows no depth at its
+// sides (there one eye's dot is outside the picture).
+struct TextBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+TextBox text_box(int width, int height);
+
+// The text's dots at grey level x 17 (level 0..15), the rest 0.
+GreyPicture text_depth_map(const TextLayout& layout, int width, int height, int level);
+
+// The whole way from UTF-8 text, with `wrap` as lay_out_text's. Empty when the text is not
+// UTF-8, has characters the fonts lack (`problem` names them all) or nothing to draw.
+std::optional<GreyPicture> depth_map_of_text(std::string_view utf8, int width, int height, int level, bool wrap,
+                                             std::string& problem);
