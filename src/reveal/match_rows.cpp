@@ -27,7 +27,11 @@ public:
           costs_(static_cast<std::size_t>(context_end_ - context_first_) * width_),
           columns_(width_ + 2 * plan.radius_x), powers_(columns_.size()), window_(static_cast<std::size_t>(end - first) * width_),
           previous_(static_cast<std::size_t>(end - first) * width_, no_cost),
-          best_(static_cast<std::size_t>(end - first) * width_), tried_(width_, 0) {}
+          best_(static_cast<std::size_t>(end - first) * width_), tried_(width_, 0) {
+        if (plan.first_clear_dip) {
+            curves_.resize(static_cast<std::size_t>(plan.highest - plan.lowest + 1) * (end - first) * width_);
+        }
+    }
 
     void run(float* separations) {
         for (int s = plan_.lowest; s <= plan_.highest; ++s) {
@@ -38,8 +42,8 @@ public:
                 sum_columns(y);
                 uint16_t* window = &window_[static_cast<std::size_t>(y - first_) * width_];
                 sum_across(window);
-                if (plan_.prefer_shorter) keep_best<true>(s, span, y - first_, window);
-                else keep_best<false>(s, span, y - first_, window);
+                keep_best(s, span, y - first_, window);
+                if (plan_.first_clear_dip) std::copy_n(window, width_, &curves_[curve_index(s, y - first_, 0)]);
             }
             std::swap(previous_, window_);
         }
@@ -104,7 +108,6 @@ private:
 
     // Only anchors whose own pair lies inside: at the picture's sides, the separations that
     // would leave it say nothing about chance. Selections rather than branches, for the vector unit.
-    template <bool prefer_shorter>
     void keep_best(int s, AnchorSpan span, int band_row, const uint16_t* __restrict window) {
         std::size_t base = static_cast<std::size_t>(band_row) * width_;
         const uint16_t* __restrict before = &previous_[base];
@@ -120,8 +123,7 @@ private:
             uint16_t follows = separation[x] == next ? 0xFFFF : 0;
             uint16_t after = static_cast<uint16_t>((cost & follows) | (best_after[x] & ~follows));
             // Window sums stay far below no_cost, so a first cost always wins.
-            bool wins = prefer_shorter ? cost + (cost >> 2) < held : cost < held;
-            uint16_t better = wins ? 0xFFFF : 0;
+            uint16_t better = cost < held ? 0xFFFF : 0;
             best[x] = static_cast<uint16_t>((cost & better) | (held & ~better));
             separation[x] = static_cast<uint16_t>((here & better) | (separation[x] & ~better));
             best_before[x] = static_cast<uint16_t>((before[x] & better) | (best_before[x] & ~better));
@@ -134,8 +136,9 @@ private:
     }
     int window_columns(int x) const { return std::min(width_, x + plan_.radius_x + 1) - std::max(0, x - plan_.radius_x); }
 
-    // A match is kept when it is well below chance (the mean over every separation) and chance
-    // itself is well above a flat colour's.
+    // A match is kept when it is well below chance (the mean over every separation), chance
+    // itself is well above a flat colour's, and the separation one shorter matches worse: in a
+    // smooth picture the shortest shift always matches best, and that is no repeat.
     // Near the picture's sides fewer separations keep their pairs inside, at last too few to
     // tell chance by.
     bool clear_match(std::size_t i, int pairs) const {
@@ -143,6 +146,7 @@ private:
         uint64_t searched = plan_.highest - plan_.lowest + 1;
         if (plan_.full_search ? separations < searched : 2 * separations < searched) return false;
         uint64_t best = best_.cost[i], total = best_.total[i];
+        if (best_.before[i] == no_cost || best_.before[i] <= best) return false;
         return 2 * best * separations < total && 8 * total >= separations * pairs * pair_cost_ceiling;
     }
 
@@ -156,6 +160,27 @@ private:
         return static_cast<float>(s) + static_cast<float>(rise_before - rise_after) / (2.0f * steeper);
     }
 
+    std::size_t curve_index(int s, int band_row, int x) const {
+        return (static_cast<std::size_t>(s - plan_.lowest) * (end_ - first_) + band_row) * width_ + x;
+    }
+
+    // The shortest separation that is a dip in the costs and clearly below chance.
+    int first_clear_dip(int band_row, int x, uint64_t total, uint64_t tried) const {
+        uint16_t before = no_cost;
+        for (int s = plan_.lowest; s <= plan_.highest; ++s) {
+            AnchorSpan span = paired_anchors(width_, s, anchor_offset(s, plan_.linking));
+            if (x < span.first || x >= span.end) {
+                before = no_cost;
+                continue;
+            }
+            uint16_t cost = curves_[curve_index(s, band_row, x)];
+            uint16_t after = s < plan_.highest ? curves_[curve_index(s + 1, band_row, x)] : no_cost;
+            if (before != no_cost && cost < before && cost <= after && 2 * cost * tried < total) return s;
+            before = cost;
+        }
+        return 0;
+    }
+
     void settle_row(int y, float* out) const {
         int rows = window_rows(y);
         std::size_t base = static_cast<std::size_t>(y - first_) * width_;
@@ -164,6 +189,11 @@ private:
             int s = best_.separation[i];
             if (best_.cost[i] == no_cost || !clear_match(i, rows * window_columns(x))) {
                 out[x] = unmatched;
+                continue;
+            }
+            if (plan_.first_clear_dip) {
+                s = first_clear_dip(y - first_, x, best_.total[i], tried_[x]);
+                out[x] = s ? static_cast<float>(s) : unmatched;
                 continue;
             }
             out[x] = refined(s, best_.cost[i], best_.before[i], best_.after[i]);
@@ -181,6 +211,7 @@ private:
     std::vector<uint16_t> previous_;   // ... and at the one before
     BestMatches best_;
     std::vector<uint16_t> tried_;      // separations whose pair lies inside, by anchor
+    std::vector<uint16_t> curves_;     // with first_clear_dip: every window sum, by separation
 };
 
 }  // namespace

@@ -12,9 +12,10 @@ struct MatchPlan {
     Linking linking = Linking::symmetric;
     int radius_x = 4;   // the window is (2 radius_x + 1) x (2 radius_y + 1) pairs
     int radius_y = 4;
-    // A longer separation replaces a shorter one only by a clear margin: where a shape repeats
-    // every s dots it also repeats every 2s, and only the first is its separation.
-    bool prefer_shorter = false;
+    // Each dot takes the shortest separation that matches clearly rather than the best: where
+    // a shape repeats every s dots it also repeats every 2s, sometimes better (a picture
+    // whose colour was stored at half resolution matches best at even shifts).
+    bool first_clear_dip = false;
     // A dot is matched only where every separation searched keeps its pair inside the picture;
     // else half of them do.
     bool full_search = true;

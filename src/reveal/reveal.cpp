@@ -15,7 +15,7 @@ constexpr int band_rows = 16;
 // Whole dots searched beyond the range, so that its ends are refined like any separation.
 constexpr int range_margin = 2;
 // Less than this share of dots matched, and what matched is chance.
-constexpr double least_matched_share = 0.2;
+constexpr double least_matched_share = 0.3;
 constexpr int faithful_near_separation = faithful_far_separation - (faithful_levels - 1);
 
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }

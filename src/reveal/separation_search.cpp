@@ -115,7 +115,7 @@ std::optional<SeparationRange> find_separations(const StereoPicture& picture, in
     plan.linking = Linking::classic;
     plan.radius_x = 12;
     plan.radius_y = 1;
-    plan.prefer_shorter = true;
+    plan.first_clear_dip = true;
     plan.full_search = false;
     if (plan.lowest > plan.highest || picture.height < 1) return std::nullopt;
 

@@ -98,6 +98,22 @@ TEST_F(PngFile, RgbRoundTripKeepsEveryChannel) {
     EXPECT_EQ(files_in(dir), std::vector<std::string>{"picture.png"});
 }
 
+// A grey file is what depth maps are: one 8-bit grey channel.
+TEST_F(PngFile, GreyPicturesAreGreyFiles) {
+    GreyImage image{7, 3, {}};
+    for (int i = 0; i < 21; ++i) image.values.push_back(static_cast<uint8_t>(i * 12 + 3));
+    ASSERT_TRUE(write_grey_png(path, image));
+    std::string bytes = read_file(path);
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], 8);   // bit depth
+    EXPECT_EQ(bytes[25], 0);   // colour type: grey
+    RgbImage back;
+    std::string error;
+    ASSERT_TRUE(read_png(path, back, error)) << error;
+    ASSERT_EQ(back.pixels.size(), 21u);
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(back.pixels[i], image.values[i] * 0x010101u) << i;
+}
+
 TEST_F(PngFile, IndexedPicturesUseFourBitsUpToSixteenColours) {
     struct Case {
         int colours;
@@ -242,6 +258,7 @@ TEST_F(PngFile, AFailedWriteLeavesTheOldFileAndNoOther) {
     EXPECT_FALSE(write_rgb_png(path, RgbImage{}));
     EXPECT_FALSE(write_indexed_png(path, index_outside));
     EXPECT_FALSE(write_indexed_png(path, no_palette));
+    EXPECT_FALSE(write_grey_png(path, GreyImage{3, 2, {1, 2, 3}}));
     EXPECT_FALSE(write_rgb_png(dir + "/missing/picture.png", distinct_rgb(2, 2)));
     EXPECT_EQ(read_file(path), "old");
     EXPECT_EQ(files_in(dir), std::vector<std::string>{"picture.png"});

@@ -6,7 +6,8 @@ const char* const introduction = R"(Usage: dotweave-convert COMMAND [OPTIONS] AR
 
 Converts between PNG files and Dotweave's plane picture sets (BASE.B1, BASE.R1,
 BASE.G1, BASE.E1), and makes random-dot stereograms in batch with the same
-generator as dotweave, dot for dot.
+generator as dotweave, dot for dot. Reveals the depth map hidden in any
+stereogram, and writes text as a depth map.
 
 Commands:
 )";
@@ -28,6 +29,8 @@ Examples:
   dotweave-convert stereogram DEPTH samples/*.B1 -o out --png --scale 2
   dotweave-convert stereogram photo.png --mono -o out
   dotweave-convert png out/DISC out/disc.png
+  dotweave-convert reveal out/DISC -o disc-depth.png
+  dotweave-convert depth --text "Hello" --size 640x400 -o hello.png
 )";
 
 }  // namespace

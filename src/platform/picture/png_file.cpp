@@ -98,3 +98,15 @@ bool write_indexed_png(const std::string& path, const IndexedImage& image) {
     job.rows = rows.data();
     return write_encoded(path, job);
 }
+
+bool write_grey_png(const std::string& path, const GreyImage& image) {
+    if (!has_size(image.width, image.height, image.values.size())) return false;
+    std::vector<uint8_t> bytes(image.values);
+    auto rows = row_pointers(bytes, image.height, image.width);
+    EncodeJob job;
+    job.width = image.width;
+    job.height = image.height;
+    job.colour_type = PNG_COLOR_TYPE_GRAY;
+    job.rows = rows.data();
+    return write_encoded(path, job);
+}

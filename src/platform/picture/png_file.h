@@ -11,6 +11,12 @@ struct RgbImage {
     std::vector<uint32_t> pixels;   // 0xRRGGBB, row by row
 };
 
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> values;    // 0 black .. 255 white, row by row
+};
+
 struct IndexedImage {
     int width = 0;
     int height = 0;
@@ -21,5 +27,6 @@ struct IndexedImage {
 // Host paths. Writers return false (and leave no file under `path`) on failure.
 bool write_rgb_png(const std::string& path, const RgbImage& image);
 bool write_indexed_png(const std::string& path, const IndexedImage& image);
+bool write_grey_png(const std::string& path, const GreyImage& image);
 // Any PNG as 8-bit RGB; `error` says why it could not be read.
 bool read_png(const std::string& path, RgbImage& image, std::string& error, int max_side = 16384);

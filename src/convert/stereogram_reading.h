@@ -1,0 +1,12 @@
+// A stereogram read to be revealed: a plane set (its base, or its .B1 file), or any picture
+// file the picture reader knows (PNG, PBM, PGM, PPM, PAM).
+#pragma once
+
+#include <string>
+
+#include "reveal/stereo_picture.h"
+
+constexpr int max_stereogram_side = 16384;
+
+// "" when read; else "PATH: reason", naming the file as the user wrote it.
+std::string read_stereogram(const std::string& path, StereoPicture& picture);
