@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Dotweave's batch stereograms against netpbm's pamstereogram, as whole processes.
 #
-#   bench/compare.sh [RUNS]
+#   bench/compare.sh [--tsv] [RUNS]
 #
 # One depth map with many levels (an elliptic ramp from netpbm's pgmramp), as PGM for
-# pamstereogram and as PNG for dotweave-convert. Each command runs RUNS times (default 7),
+# pamstereogram and for dotweave-convert both as PNG and as a plane set (the four plane
+# files the program loads, made from the PNG by `dotweave-convert planes`). Each command
+# runs RUNS times (default 7),
 # the two tools taking turns; the table gives the medians of wall time (measured around
 # the process), user time and peak memory (from /usr/bin/time -v), and the ratio of the
 # wall times. The repeat distances are the same: 45 to 60 dots (-planes=45,60).
@@ -18,9 +20,13 @@
 #
 # Ours writes plane sets (4 x 32000 bytes a picture), pamstereogram a PAM file; both
 # uncompressed, both to the same directory. Ours also draws its two assist marks.
+# --tsv: instead of the table, one line a row: name, then ours and theirs as wall ms, user ms
+# and peak kB, tab-separated (bench/speed_table.sh reads it).
 # DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+tsv=0
+if [ "${1:-}" = --tsv ]; then tsv=1; shift; fi
 runs=${1:-7}
 build="${DOTWEAVE_BUILD_DIR:-$root/build}"
 case $build in /*) ;; *) build="$root/$build" ;; esac
@@ -51,6 +57,7 @@ cd "$work"
 pgmramp -ellipse 640 400 >depth.pgm
 pnmtopng depth.pgm >depth.png 2>/dev/null
 pgmramp -ellipse 2560 1600 >big.pgm
+"$convert" planes depth.png DEPTH
 mkdir batch
 for i in $(seq -w 1 16); do cp depth.png "batch/d$i.png"; done
 
@@ -107,6 +114,10 @@ compare mono "$convert" stereogram --mono -j 1 depth.png -o out -- \
   pamstereogram -blackandwhite -planes=45,60 -randomseed=1 depth.pgm
 compare colour "$convert" stereogram -j 1 depth.png -o out -- \
   pamstereogram -color -planes=45,60 -randomseed=1 depth.pgm
+compare mono_planes "$convert" stereogram --mono -j 1 DEPTH.B1 -o out -- \
+  pamstereogram -blackandwhite -planes=45,60 -randomseed=1 depth.pgm
+compare colour_planes "$convert" stereogram -j 1 DEPTH.B1 -o out -- \
+  pamstereogram -color -planes=45,60 -randomseed=1 depth.pgm
 compare batch "$convert" stereogram --mono batch/*.png -o out -- \
   pamstereogram -blackandwhite -planes=45,60 -randomseed=1 big.pgm
 compare batch1 "$convert" stereogram --mono -j 1 batch/*.png -o out -- \
@@ -118,15 +129,25 @@ if [ -s errors.txt ]; then
   exit 1
 fi
 
+if [ "$tsv" = 1 ]; then
+  for name in mono colour mono_planes colour_planes batch batch1; do
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${wall[ours.$name]}" "${user[ours.$name]}" "${rss[ours.$name]}" \
+      "${wall[theirs.$name]}" "${user[theirs.$name]}" "${rss[theirs.$name]}"
+  done
+  exit 0
+fi
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "$(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1); medians of $runs runs"
-printf '%-40s %9s %8s %8s %10s %8s %8s %6s\n' "" "ours ms" "user ms" "peak kB" "theirs ms" "user ms" "peak kB" "ratio"
+printf '%-42s %9s %8s %8s %10s %8s %8s %6s\n' "" "ours ms" "user ms" "peak kB" "theirs ms" "user ms" "peak kB" "ratio"
 row() {   # name, label
-  printf '%-40s %9s %8s %8s %10s %8s %8s %6s\n' "$2" "${wall[ours.$1]}" "${user[ours.$1]}" "${rss[ours.$1]}" \
+  printf '%-42s %9s %8s %8s %10s %8s %8s %6s\n' "$2" "${wall[ours.$1]}" "${user[ours.$1]}" "${rss[ours.$1]}" \
     "${wall[theirs.$1]}" "${user[theirs.$1]}" "${rss[theirs.$1]}" "$(ratio "${wall[ours.$1]}" "${wall[theirs.$1]}")"
 }
-row mono "640x400 black and white"
-row colour "640x400 colour"
+row mono_planes "640x400 black and white, from a plane set"
+row colour_planes "640x400 colour, from a plane set"
+row mono "640x400 black and white, from PNG"
+row colour "640x400 colour, from PNG"
 row batch "16 x 640x400 vs 2560x1600 (all cores)"
 row batch1 "16 x 640x400 vs 2560x1600 (-j 1)"
 echo
@@ -134,7 +155,16 @@ goal() {   # text, ok
   if [ "$2" = 1 ]; then echo "met:    $1"; else echo "missed: $1"; fi
 }
 lt() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }' && echo 1 || echo 0; }
-goal "black and white at most half of pamstereogram's wall time" "$(lt "${wall[ours.mono]}" "$(awk -v t="${wall[theirs.mono]}" 'BEGIN { print t / 2 + 1e-9 }')")"
-goal "colour at most a third of pamstereogram's wall time" "$(lt "${wall[ours.colour]}" "$(awk -v t="${wall[theirs.colour]}" 'BEGIN { print t / 3 + 1e-9 }')")"
+at_most() {   # ours, theirs, fraction: 1 when ours <= fraction x theirs
+  awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { print (a <= b * f + 1e-9) ? 1 : 0 }'
+}
+goal "from a plane set, black and white at most half of pamstereogram's wall time" \
+  "$(at_most "${wall[ours.mono_planes]}" "${wall[theirs.mono_planes]}" 0.5)"
+goal "from a plane set, colour at most 0.3 of pamstereogram's wall time" \
+  "$(at_most "${wall[ours.colour_planes]}" "${wall[theirs.colour_planes]}" 0.3)"
+goal "from PNG, black and white at most half of pamstereogram's wall time" \
+  "$(at_most "${wall[ours.mono]}" "${wall[theirs.mono]}" 0.5)"
+goal "from PNG, colour at most a third of pamstereogram's wall time" \
+  "$(at_most "${wall[ours.colour]}" "${wall[theirs.colour]}" 0.3334)"
 goal "a 16-picture batch faster than one picture of the same pixels" "$(lt "${wall[ours.batch]}" "${wall[theirs.batch]}")"
 goal "peak memory under 16 MB for one picture" "$(lt "${rss[ours.colour]}" 16384)"
