@@ -1,6 +1,11 @@
 // Opening and closing DOS files: handles are slots of the machine's file table.
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <utility>
+
 #include "dos.h"
 #include "dos_internal.h"
 
@@ -65,7 +70,10 @@ int dos_open(const std::string& path, DosOpenMode mode) {
     }
     DosFileSlot slot;
     slot.host_path = host.host_path;
-    slot.stream = std::shared_ptr<std::FILE>(file, DosStreamCloser{});
+    DosStreamCloser closer;
+    closer.buffer.reset(new (std::nothrow) char[dos_stream_buffer_bytes]);
+    if (closer.buffer) std::setvbuf(file, closer.buffer.get(), _IOFBF, dos_stream_buffer_bytes);
+    slot.stream = std::shared_ptr<std::FILE>(file, std::move(closer));
     slot.text = is_text(mode);
     slot.writing = writing;
     return store_slot(std::move(slot));

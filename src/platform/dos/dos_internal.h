@@ -68,9 +68,13 @@ bool host_is_read_only(const std::string& host_path);
 // Closes the stream when the last owner lets go, unless the DOS layer closed it itself.
 struct DosStreamCloser {
     bool armed = true;
+    // The stream's own buffer, alive until the stream is closed: big enough for a plane file
+    // in one read or one write, where the C library's default would take nine.
+    std::shared_ptr<char[]> buffer;
     void operator()(std::FILE* file) const {
         if (armed && file) std::fclose(file);
     }
 };
+constexpr std::size_t dos_stream_buffer_bytes = 32768;
 // The open slot of `handle`, or nullptr.
 DosFileSlot* dos_file_slot(int handle);
