@@ -1,0 +1,59 @@
+#include "render/file_rows.h"
+
+#include <cstring>
+
+namespace {
+
+bool ends_with_blind(const std::string& text, const char* ending) {
+    std::size_t n = std::strlen(ending);
+    if (text.size() <= n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[text.size() - n + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != ending[i]) return false;
+    }
+    return true;
+}
+
+void pack_bits(const uint8_t* grey, int width, uint8_t* out) {
+    std::memset(out, 0, (std::size_t(width) + 7) / 8);
+    for (int x = 0; x < width; ++x) {
+        if (grey[x] >= 128) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+    }
+}
+
+}  // namespace
+
+FileFormat format_for_name(const std::string& path) {
+    if (ends_with_blind(path, ".pam")) return FileFormat::pam;
+    if (ends_with_blind(path, ".ppm")) return FileFormat::ppm;
+    if (ends_with_blind(path, ".pgm")) return FileFormat::pgm;
+    return FileFormat::png;
+}
+
+FileRows file_rows(FileFormat format, int width, int height, int dot_channels, bool two_level) {
+    FileRows rows{format, width, height, dot_channels, two_level && dot_channels == 1, dot_channels, 8};
+    if (format == FileFormat::pgm) rows.channels = 1;
+    if (format == FileFormat::ppm) rows.channels = 3;
+    if (format == FileFormat::png && rows.two_level) rows.bit_depth = 1;
+    return rows;
+}
+
+void encode_row(const FileRows& rows, const uint8_t* dots, uint8_t* out) {
+    const int width = rows.width;
+    if (rows.bit_depth == 1) return pack_bits(dots, width, out);
+    if (rows.channels == rows.dot_channels) {
+        if (rows.format == FileFormat::pam && rows.two_level) {
+            for (int x = 0; x < width; ++x) out[x] = dots[x] >= 128;
+        } else {
+            std::memcpy(out, dots, std::size_t(width) * rows.channels);
+        }
+    } else if (rows.channels == 3) {
+        for (int x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = dots[x];
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* rgb = dots + 3 * x;
+            out[x] = static_cast<uint8_t>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] + 500) / 1000);
+        }
+    }
+}

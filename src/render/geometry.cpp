@@ -1,0 +1,72 @@
+#include "render/geometry.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool ends_with(std::string_view text, std::string_view ending) {
+    return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+}  // namespace
+
+Geometry viewing_geometry(double dpi, double eye_inches, double depth_of_field) {
+    return {dpi * eye_inches, depth_of_field};
+}
+
+Geometry planes_geometry(int near, int far) {
+    return {2.0 * far, 2.0 * (far - near) / (2.0 * far - near)};
+}
+
+Geometry oversampled(const Geometry& geometry, int factor) {
+    return {geometry.eye_dots * factor, geometry.depth_of_field};
+}
+
+int separation(const Geometry& geometry, double z) {
+    double mu_z = geometry.depth_of_field * z;
+    return static_cast<int>(std::floor((1.0 - mu_z) * geometry.eye_dots / (2.0 - mu_z) + 0.5));
+}
+
+double hiding_slope(const Geometry& geometry, double z) {
+    return 2.0 * (2.0 - geometry.depth_of_field * z) / (geometry.depth_of_field * geometry.eye_dots);
+}
+
+std::optional<double> length_in_inches(const std::string& text) {
+    struct Unit {
+        const char* name;
+        double inches;
+    };
+    static const Unit units[] = {{"in", 1.0}, {"cm", 1.0 / 2.54}, {"mm", 1.0 / 25.4}};
+    std::string_view view = text;
+    double scale = 1.0;
+    for (const Unit& unit : units) {
+        if (ends_with(view, unit.name)) {
+            view.remove_suffix(2);
+            scale = unit.inches;
+            break;
+        }
+    }
+    std::optional<double> value = number(view);
+    if (!value || *value <= 0) return std::nullopt;
+    return *value * scale;
+}
+
+std::optional<double> fraction(const std::string& text) {
+    std::string_view view = text;
+    std::size_t slash = view.find('/');
+    std::optional<double> value = number(view.substr(0, slash));
+    if (value && slash != std::string_view::npos) {
+        std::optional<double> below = number(view.substr(slash + 1));
+        value = below && *below != 0 ? std::optional<double>(*value / *below) : std::nullopt;
+    }
+    if (!value || *value <= 0 || *value >= 1) return std::nullopt;
+    return value;
+}

@@ -1,0 +1,38 @@
+// One row of the stereogram from one row of depth: the depth on the linking's grid, the
+// links, their colours, and the picture's dots.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/colourer.h"
+#include "render/guides.h"
+#include "render/linker.h"
+
+struct RowPlan {
+    int width = 0;          // picture dots
+    int factor = 1;         // the linking's grid is this many times finer across
+    LinkGeometry link;      // on that grid
+    bool classic = false;
+    bool cross = false;     // depth inverted, for crossed eyes
+    Dots dots;
+    Guides guides;
+};
+
+// Holds one worker's rows; made once for each worker.
+class RowMaker {
+public:
+    explicit RowMaker(const RowPlan& plan);
+    // `depth`: picture row `row`, `width` values; `dots`: width * dot_channels bytes.
+    void make(int row, const uint16_t* depth, uint8_t* dots);
+
+private:
+    void fine_depth(const uint16_t* depth);
+
+    const RowPlan& plan_;
+    int fine_width_;
+    std::vector<uint16_t> depth_;   // the fine row with the hiding test's margin of 0 either side
+    std::vector<int32_t> separation_;
+    std::vector<int32_t> same_;
+    std::vector<uint8_t> fine_dots_;
+};

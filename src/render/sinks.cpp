@@ -1,0 +1,86 @@
+#include <cerrno>
+#include <cstring>
+
+#include "platform/picture/png_stream_writer.h"
+#include "render/sink.h"
+
+namespace {
+
+std::string write_failure() { return std::string("cannot be written: ") + std::strerror(errno); }
+
+class PngSink final : public Sink {
+public:
+    PngSink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts, bool noise) : stream_(stream) {
+        header_ = {rows.width, rows.height, rows.channels, rows.bit_depth,
+                   {{"Software", texts.software}, {"Comment", texts.comment}}, noise};
+    }
+    bool begin(std::string& error) override { return writer_.begin(stream_, header_, error); }
+    bool write(const uint8_t* rows, int count, std::string& error) override {
+        return writer_.write_rows(rows, count, error);
+    }
+    bool finish(std::string& error) override { return writer_.finish(error); }
+
+private:
+    std::FILE* stream_;
+    PngStreamHeader header_;
+    PngStreamWriter writer_;
+};
+
+// netpbm headers allow comment lines; a text never breaks out of its line.
+std::string comment_lines(const PictureTexts& texts) {
+    std::string lines;
+    for (const std::string& text : {texts.software, texts.comment}) {
+        std::string line = text;
+        for (char& c : line) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        if (!line.empty()) lines += "# " + line + "\n";
+    }
+    return lines;
+}
+
+std::string pam_header(const FileRows& rows, const PictureTexts& texts) {
+    const char* tuple = rows.two_level ? "BLACKANDWHITE" : rows.channels == 1 ? "GRAYSCALE" : "RGB";
+    return "P7\n" + comment_lines(texts) + "WIDTH " + std::to_string(rows.width) + "\nHEIGHT " +
+           std::to_string(rows.height) + "\nDEPTH " + std::to_string(rows.channels) + "\nMAXVAL " +
+           (rows.two_level ? "1" : "255") + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
+}
+
+std::string pnm_header(const FileRows& rows, const PictureTexts& texts) {
+    if (rows.format == FileFormat::pam) return pam_header(rows, texts);
+    return std::string(rows.channels == 1 ? "P5\n" : "P6\n") + comment_lines(texts) + std::to_string(rows.width) +
+           " " + std::to_string(rows.height) + "\n255\n";
+}
+
+class PnmSink final : public Sink {
+public:
+    PnmSink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts)
+        : rows_(rows), stream_(stream), header_(pnm_header(rows, texts)) {}
+    bool begin(std::string& error) override { return put(header_.data(), header_.size(), error); }
+    bool write(const uint8_t* rows, int count, std::string& error) override {
+        return put(rows, rows_.row_bytes() * count, error);
+    }
+    bool finish(std::string& error) override {
+        if (std::fflush(stream_) == 0) return true;
+        error = write_failure();
+        return false;
+    }
+
+private:
+    bool put(const void* bytes, std::size_t size, std::string& error) {
+        if (std::fwrite(bytes, 1, size, stream_) == size) return true;
+        error = write_failure();
+        return false;
+    }
+
+    FileRows rows_;
+    std::FILE* stream_;
+    std::string header_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sink> make_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts, bool noise) {
+    if (rows.format == FileFormat::png) return std::make_unique<PngSink>(rows, stream, texts, noise);
+    return std::make_unique<PnmSink>(rows, stream, texts);
+}
