@@ -1,13 +1,12 @@
 #include "batch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "batch_input.h"
-#include "file_problems.h"
+#include "batch_runner.h"
 #include "input_guard.h"
 #include "messages.h"
 #include "stereogram_job.h"
@@ -19,18 +18,6 @@ namespace fs = std::filesystem;
 int worker_count(const Options& options, std::size_t inputs) {
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(inputs, 1)));
-}
-
-bool make_output_directory(const std::string& directory) {
-    if (std::string problem = folder_problem(directory); !problem.empty()) {
-        tell(problem);
-        return false;
-    }
-    std::error_code error;
-    fs::create_directories(directory, error);
-    if (fs::is_directory(directory, error)) return true;
-    tell(directory + ": cannot be made a folder" + (error ? " (" + error.message() + ")" : std::string()));
-    return false;
 }
 
 // The settings every job shares; false when they cannot be had (already told).
@@ -49,30 +36,6 @@ bool batch_settings(const Options& options, BatchSettings& settings) {
     settings.conditions = read_conditions_file(options.conditions_file, problem);
     if (!settings.conditions) tell(problem);
     return settings.conditions.has_value();
-}
-
-// Each worker takes the next input until none is left; machines are per thread.
-int run_workers(const std::vector<BatchInput>& inputs, const BatchSettings& settings, int workers) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<int> failed{0};
-    Progress progress(static_cast<int>(inputs.size()));
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < inputs.size();) {
-            JobReport report = make_one_stereogram(inputs[i], settings);
-            for (const std::string& note : report.notes) progress.note(note);
-            for (const std::string& path : report.written) progress.tell_written(path);
-            if (!report.error.empty()) {
-                progress.tell(report.error);
-                ++failed;
-            }
-            progress.step();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    return failed;
 }
 
 // The first output that is one of the batch's inputs, or "".
@@ -112,8 +75,9 @@ int run_stereogram_batch(const Options& options) {
         return 2;
     }
     if (!make_output_directory(options.output_directory)) return 1;
-    int failed = run_workers(inputs, settings, worker_count(options, inputs.size()));
-    if (failed == 0) return 0;
-    tell(std::to_string(failed) + " of " + std::to_string(inputs.size()) + " inputs failed");
-    return 1;
+    int count = static_cast<int>(inputs.size());
+    // Machines are per thread: each job starts its own.
+    int failed = run_batch_jobs(count, worker_count(options, inputs.size()),
+                                [&](int i) { return make_one_stereogram(inputs[i], settings); });
+    return batch_exit_code(failed, count);
 }

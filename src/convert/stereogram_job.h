@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch_input.h"
+#include "batch_runner.h"
 #include "options.h"
 #include "stereo/depth_settings.h"
 
@@ -18,12 +19,6 @@ struct BatchSettings {
     std::optional<DepthSettings> conditions;     // from --conditions; else each source's own
     bool mono = false;
     bool no_marks = false;
-};
-
-struct JobReport {
-    std::string error;                  // empty when the stereogram was written
-    std::vector<std::string> notes;     // things the user should know, the job done all the same
-    std::vector<std::string> written;   // the files made
 };
 
 // A fresh machine whose DOS drives and current directory are the host's.

@@ -12,24 +12,31 @@
 // The formulas of the geometry in depth units (0..65535), worked out once for every row.
 struct LinkGeometry {
     double eye = 0;        // E
-    double mu_eye = 0;     // mu E
     double mu = 0;
     float hide_base = 0;   // the hiding slope in depth units a dot: hide_base - hide_fall * depth
     float hide_fall = 0;
-    int margin = 0;        // how far the hiding test looks to either side, at most
+    float hide_least = 0;  // the slope at depth 65535, the least
+    int reach = 1;         // how far from a point another can hide it, at most (at depth 0)
+    int margin = 0;        // readable values of 0 a depth row needs on each side
 };
 LinkGeometry link_geometry(const Geometry& geometry);
 
 // The separation of each dot: s(depth / 65535).
 void separations(const LinkGeometry& geometry, const uint16_t* depth, int width, int32_t* out);
 
-// A row's links: same[x] == x for a dot that takes a colour of its own; otherwise the dot
-// whose colour it copies, to its right when symmetric, to its left when classic. `depth`
-// must have `geometry.margin` readable values of 0 on each side of its `width`.
-void link_symmetric(const LinkGeometry& geometry, const uint16_t* depth, const int32_t* separation, int width,
-                    int row, int32_t* same);
-void link_classic(const int32_t* separation, int width, int32_t* same);
-
-// Whether the point at x is seen by both eyes: no point within the hiding test's reach
-// stands in front of either eye's ray.
+// Whether the point at x is seen by both eyes: no point within reach stands in front of
+// either eye's ray. `depth` has `geometry.margin` values of 0 on each side, as below.
 bool visible_to_both(const LinkGeometry& geometry, const uint16_t* depth, int x);
+
+// visible_to_both for every dot of a row, 1 or 0. Most points are seen, and most of those
+// are told at once: the points within reach, each lowered by the least hiding slope times
+// its distance, all lie behind the point (sliding maxima over blocks of `reach` dots, after
+// van Herk, Gil and Werman); only the rest are tested dot by dot.
+// `scratch` holds visibility_scratch(geometry, width) values.
+void visibility(const LinkGeometry& geometry, const uint16_t* depth, int width, float* scratch, uint8_t* seen);
+inline std::size_t visibility_scratch(const LinkGeometry& g, int width) { return 5 * std::size_t(g.reach) + 1 + width; }
+
+// A row's links: same[x] == x for a dot that takes a colour of its own; otherwise the dot
+// whose colour it copies, to its right when symmetric, to its left when classic.
+void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, int row, int32_t* same);
+void link_classic(const int32_t* separation, int width, int32_t* same);

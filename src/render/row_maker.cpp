@@ -3,6 +3,7 @@
 RowMaker::RowMaker(const RowPlan& plan)
     : plan_(plan), fine_width_(plan.width * plan.factor),
       depth_(std::size_t(fine_width_) + 2 * plan.link.margin, 0), separation_(fine_width_), same_(fine_width_),
+      seen_(fine_width_), blocks_(visibility_scratch(plan.link, fine_width_)),
       fine_dots_(plan.factor > 1 ? std::size_t(fine_width_) * dot_channels(plan.dots) : 0) {}
 
 // Linear between the picture's dots, so that smooth depth stays smooth on the finer grid.
@@ -30,8 +31,12 @@ void RowMaker::make(int row, const uint16_t* depth, uint8_t* dots) {
     fine_depth(depth);
     const uint16_t* fine = depth_.data() + plan_.link.margin;
     separations(plan_.link, fine, fine_width_, separation_.data());
-    if (plan_.classic) link_classic(separation_.data(), fine_width_, same_.data());
-    else link_symmetric(plan_.link, fine, separation_.data(), fine_width_, row, same_.data());
+    if (plan_.classic) {
+        link_classic(separation_.data(), fine_width_, same_.data());
+    } else {
+        visibility(plan_.link, fine, fine_width_, blocks_.data(), seen_.data());
+        link_symmetric(separation_.data(), seen_.data(), fine_width_, row, same_.data());
+    }
     uint8_t* colours = plan_.factor > 1 ? fine_dots_.data() : dots;
     colour_row(plan_.dots, same_.data(), fine_width_, !plan_.classic, plan_.factor, row, colours);
     int channels = dot_channels(plan_.dots);

@@ -34,5 +34,7 @@ private:
     std::vector<uint16_t> depth_;   // the fine row with the hiding test's margin of 0 either side
     std::vector<int32_t> separation_;
     std::vector<int32_t> same_;
+    std::vector<uint8_t> seen_;
+    std::vector<float> blocks_;
     std::vector<uint8_t> fine_dots_;
 };
