@@ -1,0 +1,108 @@
+// Linking one row: the quick hiding test agrees with the full one, hidden points tie
+// nothing, and the classic links copy from s dots to the left.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "render/linker.h"
+
+namespace {
+
+// A row with its margin of far-plane dots on each side.
+struct PaddedRow {
+    PaddedRow(const LinkGeometry& g, std::vector<uint16_t> values)
+        : margin(g.margin), storage(values.size() + 2 * margin, 0) {
+        std::copy(values.begin(), values.end(), storage.begin() + margin);
+    }
+    const uint16_t* depth() const { return storage.data() + margin; }
+    int width() const { return static_cast<int>(storage.size()) - 2 * margin; }
+    int margin;
+    std::vector<uint16_t> storage;
+};
+
+std::vector<uint8_t> quick_visibility(const LinkGeometry& g, const PaddedRow& row) {
+    std::vector<float> scratch(visibility_scratch(g, row.width()));
+    std::vector<uint8_t> seen(row.width());
+    visibility(g, row.depth(), row.width(), scratch.data(), seen.data());
+    return seen;
+}
+
+// Rows that mix what depth maps hold: flat stretches, slopes gentle and steep, steps up and
+// down, and noise.
+std::vector<uint16_t> mixed_row(std::mt19937& random, int width) {
+    std::vector<uint16_t> row(width);
+    std::uniform_int_distribution<int> kind(0, 4), length(1, 90), level(0, 65535), slope(-3000, 3000);
+    for (int x = 0; x < width;) {
+        int n = std::min(length(random), width - x), start = level(random), k = kind(random), s = slope(random);
+        for (int i = 0; i < n; ++i, ++x) {
+            int value = k == 0 ? start : k == 1 ? start + s * i / 40 : k == 2 ? start + s * i : k == 3 ? level(random) : start;
+            row[x] = static_cast<uint16_t>(std::clamp(value, 0, 65535));
+        }
+    }
+    return row;
+}
+
+TEST(Linker, TheQuickHidingTestAgreesWithTheFullOne) {
+    const Geometry geometries[] = {viewing_geometry(96, 2.5, 1.0 / 3), planes_geometry(80, 120), planes_geometry(2, 40),
+                                   planes_geometry(50, 51), oversampled(viewing_geometry(72, 2.5, 0.5), 5)};
+    std::mt19937 random(7);
+    for (const Geometry& geometry : geometries) {
+        LinkGeometry g = link_geometry(geometry);
+        for (int width : {1, 2, 37, 640, 1000}) {
+            for (int trial = 0; trial < 20; ++trial) {
+                PaddedRow row(g, mixed_row(random, width));
+                std::vector<uint8_t> seen = quick_visibility(g, row);
+                for (int x = 0; x < width; ++x) {
+                    ASSERT_EQ(seen[x], visible_to_both(g, row.depth(), x))
+                        << "E " << geometry.eye_dots << " width " << width << " trial " << trial << " x " << x;
+                }
+            }
+        }
+    }
+}
+
+// The root of x's chain of ties.
+int root(const std::vector<int32_t>& same, int x) {
+    while (same[x] != x) x = same[x];
+    return x;
+}
+
+// A plate at the near plane floats over the far plane: E 240, mu 1/3, so far points repeat
+// every 120 dots and the plate's every 96.
+TEST(Linker, APointOneEyeCannotSeeTiesNothing) {
+    Geometry geometry = viewing_geometry(96, 2.5, 1.0 / 3);
+    LinkGeometry g = link_geometry(geometry);
+    std::vector<uint16_t> values(400, 0);
+    for (int x = 200; x < 260; ++x) values[x] = 65535;
+    PaddedRow row(g, values);
+    std::vector<int32_t> separation(400), same(400);
+    separations(g, row.depth(), 400, separation.data());
+    EXPECT_EQ(separation[0], 120);
+    EXPECT_EQ(separation[210], 96);
+    std::vector<uint8_t> seen = quick_visibility(g, row);
+    link_symmetric(separation.data(), seen.data(), 400, 0, same.data());
+
+    // Far point 190: the right eye's ray to it, from dot 250, passes behind the plate.
+    EXPECT_FALSE(seen[190]);
+    EXPECT_NE(root(same, 130), root(same, 250));
+    // Far point 270 is hidden from the left eye the same way.
+    EXPECT_FALSE(seen[270]);
+    EXPECT_NE(root(same, 210), root(same, 330));
+    // The plate's point 202 ties 154 and 250; far point 310, seen by both eyes, ties 250 and 370.
+    EXPECT_TRUE(seen[202]);
+    EXPECT_TRUE(seen[310]);
+    EXPECT_EQ(root(same, 154), root(same, 250));
+    EXPECT_EQ(root(same, 250), root(same, 370));
+    // Ties run to the right.
+    for (int x = 0; x < 400; ++x) EXPECT_GE(same[x], x);
+}
+
+TEST(Linker, ClassicLinksCopyFromTheirSeparationToTheLeft) {
+    std::vector<int32_t> separation = {3, 3, 3, 2, 2, 3, 4, 1};
+    std::vector<int32_t> same(separation.size());
+    link_classic(separation.data(), 8, same.data());
+    EXPECT_EQ(same, (std::vector<int32_t>{0, 1, 2, 1, 2, 2, 2, 6}));
+}
+
+}  // namespace
