@@ -73,5 +73,6 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
         return report;
     });
     if (worst == 2) return 2;
-    return batch_exit_code(failed, count);
+    // One picture's failure has been told already.
+    return count == 1 ? failed : batch_exit_code(failed, count);
 }

@@ -142,7 +142,8 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
         std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern);
         return run_job(job, *sink, read_error, write_error);
     };
-    bool done = output_path == "-" ? write(stdout) : replace_file(output_path, write);
+    bool done = output_path == "-" ? write(stdout) && std::fflush(stdout) == 0 && !std::ferror(stdout)
+                                   : replace_file(output_path, write);
     if (done) return {};
     if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
     if (write_error.empty()) write_error = "cannot be written";

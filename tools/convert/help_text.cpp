@@ -6,8 +6,9 @@ const char* const introduction = R"(Usage: dotweave-convert COMMAND [OPTIONS] AR
 
 Converts between PNG files and Dotweave's plane picture sets (BASE.B1, BASE.R1,
 BASE.G1, BASE.E1), and makes random-dot stereograms in batch with the same
-generator as dotweave, dot for dot. Reveals the depth map hidden in any
-stereogram, and writes text as a depth map.
+generator as dotweave, dot for dot. Renders single-image stereograms of any
+size from depth maps, reveals the depth map hidden in any stereogram, and
+writes text as a depth map.
 
 Commands:
 )";
@@ -29,6 +30,7 @@ Examples:
   dotweave-convert stereogram DEPTH samples/*.B1 -o out --png --scale 2
   dotweave-convert stereogram photo.png --mono -o out
   dotweave-convert png out/DISC out/disc.png
+  dotweave-convert render depth.png -o magic.png --guides
   dotweave-convert reveal out/DISC -o disc-depth.png
   dotweave-convert depth --text "Hello" --size 640x400 -o hello.png
 )";

@@ -1,0 +1,174 @@
+// dotweave-convert render as the user runs it: what it writes, and every bad input with
+// its message and exit code, nothing half-written left behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "program_run.h"
+#include "render_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RenderProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write_depth_map(dir + "/depth.pgm", 300, 120, [](int x, int) { return x / 299.0; });
+        write_depth_map(dir + "/narrow.pgm", 100, 40, [](int, int) { return 0.5; });
+        write_file(dir + "/notes.txt", "not a picture\n");
+        std::string png = read_file(DOTWEAVE_SOURCE_DIR "/docs/stereogram.png");
+        write_file(dir + "/cut.png", png.substr(0, png.size() / 2));
+        write_file(dir + "/cut.pgm", "P5 300 120 255\n" + std::string(300 * 60, 'x'));
+        write_file(dir + "/empty.pgm", "P5 0 5 255\n");
+        write_file(dir + "/huge.pgm", "P5 40000 2 255\n" + std::string(80000, '\0'));
+        mkfifo((dir + "/fifo").c_str(), 0600);
+    }
+    std::string dir = make_temp_dir();
+};
+
+TEST_F(RenderProgram, WritesThePictureItIsAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string output;
+        std::string starts;   // the file's first bytes
+    } cases[] = {
+        {{"render", "depth.pgm", "-o", "out.png", "--seed", "1"}, "out.png", "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.PAM", "--dots", "bw"}, "out.PAM", "P7\n"},
+        {{"render", "depth.pgm", "--output=out.ppm", "--dots", "grey", "--cross"}, "out.ppm", "P6\n"},
+        {{"render", "-j2", "depth.pgm", "-o", "out.pgm", "--guides=inside", "--oversample", "2"}, "out.pgm", "P5\n"},
+        {{"render", "depth.pgm", "-o", "out.png", "--separation", "40,60", "--classic", "--guides"}, "out.png", "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.png", "--dpi", "72", "--eye-sep", "6cm", "--depth", "2/5", "--size", "640x480"},
+         "out.png", "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-scale", "0.5"}, "out.png", "\x89PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[3]);
+        ProgramOutcome outcome = run_convert_in(dir, c.arguments);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+        EXPECT_EQ(outcome.standard_error, "");
+        EXPECT_EQ(read_file(dir + "/" + c.output).substr(0, c.starts.size()), c.starts);
+        fs::remove(dir + "/" + c.output);
+    }
+}
+
+TEST_F(RenderProgram, AMinusIsStandardOutputAsPng) {
+    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "-", "--seed", "3"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    ASSERT_EQ(outcome.standard_output.substr(0, 4), "\x89PNG");
+    ProgramOutcome file = run_convert_in(dir, {"render", "depth.pgm", "-o", "same.png", "--seed", "3"});
+    EXPECT_EQ(file.exit_code, 0);
+    EXPECT_TRUE(read_file(dir + "/same.png") == outcome.standard_output);
+}
+
+TEST_F(RenderProgram, SeveralDepthMapsGoIntoAFolder) {
+    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "notes.txt", "narrow.pgm", "-o", "made/here",
+                                                  "--separation", "30,45"});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.standard_error,
+              "dotweave-convert: notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)\n"
+              "dotweave-convert: 1 of 3 inputs failed\n");
+    EXPECT_EQ(files_in(dir + "/made/here"), (std::vector<std::string>{"depth.png", "narrow.png"}));
+
+    outcome = run_convert_in(dir, {"render", "depth.pgm", "other/depth.png", "-o", "made"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.standard_error, "dotweave-convert: other/depth.png: another input already makes depth.png in made\n");
+
+    // One depth map and an existing folder.
+    outcome = run_convert_in(dir, {"render", "narrow.pgm", "-o", "made", "--separation", "30,45"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    EXPECT_EQ(files_in(dir + "/made"), (std::vector<std::string>{"here", "narrow.png"}));
+}
+
+TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
+    write_file(dir + "/out.png", "the old picture");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string message;
+    } cases[] = {
+        {{"nowhere.png"}, 1, "nowhere.png: no such file"},
+        {{"notes.txt"}, 1, "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+        {{"fifo"}, 1, "fifo: not a regular file"},
+        {{"cut.png"}, 1, "cut.png: a damaged PNG file: the file ends early"},
+        {{"cut.pgm"}, 1, "cut.pgm: too small to hold a 300x120 picture"},
+        {{"empty.pgm"}, 1, "empty.pgm: the picture is 0x5: it has no dots"},
+        {{"huge.pgm"}, 1, "huge.pgm: the picture is 40000x2, larger than the 32768x32768 allowed"},
+        {{"narrow.pgm"}, 1, "narrow.pgm: the picture is 100 dots wide, not wider than the far separation (120 dots)"},
+        {{"depth.pgm", "--pattern", "notes.txt"}, 1,
+         "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+        {{"depth.pgm", "--pattern", "gone.png"}, 1, "gone.png: no such file"},
+        {{"depth.pgm", "--size", "0x100"}, 2, "--size 0x100: each side must be from 1 to 32768"},
+        {{"depth.pgm", "--size", "40000x100"}, 2, "--size 40000x100: each side must be from 1 to 32768"},
+        {{"depth.pgm", "--size", "100x100"}, 2, "--size 100x100 is not wider than the far separation (120 dots)"},
+        {{"depth.pgm", "--size", "big"}, 2, "--size must be WIDTHxHEIGHT, not 'big'"},
+        {{"depth.pgm", "--separation", "120,80"}, 2,
+         "--separation 120,80 puts the near plane's dots no closer than the far plane's"},
+        {{"depth.pgm", "--separation", "60,60"}, 2,
+         "--separation 60,60 puts the near plane's dots no closer than the far plane's"},
+        {{"depth.pgm", "--separation", "1,80"}, 2, "--separation 1,80 puts the near plane's dots less than 2 dots apart"},
+        {{"depth.pgm", "--separation", "80"}, 2, "--separation must be NEAR,FAR in dots, not '80'"},
+        {{"depth.pgm", "--depth", "0.99", "--dpi", "10"}, 2,
+         "the viewing geometry (near and far separations 0,13 dots) puts the near plane's dots less than 2 dots apart"},
+        {{"depth.pgm", "--separation", "40,60", "--dpi", "72"}, 2,
+         "--separation cannot be given with --dpi, --eye-sep or --depth"},
+        {{"depth.pgm", "--depth", "1.5"}, 2, "--depth must be a fraction between 0 and 1 such as 1/3 or 0.4, not '1.5'"},
+        {{"depth.pgm", "--eye-sep", "3ft"}, 2, "--eye-sep must be a length such as 2.5in, 6.4cm or 64mm, not '3ft'"},
+        {{"depth.pgm", "--dpi", "-5"}, 2, "--dpi must be a number above 0, not '-5'"},
+        {{"depth.pgm", "--dots", "purple"}, 2, "--dots must be bw, grey or colour, not 'purple'"},
+        {{"depth.pgm", "--density", "2"}, 2, "--density must be a number from 0 to 1, not '2'"},
+        {{"depth.pgm", "--density", "0.3"}, 2, "--density needs --dots bw"},
+        {{"depth.pgm", "--pattern", "depth.pgm", "--dots", "bw"}, 2, "--pattern cannot be given with --dots or --density"},
+        {{"depth.pgm", "--pattern-scale", "2"}, 2, "--pattern-scale needs --pattern"},
+        {{"depth.pgm", "--oversample", "9"}, 2, "--oversample must be a whole number from 1 to 8, not '9'"},
+        {{"depth.pgm", "--guides=left"}, 2, "--guides takes no value or 'inside', not 'left'"},
+        {{"depth.pgm", "--seed", "-1"}, 2, "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"render"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"-o", "out.png"});
+        SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+        ProgramOutcome outcome = run_convert_in(dir, arguments);
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        std::string expected = "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
+        EXPECT_EQ(outcome.standard_error, expected + "\n");
+        EXPECT_EQ(read_file(dir + "/out.png"), "the old picture");
+    }
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"cut.pgm", "cut.png", "depth.pgm", "empty.pgm", "fifo", "huge.pgm",
+                                                       "narrow.pgm", "notes.txt", "out.png"}));
+}
+
+TEST_F(RenderProgram, CommandLinesThatAreIncomplete) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"render", "-o", "out.png"}, "render needs a depth map"},
+        {{"render", "depth.pgm"}, "render needs an output (-o FILE, or -o FOLDER for several depth maps)"},
+        {{"render", "depth.pgm", "narrow.pgm", "-o", "-"}, "-o - takes one depth map, not 2"},
+        {{"render", "depth.pgm", "-o", "out.png", "--mono"}, "option '--mono' does not belong to the command 'render'"},
+    };
+    for (const Case& c : cases) {
+        ProgramOutcome outcome = run_convert_in(dir, c.arguments);
+        EXPECT_EQ(outcome.exit_code, 2) << c.message;
+        EXPECT_EQ(outcome.standard_error, "dotweave-convert: " + c.message + " (see dotweave-convert --help)\n");
+    }
+}
+
+TEST_F(RenderProgram, AnOutputThatCannotBeWrittenIsTold) {
+    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "no/such/folder/out.png"});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.standard_error.rfind("dotweave-convert: no/such/folder/out.png: cannot be written", 0), 0u)
+        << outcome.standard_error;
+    if (!fs::exists("/dev/full")) return;
+    std::string command = "cd '" + dir + "' && '" DOTWEAVE_CONVERT "' render depth.pgm -o - >/dev/full 2>err.txt";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(read_file(dir + "/err.txt").rfind("dotweave-convert: standard output: cannot be written", 0), 0u)
+        << read_file(dir + "/err.txt");
+}
+
+}  // namespace
