@@ -5,6 +5,8 @@
 #include <random>
 
 #include "batch_runner.h"
+#include "file_problems.h"
+#include "input_guard.h"
 #include "messages.h"
 #include "render/render_file.h"
 
@@ -51,6 +53,48 @@ std::string render_batch_problem(const RenderBatch& batch) {
     return settings_problem(batch.settings);
 }
 
+namespace {
+
+// The first output that is one of the inputs (a depth map or the pattern), or "".
+std::string overwritten(const RenderBatch& batch, bool folder) {
+    InputFiles files;
+    for (const std::string& input : batch.inputs) add_input_file(files, input, input);
+    if (!batch.settings.pattern.empty()) add_input_file(files, batch.settings.pattern, batch.settings.pattern);
+    for (const std::string& input : batch.inputs) {
+        std::string output = output_for(batch, folder, input);
+        if (output == "-") continue;
+        if (std::string problem = overwritten_input(files, output, output); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+// The companion's reasons where it has one (a folder missing, a read-only file), the
+// engine's otherwise.
+std::string output_problem(const RenderResult& result, const std::string& output) {
+    if (output == "-") return result.error;
+    std::string why = unwritable_problem(output, output);
+    return why == output + ": cannot be written" ? result.error : why;
+}
+
+JobReport render_one(const RenderBatch& batch, const std::string& input, const std::string& output,
+                     const std::string& software, int& worst) {
+    RenderSettings settings = batch.settings;
+    if (batch.fresh_seeds) settings.seed = fresh_seed();
+    JobReport report;
+    if (output != "-") report.error = unreplaceable_problem(output, output);
+    if (!report.error.empty()) {
+        worst = std::max(worst, 1);
+        return report;
+    }
+    RenderResult result = render_file(input, output, settings, software);
+    worst = std::max(worst, result.exit_code);
+    report.error = result.output_failed ? output_problem(result, output) : result.error;
+    if (result.exit_code == 0 && output != "-") report.written.push_back(output);
+    return report;
+}
+
+}  // namespace
+
 int run_render_batch(const RenderBatch& batch, const std::string& software) {
     bool folder = into_folder(batch);
     if (int clash = folder ? clashing(batch.inputs) : -1; clash >= 0) {
@@ -58,19 +102,16 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
              batch.output);
         return 2;
     }
+    if (std::string problem = overwritten(batch, folder); !problem.empty()) {
+        tell(problem);
+        return 2;
+    }
     if (folder && !make_output_directory(batch.output)) return 1;
     int count = static_cast<int>(batch.inputs.size());
     int worst = 0;
     int failed = run_batch_jobs(count, 1, [&](int i) {
-        RenderSettings settings = batch.settings;
-        if (batch.fresh_seeds) settings.seed = fresh_seed();
         std::string output = output_for(batch, folder, batch.inputs[i]);
-        RenderResult result = render_file(batch.inputs[i], output, settings, software);
-        worst = std::max(worst, result.exit_code);
-        JobReport report;
-        report.error = result.error;
-        if (result.exit_code == 0 && output != "-") report.written.push_back(output);
-        return report;
+        return render_one(batch, batch.inputs[i], output, software, worst);
     });
     if (worst == 2) return 2;
     // One picture's failure has been told already.

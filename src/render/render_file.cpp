@@ -147,5 +147,7 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     if (done) return {};
     if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
     if (write_error.empty()) write_error = "cannot be written";
-    return failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
+    RenderResult result = failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
+    result.output_failed = true;
+    return result;
 }

@@ -159,10 +159,26 @@ TEST_F(RenderProgram, CommandLinesThatAreIncomplete) {
 }
 
 TEST_F(RenderProgram, AnOutputThatCannotBeWrittenIsTold) {
-    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "no/such/folder/out.png"});
-    EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_EQ(outcome.standard_error.rfind("dotweave-convert: no/such/folder/out.png: cannot be written", 0), 0u)
-        << outcome.standard_error;
+    write_file(dir + "/locked.png", "kept");
+    chmod((dir + "/locked.png").c_str(), 0444);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string message;
+    } cases[] = {
+        {{"depth.pgm", "-o", "no/such/out.png"}, 1, "no/such/out.png: its folder does not exist"},
+        {{"depth.pgm", "-o", "locked.png"}, 1, "locked.png: is read-only"},
+        {{"depth.pgm", "-o", "./depth.pgm"}, 2, "./depth.pgm: would overwrite the input depth.pgm"},
+        {{"depth.pgm", "--pattern", "narrow.pgm", "-o", "narrow.pgm"}, 2, "narrow.pgm: would overwrite the input narrow.pgm"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"render"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        ProgramOutcome outcome = run_convert_in(dir, arguments);
+        EXPECT_EQ(outcome.exit_code, c.exit_code) << c.message;
+        EXPECT_EQ(outcome.standard_error.rfind("dotweave-convert: " + c.message, 0), 0u) << outcome.standard_error;
+    }
+    EXPECT_EQ(read_file(dir + "/locked.png"), "kept");
     if (!fs::exists("/dev/full")) return;
     std::string command = "cd '" + dir + "' && '" DOTWEAVE_CONVERT "' render depth.pgm -o - >/dev/full 2>err.txt";
     int status = std::system(command.c_str());
