@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 // Heap-held: a machine is too large for a thread's stack.
@@ -15,7 +16,14 @@ Machine& machine_detail::switch_on() {
     return *current;
 }
 
+// A fresh machine in the old one's memory: the pages of a new block would each fault in
+// again and a freed one be unmapped, and a batch starts a machine for every picture.
 void reset_machine() {
-    owned_machine = std::make_unique<Machine>();
+    if (owned_machine) {
+        owned_machine->~Machine();
+        ::new (static_cast<void*>(owned_machine.get())) Machine();
+    } else {
+        owned_machine = std::make_unique<Machine>();
+    }
     machine_detail::current = owned_machine.get();
 }
