@@ -3,15 +3,33 @@
 #include <memory>
 #include <new>
 
+#include "platform/host/host_memory.h"
+
 namespace {
-// Heap-held: a machine is too large for a thread's stack.
-thread_local std::unique_ptr<Machine> owned_machine;
+
+struct GiveBack {
+    void operator()(Machine* machine) const {
+        machine->~Machine();
+        host_give_back_pages(machine, sizeof(Machine));
+    }
+};
+
+// Its own pages, not the heap's: a machine is too large for a thread's stack, and its
+// graphics memory would otherwise fault in a page at a time as the first picture is drawn.
+Machine* new_machine() {
+    void* block = host_take_pages(sizeof(Machine));
+    if (!block) throw std::bad_alloc();
+    return ::new (block) Machine();
+}
+
+thread_local std::unique_ptr<Machine, GiveBack> owned_machine;
+
 }  // namespace
 
 constinit thread_local Machine* machine_detail::current = nullptr;
 
 Machine& machine_detail::switch_on() {
-    if (!owned_machine) owned_machine = std::make_unique<Machine>();
+    if (!owned_machine) owned_machine.reset(new_machine());
     current = owned_machine.get();
     return *current;
 }
@@ -23,7 +41,7 @@ void reset_machine() {
         owned_machine->~Machine();
         ::new (static_cast<void*>(owned_machine.get())) Machine();
     } else {
-        owned_machine = std::make_unique<Machine>();
+        owned_machine.reset(new_machine());
     }
     machine_detail::current = owned_machine.get();
 }
