@@ -162,6 +162,28 @@ ScanResult scan_first_line(const IndexOf& index_of) {
     return result;
 }
 
+// A dot source of the caller's own goes through its pointer, once for every new pair.
+int counted_draws = 0;
+int counting_dot() { return 1 + counted_draws++ % 15; }
+
+TEST_F(StereogramTest, AnyOtherDotSourceIsCalledOnceForEveryNewPair) {
+    // Flat level 3: new pairs over the first 57 columns (the last one covering 56 and 57), then only repeats.
+    paint_page_zero([](int, int) { return 3; });
+    gk_set_active_page(0);
+    counted_draws = 0;
+    LineColours line_colours;
+    std::vector<RunRecord> storage(run_buffer_capacity);
+    RunBuffer buffer{storage.data(), 0};
+    scan_line_pair(0, level_table(depth_settings()), counting_dot, line_colours, buffer);
+    EXPECT_EQ(counted_draws, 29);
+    ASSERT_GE(buffer.count, 29);
+    for (int i = 0; i < 29; ++i) {
+        EXPECT_EQ(storage[i].x_first, 2 * i);
+        EXPECT_EQ(storage[i].x_last, 2 * i + 1);
+        EXPECT_EQ(storage[i].colour, 1 + i % 15) << "pair " << i;
+    }
+}
+
 TEST_F(StereogramTest, LaterRecordWinsWhereTheLevelRises) {
     // Pairs at 0 (colours 6) and 2 (colour 2): level 0 then 1 both plan column 61.
     ScanResult r = scan_first_line([](int x, int) { return x >= 2 && x < 4 ? 1 : 0; });
