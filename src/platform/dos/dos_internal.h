@@ -70,7 +70,7 @@ struct DosStreamCloser {
     bool armed = true;
     // The stream's own buffer, alive until the stream is closed: big enough for a plane file
     // in one read or one write, where the C library's default would take nine.
-    std::shared_ptr<char[]> buffer;
+    std::shared_ptr<char[]> buffer{};
     void operator()(std::FILE* file) const {
         if (armed && file) std::fclose(file);
     }
