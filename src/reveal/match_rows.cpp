@@ -136,18 +136,20 @@ private:
     }
     int window_columns(int x) const { return std::min(width_, x + plan_.radius_x + 1) - std::max(0, x - plan_.radius_x); }
 
-    // A match is kept when it is well below chance (the mean over every separation), chance
-    // itself is well above a flat colour's, and the separation one shorter matches worse: in a
-    // smooth picture the shortest shift always matches best, and that is no repeat.
-    // Near the picture's sides fewer separations keep their pairs inside, at last too few to
-    // tell chance by.
+    // A match is kept when it is well below chance (the mean over the separations tried),
+    // chance itself is well above a flat colour's, and the separation one shorter matches
+    // worse: in a smooth picture the shortest shift always matches best, and that is no repeat.
+    // Near the sides, where some separations would take the pair outside the picture, fewer
+    // are tried, and the fewer, the likelier one of them looks good by chance: there a match
+    // must be clearer still.
     bool clear_match(std::size_t i, int pairs) const {
         uint64_t separations = tried_[i % width_];
         uint64_t searched = plan_.highest - plan_.lowest + 1;
-        if (plan_.full_search ? separations < searched : 2 * separations < searched) return false;
+        if (separations < 3) return false;
         uint64_t best = best_.cost[i], total = best_.total[i];
         if (best_.before[i] == no_cost || best_.before[i] <= best) return false;
-        return 2 * best * separations < total && 8 * total >= separations * pairs * pair_cost_ceiling;
+        uint64_t below_chance = separations == searched ? 2 : 4;
+        return below_chance * best * separations < total && 8 * total >= separations * pairs * pair_cost_ceiling;
     }
 
     // Between whole dots by the two lines through the neighbours' costs (the costs are sums of

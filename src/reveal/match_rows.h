@@ -10,15 +10,12 @@ struct MatchPlan {
     int lowest = 0;     // separations searched, both ends included
     int highest = 0;
     Linking linking = Linking::symmetric;
-    int radius_x = 4;   // the window is (2 radius_x + 1) x (2 radius_y + 1) pairs
-    int radius_y = 4;
+    int radius_x = 3;   // the window is (2 radius_x + 1) x (2 radius_y + 1) pairs
+    int radius_y = 3;
     // Each dot takes the shortest separation that matches clearly rather than the best: where
     // a shape repeats every s dots it also repeats every 2s, sometimes better (a picture
     // whose colour was stored at half resolution matches best at even shifts).
     bool first_clear_dip = false;
-    // A dot is matched only where every separation searched keeps its pair inside the picture;
-    // else half of them do.
-    bool full_search = true;
 };
 
 // A dot whose best match is no better than chance, or whose pair leaves the picture.

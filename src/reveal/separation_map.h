@@ -18,8 +18,9 @@ double matched_share(const SeparationMap& map);
 SeparationRange separations_held(const SeparationMap& map);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
-// either side, for a surface in front hides the background beside it; rows with no match
-// take their nearest row's.
-void fill_unmatched(SeparationMap& map);
+// either side, for a surface in front hides the background beside it; those at the row's
+// ends, whose pairs mostly leave the picture, the far plane's. Rows with no match take their
+// nearest row's.
+void fill_unmatched(SeparationMap& map, float far);
 // Each dot the median of its 3x3 neighbourhood.
 void median_filter(SeparationMap& map, int jobs);

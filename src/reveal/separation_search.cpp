@@ -116,7 +116,6 @@ std::optional<SeparationRange> find_separations(const StereoPicture& picture, in
     plan.radius_x = 12;
     plan.radius_y = 1;
     plan.first_clear_dip = true;
-    plan.full_search = false;
     if (plan.lowest > plan.highest || picture.height < 1) return std::nullopt;
 
     int rows = std::min(picture.height, rows_sampled);
