@@ -166,26 +166,37 @@ private:
         return (static_cast<std::size_t>(s - plan_.lowest) * (end_ - first_) + band_row) * width_ + x;
     }
 
-    // The shortest separation that is a dip in the costs and clearly below chance.
-    int first_clear_dip(int band_row, int x, uint64_t total, uint64_t tried) const {
-        uint16_t before = no_cost;
-        for (int s = plan_.lowest; s <= plan_.highest; ++s) {
+    // For each dot, the shortest separation that is a dip in the costs and clearly below
+    // chance; 0 where there is none. Separation by separation, so that memory is read in order
+    // and the vector unit takes many dots at once.
+    std::vector<uint16_t> first_clear_dips(int band_row) const {
+        std::vector<uint16_t> found(width_, 0), before(width_, no_cost);
+        const uint32_t* __restrict total = &best_.total[static_cast<std::size_t>(band_row) * width_];
+        const uint16_t* __restrict tried = tried_.data();
+        uint16_t* __restrict first = found.data();
+        uint16_t* __restrict last = before.data();
+        for (int s = plan_.lowest; s < plan_.highest; ++s) {
             AnchorSpan span = paired_anchors(width_, s, anchor_offset(s, plan_.linking));
-            if (x < span.first || x >= span.end) {
-                before = no_cost;
-                continue;
+            const uint16_t* __restrict costs = &curves_[curve_index(s, band_row, 0)];
+            const uint16_t* __restrict next = &curves_[curve_index(s + 1, band_row, 0)];
+            const uint16_t here = static_cast<uint16_t>(s);
+            std::fill(last, last + span.first, no_cost);
+            for (int x = span.first; x < span.end; ++x) {
+                uint32_t cost = costs[x], shorter = last[x];
+                uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (first[x] == 0) &
+                               (2 * cost * tried[x] < total[x]);
+                first[x] = static_cast<uint16_t>(first[x] | (here & (0u - dip)));
+                last[x] = static_cast<uint16_t>(cost);
             }
-            uint16_t cost = curves_[curve_index(s, band_row, x)];
-            uint16_t after = s < plan_.highest ? curves_[curve_index(s + 1, band_row, x)] : no_cost;
-            if (before != no_cost && cost < before && cost <= after && 2 * cost * tried < total) return s;
-            before = cost;
+            std::fill(last + span.end, last + width_, no_cost);
         }
-        return 0;
+        return found;
     }
 
     void settle_row(int y, float* out) const {
         int rows = window_rows(y);
         std::size_t base = static_cast<std::size_t>(y - first_) * width_;
+        std::vector<uint16_t> dips = plan_.first_clear_dip ? first_clear_dips(y - first_) : std::vector<uint16_t>();
         for (int x = 0; x < width_; ++x) {
             std::size_t i = base + x;
             int s = best_.separation[i];
@@ -194,8 +205,7 @@ private:
                 continue;
             }
             if (plan_.first_clear_dip) {
-                s = first_clear_dip(y - first_, x, best_.total[i], tried_[x]);
-                out[x] = s ? static_cast<float>(s) : unmatched;
+                out[x] = dips[x] ? static_cast<float>(dips[x]) : unmatched;
                 continue;
             }
             out[x] = refined(s, best_.cost[i], best_.before[i], best_.after[i]);

@@ -102,7 +102,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
         return revealed;
     }
     if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(map);
-    fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
+    fill_unmatched(map);
     median_filter(map, settings.jobs);
     bool levels = revealed.plan.faithful && !settings.separation;
     revealed.depth = depth_map(map, revealed.plan, levels);

@@ -1,7 +1,6 @@
 #include "reveal/separation_map.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -12,25 +11,20 @@ namespace {
 // A share of the matched dots below which a separation counts as stray.
 constexpr double stray_share = 0.002;
 
-void fill_row(float* row, int width, float far) {
+void fill_row(float* row, int width) {
     int last = -1;   // the last matched dot seen
     for (int x = 0; x <= width; ++x) {
         if (x < width && row[x] == unmatched) continue;
         if (x - last > 1) {
-            bool inside = last >= 0 && x < width;
-            float fill = inside ? std::max(row[last], row[x]) : far;
-            std::fill(row + last + 1, row + x, last < 0 && x == width ? unmatched : fill);
+            float left = last >= 0 ? row[last] : unmatched;
+            float right = x < width ? row[x] : unmatched;
+            std::fill(row + last + 1, row + x, std::max(left, right));
         }
         last = x;
     }
 }
 
 bool row_matched(const float* row) { return row[0] != unmatched; }
-
-float median_of_nine(std::array<float, 9>& values) {
-    std::nth_element(values.begin(), values.begin() + 4, values.end());
-    return values[4];
-}
 
 }  // namespace
 
@@ -55,9 +49,9 @@ SeparationRange separations_held(const SeparationMap& map) {
     return {lowest, matched[top]};
 }
 
-void fill_unmatched(SeparationMap& map, float far) {
+void fill_unmatched(SeparationMap& map) {
     int width = map.width;
-    for (int y = 0; y < map.height; ++y) fill_row(&map.dots[static_cast<std::size_t>(y) * width], width, far);
+    for (int y = 0; y < map.height; ++y) fill_row(&map.dots[static_cast<std::size_t>(y) * width], width);
     // Still unmatched now means a whole row without a match.
     int nearest = -1;
     for (int y = 0; y < map.height; ++y) {
@@ -77,22 +71,36 @@ void fill_unmatched(SeparationMap& map, float far) {
     }
 }
 
+// The median of nine is the median of: the largest of the three columns' smallest, the
+// median of their medians and the smallest of their largest, each column sorted first. Only
+// minimums and maximums, so rows run in vector registers.
 void median_filter(SeparationMap& map, int jobs) {
     int width = map.width, height = map.height;
+    if (width == 0 || height == 0) return;
     std::vector<float> out(map.dots.size());
     for_each_band(height, 32, jobs, [&](int first, int end) {
+        std::vector<float> low(width + 2), middle(width + 2), high(width + 2);
         for (int y = first; y < end; ++y) {
+            const float* above = &map.dots[static_cast<std::size_t>(std::max(y - 1, 0)) * width];
+            const float* here = &map.dots[static_cast<std::size_t>(y) * width];
+            const float* below = &map.dots[static_cast<std::size_t>(std::min(y + 1, height - 1)) * width];
             for (int x = 0; x < width; ++x) {
-                std::array<float, 9> values{};
-                int n = 0;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    int yy = std::clamp(y + dy, 0, height - 1);
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int xx = std::clamp(x + dx, 0, width - 1);
-                        values[n++] = map.dots[static_cast<std::size_t>(yy) * width + xx];
-                    }
-                }
-                out[static_cast<std::size_t>(y) * width + x] = median_of_nine(values);
+                float a = above[x], b = here[x], c = below[x];
+                float small = std::min(a, b), large = std::max(a, b);
+                low[x + 1] = std::min(small, c);
+                high[x + 1] = std::max(large, c);
+                middle[x + 1] = std::max(small, std::min(large, c));
+            }
+            low[0] = low[1], middle[0] = middle[1], high[0] = high[1];
+            low[width + 1] = low[width], middle[width + 1] = middle[width], high[width + 1] = high[width];
+            float* row = &out[static_cast<std::size_t>(y) * width];
+            for (int x = 0; x < width; ++x) {
+                float lows = std::max(std::max(low[x], low[x + 1]), low[x + 2]);
+                float highs = std::min(std::min(high[x], high[x + 1]), high[x + 2]);
+                float m0 = middle[x], m1 = middle[x + 1], m2 = middle[x + 2];
+                float middles = std::max(std::min(m0, m1), std::min(std::max(m0, m1), m2));
+                float small = std::min(lows, highs), large = std::max(lows, highs);
+                row[x] = std::max(small, std::min(large, middles));
             }
         }
     });

@@ -19,8 +19,8 @@ SeparationRange separations_held(const SeparationMap& map);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
 // either side, for a surface in front hides the background beside it; those at the row's
-// ends, whose pairs mostly leave the picture, the far plane's. Rows with no match take their
+// ends, whose pairs leave the picture, the nearest one's. Rows with no match take their
 // nearest row's.
-void fill_unmatched(SeparationMap& map, float far);
+void fill_unmatched(SeparationMap& map);
 // Each dot the median of its 3x3 neighbourhood.
 void median_filter(SeparationMap& map, int jobs);

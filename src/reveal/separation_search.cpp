@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int rows_sampled = 48;
+constexpr int rows_sampled = 32;
 // Below this share of matched dots the picture holds no repeat worth the name.
 constexpr double least_matched_share = 0.05;
 // Shares of the matched dots: a separation held by a strong share is a surface of its own,
