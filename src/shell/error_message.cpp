@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/host/sjis.h"
+#include "textui/text_fit.h"
 
 namespace {
 
@@ -30,29 +30,12 @@ constexpr const char* unknown_error_text = " 予想できないエラーが発�
 // The box is the message plus its two frame cells and must fit the 80-column screen
 // with a cell to spare on each side.
 constexpr std::size_t longest_message = 77;
-constexpr std::string_view cut_mark = "...";
 
 const ErrorText* find_error_text(ErrorCode code) {
     for (const ErrorText& entry : error_texts) {
         if (entry.code == code) return &entry;
     }
     return nullptr;
-}
-
-// Where the character holding byte `at` begins; Shift-JIS trail bytes look like ASCII,
-// so the walk has to start at the front.
-std::size_t character_start_at_or_after(const std::string& text, std::size_t at) {
-    std::size_t i = 0;
-    while (i < at) i += (is_sjis_lead_byte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-    return i;
-}
-
-// A deep directory tree makes long plane names; the file's own name at the end is what the
-// user needs, so the front of the path gives way.
-std::string shortened_from_left(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    const std::size_t start = character_start_at_or_after(text, text.size() - (limit - cut_mark.size()));
-    return std::string(cut_mark) + text.substr(start);
 }
 
 std::string filled_in(const std::string& format, std::string_view marker, const std::string& value) {
@@ -72,8 +55,10 @@ std::string error_message(ErrorCode code) {
     const std::string format = entry->text;
     switch (entry->fill) {
     case Fill::subject: {
+        // A deep directory tree makes long plane names; the file's own name at the end is
+        // what the user needs, so the front of the path gives way.
         const std::size_t room = longest_message - (format.size() - 2);
-        return filled_in(format, "%s", shortened_from_left(error_subject(), room));
+        return filled_in(format, "%s", shortened_from_left(error_subject(), static_cast<int>(room)));
     }
     case Fill::drive_letter:
         return filled_in(format, "%c", std::string(1, static_cast<char>(error_drive() + 64)));

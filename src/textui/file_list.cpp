@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos.h"
 #include "textui/file_selector.h"
+#include "textui/text_fit.h"
 
 namespace {
 
@@ -14,18 +15,24 @@ namespace {
 // directory and archive entries.
 constexpr int search_mask = 0x37;
 
+// An item's cells keep their last one blank, so neighbours never run into each other; DOS
+// names always left it, host names can be longer.
+constexpr int shown_name_width = 13;
+
 struct FileList {
-    std::vector<std::string> texts;
+    std::vector<std::string> names;   // whole
+    std::vector<std::string> texts;   // as shown
     std::vector<uint16_t> flags;
-    std::array<const char*, file_list_capacity> names{};
+    std::array<const char*, file_list_capacity> names_shown{};
     std::array<uint16_t, file_list_capacity> flag_words{};
 };
 
 // One list per machine, and machines are per thread.
 thread_local FileList list;
 
-void add_item(std::string text, uint16_t flag) {
-    list.texts.push_back(std::move(text));
+void add_item(std::string name, uint16_t flag) {
+    list.texts.push_back(shortened_in_middle(name, shown_name_width));
+    list.names.push_back(std::move(name));
     list.flags.push_back(flag);
 }
 
@@ -82,26 +89,29 @@ void add_drive_items(int drives) {
     }
 }
 
-// The window points at `names`, so they are set only once the texts stop moving.
+// The window points at `names_shown`, so they are set only once the texts stop moving.
 void publish() {
-    list.names.fill(nullptr);
+    list.names_shown.fill(nullptr);
     list.flag_words.fill(0);
     for (std::size_t k = 0; k < list.texts.size(); ++k) {
-        list.names[k] = list.texts[k].c_str();
+        list.names_shown[k] = list.texts[k].c_str();
         list.flag_words[k] = list.flags[k];
     }
 }
 
 }  // namespace
 
-const char* const* file_list_names() { return list.names.data(); }
+const char* const* file_list_names() { return list.names_shown.data(); }
+const std::string& file_list_name(int k) { return list.names.at(static_cast<std::size_t>(k)); }
 const uint16_t* file_list_flags() { return list.flag_words.data(); }
 
 int drive_count() { return dos_drive_count(); }
 
 void clear_file_list() {
-    list.names.fill(nullptr);
+    list.names_shown.fill(nullptr);
     list.flag_words.fill(0);
+    list.names.clear();
+    list.names.shrink_to_fit();
     list.texts.clear();
     list.texts.shrink_to_fit();
     list.flags.clear();

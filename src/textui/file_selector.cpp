@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "stereo/depth_settings.h"
 #include "textui/dialogs.h"
+#include "textui/text_fit.h"
 
 namespace {
 
@@ -20,15 +21,19 @@ struct SelectorView {
 
 thread_local SelectorView view;
 
+// The question's apostrophes and "を読み込みますか?" leave this much of the widest
+// question a centred box can show for the name.
+constexpr int question_name_room = 58;
+
 MenuWindow selector_window() { return make_window(2, 2, 14, 4, 165, 197); }
 
 // Fills the window for the current directory and opens it; false when it cannot open.
 bool show_current_directory(MenuWindow& window, const char* pattern) {
     view.directory = dos_current_directory();
-    view.title = selector_title(view.directory);
-    window.title = view.title.c_str();
     window.item_count = static_cast<uint16_t>(build_file_list(pattern));
     window.items = file_list_names();
+    view.title = selector_title(view.directory, window_scrolls(window));
+    window.title = view.title.c_str();
     return open_window(window) >= 0;
 }
 
@@ -73,8 +78,9 @@ PassResult go_to_drive(MenuWindow& window, const char* pattern, int drive, int k
 }
 
 PassResult ask_to_load(const MenuWindow& window, int k, std::string& path_out) {
-    const std::string item = file_list_names()[k];
-    const std::string question = "'" + item + "'を読み込みますか?";
+    const std::string& item = file_list_name(k);
+    // A long name gives way at its front, so the question stays whole.
+    const std::string question = "'" + shortened_from_left(item, question_name_room) + "'を読み込みますか?";
     if (confirm(question.c_str()) != 1) return {Pass::again, visible_cursor(window, k)};
     path_out = item_path(item);
     return {Pass::chosen};
@@ -87,7 +93,7 @@ PassResult act_on_item(MenuWindow& window, const char* pattern, int k, std::stri
         return {Pass::again, visible_cursor(window, k)};
     }
     if (flag >= drive_item_flag) return go_to_drive(window, pattern, flag - drive_item_flag, k);
-    if (flag & dos_attribute_directory) return enter_directory(window, pattern, file_list_names()[k]);
+    if (flag & dos_attribute_directory) return enter_directory(window, pattern, file_list_name(k));
     return ask_to_load(window, k, path_out);
 }
 

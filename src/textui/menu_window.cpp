@@ -29,12 +29,16 @@ int item_text_column(const MenuWindow& w, int visible_index) {
     return w.column + 1 + (visible_index % w.columns) * w.item_width;
 }
 
+int item_rows(const MenuWindow& w) { return (w.item_count - 1) / w.columns + 1; }
+// The item rows that do not fit above the last frame row; 0 or less when all fit.
+int rows_past_screen(const MenuWindow& w) { return w.row + item_rows(w) - (last_frame_row - 1); }
+
 // Lays out the grid; false when the window cannot lie on the screen at all.
 bool lay_out(MenuWindow& w) {
     if (w.columns < 1) return false;
     const int inner_width = w.item_width * w.columns;
-    int rows = (w.item_count - 1) / w.columns + 1;
-    int max_scroll = w.row + rows - (last_frame_row - 1);
+    int rows = item_rows(w);
+    int max_scroll = rows_past_screen(w);
     if (max_scroll > 0) rows -= max_scroll;
     if (max_scroll > INT16_MAX) return false;
     if (rows < 1 || inner_width > text_columns - 2 || w.column + inner_width + 2 > text_columns) return false;
@@ -139,6 +143,8 @@ void close_window(MenuWindow& w) {
     delete[] w.saved_attributes;
     w.saved_attributes = nullptr;
 }
+
+bool window_scrolls(const MenuWindow& w) { return w.columns >= 1 && rows_past_screen(w) > 0; }
 
 MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute,
                        int highlight_attribute) {

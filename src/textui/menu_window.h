@@ -28,6 +28,8 @@ int run_menu(MenuWindow& window, int start);
 void close_window(MenuWindow& window);
 void draw_items(MenuWindow& window);
 void paint_item(MenuWindow& window, int visible_index, uint8_t attribute);
+// Whether the filled record's items will be more than the window shows once it opens.
+bool window_scrolls(const MenuWindow& window);
 
 // A closed window record with its place, item grid and attributes; the caller adds the
 // title and the items.

@@ -19,17 +19,19 @@ bool is_initial_key(int k) {
     return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || (k >= '0' && k <= '9');
 }
 
+int folded(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
 // The next item after `from`, round the list and ending with `from` itself, whose first
-// byte is the key; -1 when there is none. Item texts are not folded, so an item that
-// begins with a lower-case letter is never reached.
+// byte is the key; -1 when there is none. Both sides are folded: the fixed menus' items
+// begin with capitals or digits, but host names in the file selector are mostly lower case.
 int find_initial(const MenuWindow& w, int from, int key) {
     if (!w.items) return -1;
-    if (key >= 'a' && key <= 'z') key -= 32;
+    key = folded(key);
     for (int step = 1; step <= w.item_count; ++step) {
         const int k = (from + step) % w.item_count;
         if (!w.items[k]) continue;
         const unsigned char first = static_cast<unsigned char>(w.items[k][0]);
-        if (first < 0x80 && first == key) return k;
+        if (first < 0x80 && folded(first) == key) return k;
     }
     return -1;
 }

@@ -7,6 +7,7 @@
 
 #include "program_run.h"
 #include "main_menu_screen.h"
+#include "selector_screen.h"
 #include "settings_samples.h"
 #include "platform/picture/png_file.h"
 #include "stereo/depth_settings.h"
@@ -14,73 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The selector's window: items of 14 cells, four to a row, from text row 3 and column 3.
-constexpr int item_width = 14;
-constexpr int first_item_row = 3;
-constexpr int first_item_column = 3;
-
-// Drives A, B and C are directories a, b and c of one temporary tree; c or b may be left
-// out to make that drive not ready.
-struct Tree {
-    std::string root = make_temp_dir();
-
-    std::string host(const std::string& relative) const { return root + "/" + relative; }
-    void file(const std::string& relative, const std::string& bytes = "x") const { write_file(host(relative), bytes); }
-    void directory(const std::string& relative) const { fs::create_directories(host(relative)); }
-
-    // Plane p is set in rows 100p..100p+99, so each band shows colour 1 << p; the blue plane
-    // also has the last dot of every row, which catches a shifted column.
-    void picture(const std::string& base, bool with_red_plane = true) const {
-        const char* extensions[] = {".B1", ".R1", ".G1", ".E1"};
-        for (int plane = 0; plane < 4; ++plane) {
-            if (plane == 1 && !with_red_plane) continue;
-            std::string bytes(32000, '\0');
-            for (int y = 0; y < 400; ++y) {
-                for (int x = 0; x < 80; ++x) {
-                    if (y / 100 == plane) bytes[y * 80 + x] = '\xff';
-                }
-                if (plane == 0) bytes[y * 80 + 79] |= 0x01;
-            }
-            file(base + extensions[plane], bytes);
-        }
-    }
-
-    ProgramResult run(const std::string& current, const std::string& keys, bool drive_b_ready = true) const {
-        directory("a");
-        directory("c");
-        if (drive_b_ready) directory("b");
-        ProgramRun run;
-        run.keys = keys;
-        run.environment["DOTWEAVE_DRIVES"] = "A=" + host("a") + ";B=" + host("b") + ";C=" + host("c");
-        run.working_directory = host(current);
-        return run_program(run);
-    }
-};
-
-std::string item(const ProgramResult& result, const std::string& snap, int visible_index) {
-    return cells_at(result, snap, first_item_row + visible_index / 4,
-                    first_item_column + (visible_index % 4) * item_width, item_width);
-}
-
-std::vector<std::string> items(const ProgramResult& result, const std::string& snap, int count) {
-    std::vector<std::string> shown;
-    for (int i = 0; i < count; ++i) shown.push_back(item(result, snap, i));
-    return shown;
-}
-
-std::string title(const ProgramResult& result, const std::string& snap) {
-    return cells_at(result, snap, 2, first_item_column, 4 * item_width);
-}
-
-// The visible index under the highlight, -1 for none.
-int cursor(const ProgramResult& result, const std::string& snap) {
-    for (int i = 0; i < 76; ++i) {
-        const int row = first_item_row + i / 4, column = first_item_column + (i % 4) * item_width;
-        if (result.attribute_at(snap, row, column) == 197) return i;
-    }
-    return -1;
-}
 
 const std::string default_settings = settings_text(0, 1, 1, 1);
 const std::string reversed_settings = settings_text(15, -1, 0, 0);
@@ -90,14 +24,6 @@ uint32_t shown_colour(int index) {
     const uint32_t word = normal_palette[index];
     const uint32_t red = (word & 0xF) * 17, green = (word >> 8 & 0xF) * 17, blue = (word >> 16 & 0xF) * 17;
     return red << 16 | green << 8 | blue;
-}
-
-const std::vector<std::string> three_drives = {"[A:]", "[B:]", "[C:]"};
-
-std::vector<std::string> then_drives(std::vector<std::string> shown) {
-    shown.insert(shown.end(), three_drives.begin(), three_drives.end());
-    shown.push_back("");   // the rest of the last row is blank
-    return shown;
 }
 
 TEST(FileSelector, ListsParentDirectoriesAndPictureSetsThenTheDrives) {

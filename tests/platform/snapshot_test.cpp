@@ -62,7 +62,7 @@ TEST_F(Snapshot, TextMatchesTheDumpFormatToTheByte) {
 
     std::string expected = utf8(u8"AB\\~ｱ") + spaces(5) + utf8(u8"あ") + spaces(8) + "????" + spaces(56) + "\n";
     for (int row = 1; row < 24; ++row) expected += spaces(80) + "\n";
-    expected += spaces(79) + utf8(u8"▼") + "\n\n";
+    expected += spaces(79) + "?\n\n";
     std::string plain_row;
     for (int c = 0; c < 80; ++c) plain_row += "e1";
     expected += "000f" + plain_row.substr(0, 154) + "ff\n";

@@ -1,5 +1,8 @@
 #include "program_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +43,18 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// nobody and nogroup on Debian.
+constexpr const char* drop_to_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
+bool running_as_root() { return ::geteuid() == 0; }
+
 }  // namespace
+
+bool can_run_unprivileged() {
+    if (!running_as_root()) return true;
+    const std::string check = std::string(drop_to_nobody) + "test -x " + quote(DOTWEAVE_BINARY) + " 2>/dev/null";
+    return std::system(check.c_str()) == 0;
+}
 
 std::string make_temp_dir() {
     std::string tmpl = (fs::temp_directory_path() / "dotweave-test-XXXXXX").string();
@@ -73,8 +87,13 @@ ProgramResult run_program(const ProgramRun& run) {
     result.working_directory = run.working_directory.empty() ? base + "/work" : run.working_directory;
     fs::create_directories(result.working_directory);
     write_file(base + "/keys.txt", run.keys);
+    const bool drop = run.unprivileged && running_as_root();
+    if (drop) {
+        ::chmod(base.c_str(), 0755);
+        ::chmod(result.snap_directory.c_str(), 0777);
+    }
 
-    std::string command = "cd " + quote(result.working_directory) + " && env";
+    std::string command = "cd " + quote(result.working_directory) + " && " + (drop ? drop_to_nobody : "") + "env";
     std::map<std::string, std::string> env{{"DOTWEAVE_DISPLAY", "headless"},
                                            {"DOTWEAVE_KEYS", base + "/keys.txt"},
                                            {"DOTWEAVE_SNAP_DIR", result.snap_directory}};

@@ -10,6 +10,9 @@ struct ProgramRun {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;  // DOTWEAVE_DRIVES, DOTWEAVE_SCREEN, ...
     std::string working_directory;                 // default: a fresh temporary directory
+    // Run as an unprivileged user (nobody) when the tests run as root, for what only such a
+    // user meets: permissions that root passes. The tree it uses must be open to that user.
+    bool unprivileged = false;
 };
 
 struct ProgramResult {
@@ -31,6 +34,9 @@ struct ProgramResult {
 };
 
 ProgramResult run_program(const ProgramRun& run);
+// False when an unprivileged run cannot be had (running as root without setpriv, or the
+// program not reachable by nobody); such tests are skipped.
+bool can_run_unprivileged();
 
 // A fresh directory under the system's temporary directory, removed at exit.
 std::string make_temp_dir();

@@ -77,7 +77,7 @@ ItemList main_menu_items() {
 }
 MenuWindow main_menu_window(const ItemList& items) { return window_for(items, 0, 0, 31, 1, 133, 197); }
 
-// Initials that a key never reaches: a bracket, a lower-case letter.
+// Initials: a bracket that no key reaches, a lower-case letter that a folded key does.
 ItemList initial_items() { return ItemList({"A one", "[A:]", "a low", "B", "A two"}); }
 MenuWindow initial_window(const ItemList& items) { return window_for(items, 10, 3, 8, 1); }
 
@@ -269,8 +269,8 @@ TEST_F(MenuKeys, MovesAndChoices) {
         {"Q jumps down the list", Shape::main_menu, 0, {key('Q')}, 4, 0},
         {"no item with that initial", Shape::main_menu, 1, {key('X')}, 1, 0},
         {"own initial finds itself last", Shape::main_menu, 0, {key('L')}, 0, 0},
-        {"bracket and lower-case initials never match", Shape::initials, 0, {key('A')}, 4, 0},
-        {"same key wraps around", Shape::initials, 0, {key('A'), key('A')}, 0, 0},
+        {"a lower-case initial matches, a bracket never", Shape::initials, 0, {key('A')}, 2, 0},
+        {"same key wraps around", Shape::initials, 0, {key('A'), key('A'), key('A')}, 0, 0},
         {"lower-case key folds", Shape::initials, 3, {key('a')}, 4, 0},
         {"a bracket is no jump key", Shape::initials, 0, {key('[')}, 0, 0},
         {"jump below the view makes the row the bottom row", Shape::twenty, 0, {key('Z')}, 18, 3},

@@ -1,5 +1,6 @@
 // DOS attributes of host entries.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dos.h"
 #include "dos_internal.h"
@@ -28,6 +29,10 @@ int host_attributes(const std::string& host_path, std::string_view dos_name) {
 bool host_is_directory(const std::string& host_path) {
     struct stat status;
     return ::stat(host_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool host_can_enter(const std::string& host_path) {
+    return host_is_directory(host_path) && ::access(host_path.c_str(), X_OK) == 0;
 }
 
 bool host_is_read_only(const std::string& host_path) {

@@ -62,6 +62,8 @@ std::optional<HostLocation> locate_on_drives(const std::string& host_path);
 // `dos_name` is the entry's own name, "" for a drive's root.
 int host_attributes(const std::string& host_path, std::string_view dos_name);
 bool host_is_directory(const std::string& host_path);
+// A directory the process may search: what lies in it can be opened and listed.
+bool host_can_enter(const std::string& host_path);
 // No write permission for anyone: root's bypass of the bits does not count, as on DOS.
 bool host_is_read_only(const std::string& host_path);
 

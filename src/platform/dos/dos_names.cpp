@@ -1,4 +1,5 @@
 // DOS names: Shift-JIS text, drive letters, "\" and "/", "." and "..".
+#include <algorithm>
 #include <cctype>
 
 #include "dos.h"
@@ -82,7 +83,21 @@ std::optional<DosName> parse_dos_name(const std::string& path) {
     return name;
 }
 
+namespace {
+
+// Bytes 00h-1Fh and 7Fh: no DOS name holds them, and the console would carry them out
+// (clear the screen, show the cursor, ring the bell) when the name is printed.
+bool has_control_code(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+}  // namespace
+
 std::optional<std::string> host_name_to_dos(std::string_view host_name) {
+    if (has_control_code(host_name)) return std::nullopt;
     std::optional<std::string> dos_name = utf8_to_sjis(host_name);
     if (!dos_name || dos_name->empty()) return std::nullopt;
     if (split_dos_components(*dos_name) != std::vector<std::string>{*dos_name}) return std::nullopt;

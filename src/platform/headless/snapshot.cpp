@@ -49,15 +49,18 @@ std::string double_byte_text(uint16_t jis) {
 }
 
 // A double-byte character is its JIS code in the left cell and that code | 8000h in the
-// right cell; the character stands for both cells. A right half whose left half was
-// overwritten shows as "?" so that the row still shows every cell.
+// right cell; the character stands for both cells. A half whose other half was overwritten
+// (a window's frame written over it) shows as "?", so that every row is 80 cells.
 std::string cell_text(const TextState& text, int row, int column) {
-    uint16_t code = text.codes[row * text_columns + column];
+    const uint16_t* cells = &text.codes[row * text_columns];
+    const uint16_t code = cells[column];
     if (code & 0x8000) {
-        bool after_its_left_half = column > 0 && text.codes[row * text_columns + column - 1] == (code & 0x7FFF);
+        const bool after_its_left_half = column > 0 && cells[column - 1] == (code & 0x7FFF);
         return after_its_left_half ? "" : "?";
     }
-    return code < 0x100 ? single_byte_text(static_cast<uint8_t>(code)) : double_byte_text(code);
+    if (code < 0x100) return single_byte_text(static_cast<uint8_t>(code));
+    const bool before_its_right_half = column + 1 < text_columns && cells[column + 1] == (code | 0x8000);
+    return before_its_right_half ? double_byte_text(code) : "?";
 }
 
 std::string text_lines(const TextState& text) {
