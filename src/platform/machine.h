@@ -130,6 +130,9 @@ struct Machine {
     DosState dos{};
     int bells = 0;                 // bells sounded since power-on
     bool powered_off = false;
+    // Non-zero once what drives the machine failed on its own side (a snapshot that could not
+    // be written): a run that would end with 0 ends with this code, so a harness notices.
+    int harness_exit_code = 0;
 };
 
 namespace machine_detail {

@@ -109,18 +109,21 @@ TEST_F(DosNames, StartsInTheDriveAndDirectoryHoldingTheWorkingDirectory) {
         std::string working;
         int drive;
         std::string current;
+        bool told = false;   // the start-up is told what is wrong
     };
     const std::vector<Case> cases{
         {"", root, 1, on_host_root(root)},
         {"A=/;B=" + host("B"), host("B/PICS/deep"), 2, "B:\\PICS\\deep"},
         {"B=" + host("B") + ";A=/", host("B"), 2, "B:\\"},
-        {"A=" + host("B"), "/", 1, "A:\\"},        // on no drive: the root of A
+        {"A=" + host("B"), "/", 1, "A:\\", true},        // on no drive: the root of A
         {"A=" + host("B") + "/", host("B/PICS/../PICS"), 1, "A:\\PICS"},
+        {"A=" + host("B") + ";B:/x;C=", host("B/PICS"), 1, "A:\\PICS", true},   // the bad entries are left out
     };
     for (const Case& c : cases) {
-        dos_set_drives(c.table, c.working);
+        const std::string problem = dos_set_drives(c.table, c.working);
         EXPECT_EQ(dos_get_drive(), c.drive) << c.table << " " << c.working;
         EXPECT_EQ(dos_current_directory(), c.current) << c.table << " " << c.working;
+        EXPECT_EQ(!problem.empty(), c.told) << c.table << " " << c.working << ": " << problem;
     }
     dos_set_drives("", "/");
     EXPECT_EQ(dos_drive_count(), 1);

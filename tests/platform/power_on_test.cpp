@@ -22,7 +22,7 @@ TEST_F(PowerOn, PageZeroHoldsThePlaneFilesNamedInTheEnvironment) {
     write_file(dir + "/LEFT.E1", std::string(40000, '\x44'));        // longer than a plane shows
     write_file(dir + "/LEFT.e1", std::string(32000, '\x55'));        // upper case wins
     setenv("DOTWEAVE_SCREEN", (dir + "/LEFT").c_str(), 1);
-    power_on_machine();
+    EXPECT_EQ(power_on_machine(), "") << "some planes are enough";
     const Page& page = machine().graphics.pages[0];
     EXPECT_EQ(page[0][0], 0x11);
     EXPECT_EQ(page[0][31999], 0x11);
@@ -38,7 +38,7 @@ TEST_F(PowerOn, PageZeroHoldsThePlaneFilesNamedInTheEnvironment) {
 TEST_F(PowerOn, WithoutAPictureTheScreenStaysBlack) {
     for (const char* value : {"", "/nonexistent/NONE"}) {
         setenv("DOTWEAVE_SCREEN", value, 1);
-        power_on_machine();
+        EXPECT_EQ(power_on_machine().empty(), *value == '\0') << "a set that is not there is named";
         for (const Plane& plane : machine().graphics.pages[0]) EXPECT_EQ(plane, Plane{}) << value;
     }
     unsetenv("DOTWEAVE_SCREEN");

@@ -78,12 +78,33 @@ Launch prepare(const ChildProgram& program, const ProgramResult& result, const s
         setrlimit(RLIMIT_FSIZE, &limit);
         signal(SIGXFSZ, SIG_IGN);   // kept across exec: the write fails with EFBIG
     }
+    if (program.address_space_limit > 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(program.address_space_limit);
+        setrlimit(RLIMIT_AS, &limit);
+    }
     int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, 0);
     dup2(null_fd, 1);
     dup2(error_fd, 2);
     execve(launch.argv[0], launch.argv.data(), launch.envp.data());
     _exit(127);
+}
+
+constexpr const char* snapshot_failure = "dotweave: cannot write snapshot ";
+constexpr int snapshot_failure_exit_code = 2;
+
+// Removes the lines reporting snapshots whose names begin with `name_start`; true if any.
+bool forgive_snapshot_failure(std::string& error, const std::string& name_start) {
+    bool removed = false;
+    const std::string line_start = snapshot_failure + name_start;
+    for (std::size_t at; (at = error.find(line_start)) != std::string::npos;) {
+        std::size_t end = error.find('\n', at);
+        error.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        removed = true;
+    }
+    return removed;
 }
 
 // Everything left in the pipe until the program closes it.
@@ -143,16 +164,10 @@ ChildOutcome run_child(const ChildProgram& program) {
     std::string error = drain(pipe_fds[0]);
     close(pipe_fds[0]);
     error.erase(0, std::min(filled, error.size()));
-    // The report of the snapshot that held the program is the test's doing, not the program's.
-    if (holding) {
-        std::size_t at = error.find("snapshot " + program.hold_at + " ");
-        if (at != std::string::npos) {
-            std::size_t start = error.rfind('\n', at);
-            start = start == std::string::npos ? 0 : start + 1;
-            std::size_t end = error.find('\n', at);
-            error.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-        }
-    }
+    // The report of the snapshot that held the program is the test's doing, not the program's;
+    // so are those of snapshot pictures larger than a file size limit.
+    const bool forgiven = holding && forgive_snapshot_failure(error, program.hold_at + " ");
+    const bool limited = program.file_size_limit > 0 && forgive_snapshot_failure(error, "");
     result.standard_error = error;
 
     int status = 0;
@@ -160,6 +175,10 @@ ChildOutcome run_child(const ChildProgram& program) {
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    // A snapshot that could not be written makes a run end with 2 instead of 0.
+    const bool other_failures = error.find(snapshot_failure) != std::string::npos;
+    if ((forgiven || limited) && !other_failures && result.exit_code == snapshot_failure_exit_code) result.exit_code = 0;
     outcome.peak_rss_kb = usage.ru_maxrss;
     return outcome;
 }

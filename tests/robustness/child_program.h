@@ -13,6 +13,8 @@ struct ChildProgram {
     // The most bytes the program may write to one file (a disk that fills); 0: no limit.
     // The write past it fails instead of ending the program.
     long file_size_limit = 0;
+    // The most address space the program may take (RLIMIT_AS), in bytes; 0: no limit.
+    long address_space_limit = 0;
     // When the program waits for a key right after writing snapshot `hold_at`, it is held
     // there while `while_held` runs (given the program's process id), and goes on only afterwards.
     std::string hold_at;
@@ -22,6 +24,7 @@ struct ChildProgram {
 struct ChildOutcome {
     ProgramResult result;
     long peak_rss_kb = 0;   // over the whole run
+    int signal = 0;         // the signal that ended the program, 0 when it exited
     bool held = false;   // `while_held` ran while the program was held
 };
 

@@ -93,7 +93,9 @@ ProgramResult run_program(const ProgramRun& run) {
         ::chmod(result.snap_directory.c_str(), 0777);
     }
 
-    std::string command = "cd " + quote(result.working_directory) + " && " + (drop ? drop_to_nobody : "") + "env";
+    std::string command = "cd " + quote(result.working_directory) + " && ";
+    if (run.hang_guard_seconds > 0) command += "timeout -k 5 " + std::to_string(run.hang_guard_seconds) + " ";
+    command += std::string(drop ? drop_to_nobody : "") + "env";
     std::map<std::string, std::string> env{{"DOTWEAVE_DISPLAY", "headless"},
                                            {"DOTWEAVE_KEYS", base + "/keys.txt"},
                                            {"DOTWEAVE_SNAP_DIR", result.snap_directory}};

@@ -13,6 +13,9 @@ struct ProgramRun {
     // Run as an unprivileged user (nobody) when the tests run as root, for what only such a
     // user meets: permissions that root passes. The tree it uses must be open to that user.
     bool unprivileged = false;
+    // For a run that could hang on a fault: ended after this many seconds (exit code 124);
+    // 0 for no limit.
+    int hang_guard_seconds = 0;
 };
 
 struct ProgramResult {

@@ -241,7 +241,9 @@ check_no_display() {
     exit_code=$?
     [ "$exit_code" = 5 ] || failed "without a display the program ended with $exit_code, not 5"
     [ "$(wc -l <"$work/stderr")" = 1 ] || failed "standard error is not one line"
+    # Headless without a key script ends at once and silently, so the line names both.
     grep -q 'DOTWEAVE_DISPLAY=headless' "$work/stderr" || failed "the message does not name DOTWEAVE_DISPLAY=headless"
+    grep -q 'DOTWEAVE_KEYS' "$work/stderr" || failed "the message does not name DOTWEAVE_KEYS"
     echo "ok: without a display: $(cat "$work/stderr")"
 }
 

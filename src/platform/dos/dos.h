@@ -18,10 +18,14 @@ constexpr int dos_attribute_archive = 0x20;
 
 // Builds the drive table from a "A=/;B=/media/usb" text (DOTWEAVE_DRIVES); empty text
 // maps drive A to the host's root. Then makes current the drive and directory holding
-// host directory `working_directory` (when some drive holds it).
-void dos_set_drives(const std::string& table, const std::string& working_directory);
-// The same from the environment and the process's working directory; done once on first use.
-void dos_start_from_environment();
+// host directory `working_directory` (when some drive holds it). Returns what is wrong, or
+// "" when nothing is: an entry that is not LETTER=DIRECTORY (left out), a working
+// directory on no drive (drive A's root is current) or with a name that has no DOS
+// spelling (its deepest directory that has one is current).
+std::string dos_set_drives(const std::string& table, const std::string& working_directory);
+// The same from the environment and the process's working directory; done on first use
+// unless the program has done it first to hear what is wrong.
+std::string dos_start_from_environment();
 
 enum class DosOpenMode { read_binary, read_text, write_binary, write_text };
 // A handle of 0 or more, or -1 when the file cannot be opened or created. Writing

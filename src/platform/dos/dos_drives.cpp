@@ -30,51 +30,96 @@ std::string_view trim_left(std::string_view text) {
     return text;
 }
 
-// "A=/;B=/media/usb": entries that are not a letter, "=" and a directory are ignored.
-std::vector<DosDrive> parse_drive_table(std::string_view table) {
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+struct DriveTable {
     std::vector<DosDrive> drives;
-    while (!table.empty()) {
-        std::size_t end = table.find(';');
-        std::string_view entry = trim_left(table.substr(0, end));
-        table = end == std::string_view::npos ? std::string_view{} : table.substr(end + 1);
-        if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0]))) continue;
-        std::size_t index = std::toupper(static_cast<unsigned char>(entry[0])) - 'A';
-        if (drives.size() <= index) drives.resize(index + 1);
-        drives[index].host_root = normal_host_directory(std::string(entry.substr(2)));
-    }
-    if (drives.empty()) drives.push_back(DosDrive{"/", ""});
-    return drives;
+    std::string problem;   // the first entry that cannot be read; empty when all can
+};
+
+bool is_drive_entry(std::string_view entry) {
+    return entry.size() >= 3 && entry[1] == '=' && std::isalpha(static_cast<unsigned char>(entry[0]));
 }
 
-// The deepest directory of the location that has a DOS name.
-std::string dos_directory_of(const HostLocation& location) {
+// "A=/;B=/media/usb"; blank entries (a ";" at the end) are nothing. An entry that cannot be
+// read is named in the problem and left out, so a caller that goes on gets the rest.
+DriveTable parse_drive_table(std::string_view table) {
+    DriveTable parsed;
+    auto note = [&](const std::string& what) {
+        if (parsed.problem.empty()) parsed.problem = "DOTWEAVE_DRIVES=" + std::string(table) + ": " + what;
+    };
+    std::string_view rest = table;
+    while (!rest.empty()) {
+        std::size_t end = rest.find(';');
+        std::string_view entry = trim_left(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (entry.empty()) continue;
+        if (!is_drive_entry(entry)) {
+            note(in_quotes(entry) + " is not a drive letter, \"=\" and a directory");
+            continue;
+        }
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+        const std::size_t index = letter - 'A';
+        if (parsed.drives.size() <= index) parsed.drives.resize(index + 1);
+        if (!parsed.drives[index].host_root.empty()) note("drive " + std::string(1, letter) + " is given twice");
+        parsed.drives[index].host_root = normal_host_directory(std::string(entry.substr(2)));
+    }
+    if (parsed.drives.empty()) parsed.drives.push_back(DosDrive{"/", ""});
+    return parsed;
+}
+
+// The deepest directory of the location that has a DOS name, and the first host name on
+// the way that has none.
+struct DosDirectory {
+    std::string path;
+    std::string unnamed;
+};
+
+DosDirectory dos_directory_of(const HostLocation& location) {
+    DosDirectory directory;
     std::vector<std::string> components;
     for (const std::string& host_name : location.host_components) {
         std::optional<std::string> dos_name = host_name_to_dos(host_name);
-        if (!dos_name) break;
+        if (!dos_name) {
+            directory.unnamed = host_name;
+            break;
+        }
         components.push_back(*dos_name);
     }
-    return join_dos_components(components);
+    directory.path = join_dos_components(components);
+    return directory;
 }
 
 }  // namespace
 
-void dos_set_drives(const std::string& table, const std::string& working_directory) {
+std::string dos_set_drives(const std::string& table, const std::string& working_directory) {
     DosState& dos = machine().dos;
     dos.drives_ready = true;
-    dos.drives = parse_drive_table(table);
+    DriveTable parsed = parse_drive_table(table);
+    dos.drives = std::move(parsed.drives);
     dos.current_drive = 1;
     std::optional<HostLocation> location = locate_on_drives(working_directory);
-    if (!location) return;
+    if (!location) {
+        if (!parsed.problem.empty()) return parsed.problem;
+        if (working_directory.empty()) return "the working directory cannot be found";
+        return "the working directory " + working_directory + " is on none of the drives (DOTWEAVE_DRIVES=" + table + ")";
+    }
     dos.current_drive = location->drive;
-    dos.drives[location->drive - 1].current_directory = dos_directory_of(*location);
+    const DosDirectory directory = dos_directory_of(*location);
+    dos.drives[location->drive - 1].current_directory = directory.path;
+    if (!parsed.problem.empty()) return parsed.problem;
+    if (!directory.unnamed.empty()) {
+        return "the working directory " + working_directory + " has no DOS name: " + in_quotes(directory.unnamed) +
+               " has no Shift-JIS spelling";
+    }
+    return {};
 }
 
-void dos_start_from_environment() {
+std::string dos_start_from_environment() {
     const char* table = std::getenv("DOTWEAVE_DRIVES");
     std::error_code error;
     fs::path working_directory = fs::current_path(error);
-    dos_set_drives(table ? table : "", error ? std::string() : working_directory.string());
+    return dos_set_drives(table ? table : "", error ? std::string() : working_directory.string());
 }
 
 DosState& dos_state() {

@@ -26,6 +26,7 @@ void dos_exit(int code) {
         if (files[handle].stream) dos_close(static_cast<int>(handle));
     }
     std::fflush(nullptr);
+    if (code == 0) code = machine().harness_exit_code;
     if (exit_hook) exit_hook(code);
     std::exit(code);
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int snapshot_failed_exit_code = 2;
+
 // Keys are handed over one at a time and only when the program looks for one, as a
 // person would press them while watching the screen; so type-ahead a menu drops is
 // really dropped.
@@ -34,9 +36,11 @@ public:
 private:
     static void hand_over(uint16_t key) { machine().keyboard.queue.push_back(key); }
 
+    // The run goes on, as the user's session would, and ends with 2 instead of 0.
     void take_snapshot(const std::string& name) const {
         if (!write_snapshot(machine(), snap_directory_, name)) {
             std::fprintf(stderr, "dotweave: cannot write snapshot %s in %s\n", name.c_str(), snap_directory_.c_str());
+            machine().harness_exit_code = snapshot_failed_exit_code;
         }
     }
 

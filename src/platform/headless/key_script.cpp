@@ -45,7 +45,19 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 std::string at_line(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A message quotes at most the start of a token: a script can hold a token megabytes long.
+constexpr std::size_t longest_quote = 40;
+
+bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string excerpt(std::string_view s) {
+    if (s.size() <= longest_quote) return std::string(s);
+    std::size_t cut = longest_quote;
+    while (cut > 0 && is_utf8_continuation(s[cut])) --cut;
+    return std::string(s.substr(0, cut)) + "...";
+}
+
+std::string quoted(std::string_view s) { return "\"" + excerpt(s) + "\""; }
 
 class Lexer {
 public:
@@ -99,7 +111,7 @@ private:
         std::size_t start = pos_++;
         for (;;) {
             if (pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r') {
-                return at_line(line_, "unterminated string " + std::string(text_.substr(start, pos_ - start)));
+                return at_line(line_, "unterminated string " + excerpt(text_.substr(start, pos_ - start)));
             }
             char c = text_[pos_++];
             if (c == '"') break;
@@ -115,7 +127,7 @@ private:
         }
         t.written = std::string(text_.substr(start, pos_ - start));
         if (!at_separator()) {
-            return at_line(line_, "white space expected after " + t.written);
+            return at_line(line_, "white space expected after " + excerpt(t.written));
         }
         return {};
     }
@@ -133,7 +145,7 @@ std::optional<uint16_t> named_key(std::string_view word) {
 }
 
 // A word in quotes; a string as it was written, already in quotes.
-std::string shown(const Token& t) { return t.is_string ? t.written : quoted(t.written); }
+std::string shown(const Token& t) { return t.is_string ? excerpt(t.written) : quoted(t.written); }
 
 bool is_key_token(const Token& t) { return t.is_string || named_key(t.written); }
 
@@ -145,7 +157,7 @@ std::string add_keys(const Token& t, bool ahead, std::vector<ScriptStep>& steps)
     }
     // Typed text arrives as the CP932 bytes of its characters, one key each.
     auto bytes = utf8_to_sjis(t.value);
-    if (!bytes) return at_line(t.line, t.written + " has a character that cannot be typed (not in CP932)");
+    if (!bytes) return at_line(t.line, excerpt(t.written) + " has a character that cannot be typed (not in CP932)");
     // Key data 0 is what the BIOS reports for "no key waiting", so no key can carry it.
     if (bytes->find('\0') != std::string::npos) return at_line(t.line, "a string cannot type the character NUL");
     for (char c : *bytes) {

@@ -17,6 +17,9 @@ std::string environment(const char* name, const char* fallback) {
     return value && *value ? value : fallback;
 }
 
+// A script is a page of keys; anything near this size is not one (DOTWEAVE_KEYS=/dev/zero).
+constexpr std::size_t largest_key_script = 16 << 20;
+
 bool read_whole_file(const char* path, std::string& text, std::string& error) {
     std::FILE* stream = std::fopen(path, "rb");
     if (!stream) {
@@ -25,13 +28,18 @@ bool read_whole_file(const char* path, std::string& text, std::string& error) {
     }
     char buffer[4096];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+    bool too_large = false;
+    while (!too_large && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        too_large = text.size() + got > largest_key_script;
+        if (!too_large) text.append(buffer, got);
+    }
     // A directory opens, but reading it fails.
     bool failed = std::ferror(stream) != 0;
     int read_errno = errno;
     std::fclose(stream);
     if (failed) error = std::string("cannot be read: ") + std::strerror(read_errno);
-    return !failed;
+    if (too_large) error = "is larger than " + std::to_string(largest_key_script >> 20) + " MB: not a key script";
+    return !failed && !too_large;
 }
 
 // No file named: an empty script, so the program is switched off at its first wait.

@@ -39,7 +39,9 @@ public:
         if (window_.window) return true;
         std::string error;
         if (!open_sdl_window(window_, error)) {
-            std::fprintf(stderr, "dotweave: cannot open a window (%s); DOTWEAVE_DISPLAY=headless runs without one\n",
+            std::fprintf(stderr,
+                         "dotweave: cannot open a window (%s); DOTWEAVE_DISPLAY=headless runs without one, "
+                         "with its keys from a key script named by DOTWEAVE_KEYS\n",
                          error.c_str());
             dos_exit(no_screen_exit_code);
         }
