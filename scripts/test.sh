@@ -2,12 +2,12 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# Beyond building and running: GoogleTest and Google Benchmark; a virtual X server and the
-# tools that drive and photograph the window; groff, desktop-file-utils, dpkg-dev and file
+# Beyond building and running: GoogleTest and Google Benchmark; a virtual X server, a window
+# manager, and the tools that drive and photograph the window; groff, desktop-file-utils, dpkg-dev and file
 # for the checks of the installed tree and the Debian package.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils libx11-dev
+  xvfb openbox xdotool imagemagick x11-utils libx11-dev
   groff-base desktop-file-utils dpkg-dev file
 )
 "$root/scripts/deps.sh" "${test_packages[@]}"

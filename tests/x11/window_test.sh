@@ -2,7 +2,7 @@
 # The real program in its SDL window under a virtual X server: keys typed with xdotool, the
 # window read back with ImageMagick. Exit 77 (skipped) where those tools are missing.
 #
-#   window_test.sh keys|close|bell|no_display DOTWEAVE [CLOSE_WINDOW_HELPER]
+#   window_test.sh keys|full_screen|full_screen_managed|scale|close|bell|no_display DOTWEAVE [CLOSE_WINDOW_HELPER]
 set -u
 
 check=$1
@@ -21,9 +21,11 @@ failed() {
 
 work=$(mktemp -d)
 xvfb_pid=""
+manager_pid=""
 program_pid=""
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -50,9 +52,11 @@ start_x_server() {
     export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
-# The program runs in $work; its window id lands in $window.
+# The program runs in $work; its window id lands in $window. DOTWEAVE_SCALE is 2 unless
+# $scale says otherwise.
 start_program() {
-    (cd "$work" && exec env -u DOTWEAVE_DISPLAY -u SDL_VIDEODRIVER DOTWEAVE_SCALE=2 "$dotweave" "$@" 2>"$work/stderr") &
+    (cd "$work" && exec env -u DOTWEAVE_DISPLAY -u SDL_VIDEODRIVER DOTWEAVE_SCALE="${scale:-2}" "$dotweave" "$@" \
+        2>"$work/stderr") &
     program_pid=$!
     window=$(timeout 20 xdotool search --sync --name '^Dotweave$' | head -n 1)
     [ -n "$window" ] || failed "no window named Dotweave appeared"
@@ -125,14 +129,15 @@ expect_main_menu() {
 }
 
 # The window shows, dot for dot, what the headless display's snapshot shows after `keys`
-# (a key script): the same composed screen, each dot a 2x2 square.
+# (a key script): the same composed screen, each dot a 2x2 square, from the window's top left
+# corner or from `at` (x+y) on.
 expect_same_as_headless() {
-    local keys=$1 what=$2 differing
+    local keys=$1 what=$2 at=${3:-+0+0} differing
     printf '%s snap same\n' "$keys" >"$work/keys"
     (cd "$work" && DOTWEAVE_DISPLAY=headless DOTWEAVE_KEYS="$work/keys" DOTWEAVE_SNAP_DIR="$work" \
         DOTWEAVE_SCREEN="$work/white" "$dotweave" -n >/dev/null 2>&1)
     [ -f "$work/same.png" ] || failed "$what: the headless run wrote no snapshot"
-    convert "$work/shot.png" -sample 50% "$work/halved.png"
+    convert "$work/shot.png" -crop "1280x800$at" +repage -sample 50% "$work/halved.png"
     differing=$(compare -metric AE "$work/halved.png" "$work/same.png" null: 2>&1)
     [ "$differing" = 0 ] || failed "$what: $differing dots differ from the headless snapshot"
     rm -f "$work/same.png" "$work/same.txt"
@@ -174,7 +179,6 @@ check_keys() {
     expect_main_menu 4 "$white" "after q and Space"
     expect_same_as_headless 'Down Down Up Down "q" Space' "after q and Space"
     # Alt+Enter switches to the full screen and back, and is not a Return: no choice is made.
-    # (Without a window manager the X window keeps its size, so only the way back is seen.)
     press alt+Return
     press alt+Return
     press space
@@ -189,6 +193,92 @@ check_keys() {
     [ "$exit_code" = 0 ] || failed "the confirmed quit ended with $exit_code"
     [ -s "$work/stderr" ] && failed "the program wrote on standard error"
     echo "ok: keys, screen and quit"
+}
+
+# The window's size and place on the X screen: "X Y WIDTH HEIGHT".
+window_geometry() {
+    xdotool getwindowgeometry --shell "$window" | awk -F= '
+        $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+        END { print x, y, w, h }'
+}
+
+# Waits until the window has the geometry "X Y WIDTH HEIGHT".
+wait_for_geometry() {
+    for _ in $(seq 50); do
+        [ "$(window_geometry)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# An EWMH window manager (openbox), which carries out the full-screen request itself; it is
+# ready once it names its check window on the root window.
+start_window_manager() {
+    command -v openbox >/dev/null || skipped "openbox is not installed"
+    command -v xprop >/dev/null || skipped "xprop is not installed"
+    openbox >"$work/openbox.log" 2>&1 &
+    manager_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    failed "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# Without a window manager (a bare X server) the program itself covers the display; with one
+# the manager does. Either way the screen shows whole, centred, at the largest whole factor
+# (2 on 1400x1000: 1280x800 at 60,100), and the way back restores the window.
+check_full_screen() {
+    local manager=$1
+    need_tools
+    start_x_server
+    [ "$manager" = with_manager ] && start_window_manager
+    write_white_picture
+    DOTWEAVE_SCREEN="$work/white" start_program -n
+    wait_for_cell 1 30 "$yellow" || failed "the main menu did not appear"
+    local windowed
+    windowed=$(window_geometry)
+    press alt+Return
+    wait_for_geometry "0 0 1400 1000" || failed "the full screen is $(window_geometry), not 0 0 1400 1000"
+    sleep 0.3
+    shoot
+    expect_same_as_headless "" "in the full screen" +60+100
+    local corner
+    for corner in +0+0 +1399+999 +59+99 +1340+900; do
+        [ "$(convert "$work/shot.png" -crop "1x1$corner" txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)" = "#000000" ] ||
+            failed "the full screen is not black at $corner around the picture"
+    done
+    press alt+Return
+    wait_for_geometry "$windowed" || failed "back from the full screen the window is $(window_geometry), not $windowed"
+    sleep 0.3
+    shoot
+    expect_same_as_headless "" "back in the window"
+    press Escape
+    press Up
+    press Return
+    wait_for_exit
+    [ "$exit_code" = 0 ] || failed "the confirmed quit ended with $exit_code"
+    echo "ok: full screen and back, $manager"
+}
+
+# A factor too large for the desktop: said on standard error, and the largest that fits is used.
+check_scale() {
+    need_tools
+    start_x_server
+    scale=3 start_program
+    local size
+    size=$(window_geometry | cut -d' ' -f3-)
+    [ "$size" = "1280 800" ] || failed "the window is $size, not 1280 800 (factor 2)"
+    wait_for_cell 1 30 "$yellow" || failed "the main menu did not appear"
+    grep -q 'DOTWEAVE_SCALE=3 does not fit the desktop (1400x1000); using 2' "$work/stderr" ||
+        failed "standard error does not say that factor 3 does not fit"
+    [ "$(wc -l <"$work/stderr")" = 1 ] || failed "standard error is not one line"
+    press Escape
+    press Up
+    press Return
+    wait_for_exit
+    [ "$exit_code" = 0 ] || failed "the confirmed quit ended with $exit_code"
+    echo "ok: $(cat "$work/stderr")"
 }
 
 check_close() {
@@ -249,6 +339,9 @@ check_no_display() {
 
 case "$check" in
     keys) check_keys ;;
+    full_screen) check_full_screen without_manager ;;
+    full_screen_managed) check_full_screen with_manager ;;
+    scale) check_scale ;;
     close) check_close ;;
     bell) check_bell ;;
     no_display) check_no_display ;;

@@ -23,13 +23,22 @@ int asked_scale() {
     return 0;
 }
 
-// The default factor shrinks until the window fits the desktop; an asked one is kept.
+bool fits(int scale, const SDL_Rect& usable) {
+    return screen_width * scale <= usable.w && screen_height * scale <= usable.h;
+}
+
+// The factor shrinks until the window fits the desktop, so that no part of the screen lies
+// off it; an asked factor that does not fit is told of.
 int window_scale() {
-    if (int scale = asked_scale()) return scale;
+    const int asked = asked_scale();
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return default_scale;
-    int scale = default_scale;
-    while (scale > 1 && (screen_width * scale > usable.w || screen_height * scale > usable.h)) --scale;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked ? asked : default_scale;
+    int scale = asked ? asked : default_scale;
+    while (scale > 1 && !fits(scale, usable)) --scale;
+    if (asked && scale != asked) {
+        std::fprintf(stderr, "dotweave: DOTWEAVE_SCALE=%d does not fit the desktop (%dx%d); using %d\n", asked,
+                     usable.w, usable.h, scale);
+    }
     return scale;
 }
 
@@ -96,9 +105,3 @@ void show_whole(SdlWindow& w, const std::vector<uint32_t>& pixels) {
     SDL_UpdateWindowSurface(w.window);
 }
 
-void switch_full_screen(SdlWindow& w) {
-    const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Back at the scale it opened with, also where no window manager took part in the switch.
-    if (full) SDL_SetWindowSize(w.window, screen_width * w.scale, screen_height * w.scale);
-}

@@ -13,6 +13,10 @@
 struct SdlWindow {
     SDL_Window* window = nullptr;
     int scale = 1;   // of the window when it is not the full screen
+    // The full screen made by moving the window over the display (no window manager to
+    // ask), and where the window stood before.
+    bool full_by_hand = false;
+    int windowed_x = 0, windowed_y = 0;
 };
 
 // Starts SDL's video and opens the window, showing black. False, with why in `error`,
@@ -24,4 +28,6 @@ void close_sdl_window(SdlWindow& w);
 void show_area(SdlWindow& w, const std::vector<uint32_t>& pixels, const FrameArea& area);
 // Shows the whole frame and the black around it: after the window was uncovered or resized.
 void show_whole(SdlWindow& w, const std::vector<uint32_t>& pixels);
+// Alt+Enter: the whole display, the screen centred in it at a whole factor; again: the
+// window as it was.
 void switch_full_screen(SdlWindow& w);
