@@ -49,9 +49,12 @@ owner_of() {
 # Each library a program loads comes from a package named in Depends.
 for program in "$root"/usr/bin/*; do
     for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        # awk reads all of ldd's output: leaving early would end ldd by SIGPIPE, and pipefail
+        # would take that for a failure.
         path=$(ldd "$program" | awk -v library="$library" '
-            $1 == library && $2 == "=>" { print $3; exit }
-            substr($1, length($1) - length(library)) == "/" library { print $1; exit }')
+            found { next }
+            $1 == library && $2 == "=>" { print $3; found = 1 }
+            substr($1, length($1) - length(library)) == "/" library { print $1; found = 1 }')
         [ -n "$path" ] || fail "$(basename "$program") needs $library, which is not found"
         owner=$(owner_of "$path")
         [ -n "$owner" ] || fail "$(basename "$program") needs $path, which no installed package holds"
