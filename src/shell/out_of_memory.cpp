@@ -22,11 +22,15 @@ void install_out_of_memory_handler() { std::set_new_handler(memory_exhausted); }
 void out_of_memory_display_ready() { display_ready = true; }
 
 // The box needs a little memory of its own; when even that cannot be had (the allocation
-// fails again, in here), a line on standard error, which takes none, says why.
+// fails again, in here, or what the box needs is taken without the heap and throws), a line
+// on standard error, which takes none, says why.
 void end_out_of_memory() {
     if (display_ready && !ending) {
         ending = true;
-        report_error(1);
+        try {
+            report_error(1);
+        } catch (const std::bad_alloc&) {
+        }
     }
     std::fputs("dotweave: not enough memory\n", stderr);
     std::fflush(nullptr);
