@@ -42,12 +42,10 @@ FileRows file_rows(FileFormat format, int width, int height, int dot_channels, b
 void encode_row(const FileRows& rows, const uint8_t* dots, uint8_t* out) {
     const int width = rows.width;
     if (rows.bit_depth == 1) return pack_bits(dots, width, out);
-    if (rows.channels == rows.dot_channels) {
-        if (rows.format == FileFormat::pam && rows.two_level) {
-            for (int x = 0; x < width; ++x) out[x] = dots[x] >= 128;
-        } else {
-            std::memcpy(out, dots, std::size_t(width) * rows.channels);
-        }
+    if (rows_are_dots(rows)) {
+        if (out != dots) std::memcpy(out, dots, std::size_t(width) * rows.channels);
+    } else if (rows.channels == rows.dot_channels) {
+        for (int x = 0; x < width; ++x) out[x] = dots[x] >= 128;
     } else if (rows.channels == 3) {
         for (int x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = dots[x];
     } else {
@@ -56,4 +54,8 @@ void encode_row(const FileRows& rows, const uint8_t* dots, uint8_t* out) {
             out[x] = static_cast<uint8_t>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2] + 500) / 1000);
         }
     }
+}
+
+bool rows_are_dots(const FileRows& rows) {
+    return rows.bit_depth == 8 && rows.channels == rows.dot_channels && !(rows.format == FileFormat::pam && rows.two_level);
 }

@@ -5,50 +5,9 @@
 
 namespace {
 
-// The quick half of the hiding test: for every x, the most that a point within reach stands
-// in front of x, each point lowered by the least hiding slope k times its distance from x.
-// A window of `reach` dots spans at most two blocks of `reach` dots, so its maximum is that
-// of the first block's maxima from the window's start on and the second's up to its end
-// (van Herk; Gil and Werman), each block reckoning distances from its own start. The right
-// windows of x in [b - 1, b - 1 + reach) start in the block at b, the left ones in the block
-// at b - reach - 1: the four running maxima of a block go side by side.
-struct Blocks {
-    int reach;
-    float k;
-    float* ramp;     // k j for j in 0..reach
-    float* maxima;   // 4 * reach: the right block's from j on and the next one's up to j, the same on the left
-};
-
-void block_maxima(const uint16_t* right, const uint16_t* left, const Blocks& b) {
-    const int r = b.reach;
-    float* right_from = b.maxima;
-    float* right_to = b.maxima + r;
-    float* left_from = b.maxima + 2 * r;
-    float* left_to = b.maxima + 3 * r;
-    float rf = -1e30f, rt = -1e30f, lf = -1e30f, lt = -1e30f;
-    for (int j = 0, back = r - 1; j < r; ++j, --back) {
-        right_from[back] = rf = std::max(rf, float(right[back]) - b.ramp[back]);
-        right_to[j] = rt = std::max(rt, float(right[r + j]) - b.ramp[j]);
-        left_from[back] = lf = std::max(lf, float(left[back]) + b.ramp[back]);
-        left_to[j] = lt = std::max(lt, float(left[r + j]) + b.ramp[j]);
-    }
-}
-
-// front[x] for the `count` dots x = base - 1 + j, j < count.
-void fronts(const Blocks& b, int count, float* front) {
-    const int r = b.reach;
-    const float* right_from = b.maxima;
-    const float* right_to = b.maxima + r;
-    const float* left_from = b.maxima + 2 * r;
-    const float* left_to = b.maxima + 3 * r;
-    const float k = b.k, kr = b.ramp[r];
-    front[0] = std::max(right_from[0] - k, left_from[0] - kr);
-    for (int j = 1; j < count; ++j) {
-        float right = std::max(right_from[j] + b.ramp[j - 1], right_to[j - 1] - kr + b.ramp[j - 1]);
-        float left = std::max(left_from[j] - kr - b.ramp[j], left_to[j - 1] - b.ramp[j]);
-        front[j] = std::max(right, left);
-    }
-}
+// Depths are compared in 1/256 of a depth unit, so that the least hiding slope keeps its
+// fraction. A running maximum never falls below -k, so it cannot overflow.
+constexpr int fixed_one = 256;
 
 }  // namespace
 
@@ -63,7 +22,7 @@ LinkGeometry link_geometry(const Geometry& geometry) {
     g.hide_fall = static_cast<float>(2.0 / g.eye);
     g.hide_least = g.hide_base - g.hide_fall * 65535.0f;
     g.reach = static_cast<int>(65535.0 / g.hide_base) + 1;
-    g.margin = 2 * g.reach + 2;
+    g.margin = g.reach + 1;
     return g;
 }
 
@@ -85,18 +44,25 @@ bool visible_to_both(const LinkGeometry& g, const uint16_t* depth, int x) {
     }
 }
 
-void visibility(const LinkGeometry& g, const uint16_t* depth, int width, float* scratch, uint8_t* seen) {
-    const int r = g.reach;
-    Blocks blocks{r, g.hide_least, scratch, scratch + r + 1};
-    for (int j = 0; j <= r; ++j) blocks.ramp[j] = g.hide_least * float(j);
-    float* front = scratch + 5 * r + 1;
-    for (int base = 1; base <= width; base += r) {
-        block_maxima(depth + base, depth + base - r - 1, blocks);
-        fronts(blocks, std::min(r, width + 1 - base), front + base - 1);
+// The quick half of the test takes every point of the row, however far, each lowered by the
+// least hiding slope k times its distance: a point is surely seen when none then stands
+// in front of it. To the right that is R(x) = max(depth[x + 1], R(x + 1)) - k, to the left
+// L(x) = max(depth[x - 1], L(x - 1)) - k: one pass each way. Points beyond the hiding test's
+// reach only make the quick half more careful, and those it cannot vouch for are tested in
+// full. k is rounded down, which makes it more careful still.
+void visibility(const LinkGeometry& g, const uint16_t* depth, int width, int32_t* scratch, uint8_t* seen) {
+    const int32_t k = static_cast<int32_t>(g.hide_least * fixed_one);
+    int32_t* right = scratch;
+    int32_t most = 0;
+    for (int x = width - 1; x >= 0; --x) {
+        most = std::max(most, int32_t(depth[x + 1]) * fixed_one) - k;
+        right[x] = most;
     }
+    most = 0;
     for (int x = 0; x < width; ++x) {
-        // Half a depth unit of room for the floats' rounding; a point too close to call is tested in full.
-        seen[x] = front[x] < float(depth[x]) - 0.5f || visible_to_both(g, depth, x);
+        most = std::max(most, int32_t(depth[x - 1]) * fixed_one) - k;
+        bool surely = std::max(most, right[x]) < int32_t(depth[x]) * fixed_one;
+        seen[x] = surely || visible_to_both(g, depth, x);
     }
 }
 

@@ -17,7 +17,7 @@ struct LinkGeometry {
     float hide_fall = 0;
     float hide_least = 0;  // the slope at depth 65535, the least
     int reach = 1;         // how far from a point another can hide it, at most (at depth 0)
-    int margin = 0;        // readable values of 0 a depth row needs on each side
+    int margin = 0;        // readable values of 0 a depth row needs on each side, at least 1
 };
 LinkGeometry link_geometry(const Geometry& geometry);
 
@@ -29,12 +29,10 @@ void separations(const LinkGeometry& geometry, const uint16_t* depth, int width,
 bool visible_to_both(const LinkGeometry& geometry, const uint16_t* depth, int x);
 
 // visible_to_both for every dot of a row, 1 or 0. Most points are seen, and most of those
-// are told at once: the points within reach, each lowered by the least hiding slope times
-// its distance, all lie behind the point (sliding maxima over blocks of `reach` dots, after
-// van Herk, Gil and Werman); only the rest are tested dot by dot.
-// `scratch` holds visibility_scratch(geometry, width) values.
-void visibility(const LinkGeometry& geometry, const uint16_t* depth, int width, float* scratch, uint8_t* seen);
-inline std::size_t visibility_scratch(const LinkGeometry& g, int width) { return 5 * std::size_t(g.reach) + 1 + width; }
+// are told at once: every other point of the row, lowered by the least hiding slope times
+// its distance, lies behind the point; only the rest are tested dot by dot.
+// `scratch` holds `width` values.
+void visibility(const LinkGeometry& geometry, const uint16_t* depth, int width, int32_t* scratch, uint8_t* seen);
 
 // A row's links: same[x] == x for a dot that takes a colour of its own; otherwise the dot
 // whose colour it copies, to its right when symmetric, to its left when classic.

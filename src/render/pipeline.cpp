@@ -22,7 +22,7 @@ class BandRunner {
 public:
     BandRunner(const BandPlan& plan, const BandWork& work)
         : plan_(plan), work_(work), bands_((plan.rows + plan.band_rows - 1) / plan.band_rows),
-          slots_(std::max(2 * plan.jobs, 2)) {
+          slots_(plan.jobs + std::max(2, plan.jobs / 4)) {
         for (Slot& slot : slots_) {
             slot.input.resize(plan.input_bytes);
             slot.output.resize(plan.output_bytes);

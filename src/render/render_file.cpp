@@ -16,12 +16,12 @@
 
 namespace {
 
-// What one worker holds between rows.
+// What one worker holds between rows. Dots are made straight into the file's rows when
+// those are the dots as they are.
 struct Worker {
-    explicit Worker(const RowPlan& plan)
-        : rows(plan), depth(plan.width), dots(std::size_t(plan.width) * dot_channels(plan.dots)) {}
+    Worker(const RowPlan& plan, const FileRows& file)
+        : rows(plan), dots(rows_are_dots(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)) {}
     RowMaker rows;
-    std::vector<uint16_t> depth;
     std::vector<uint8_t> dots;
 };
 
@@ -89,7 +89,7 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     plan.output_bytes = job.file.row_bytes() * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan));
+    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file));
 
     auto picture_first = [strip](int first) { return std::max(first - strip, 0); };
     BandWork work;
@@ -101,13 +101,15 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
         Worker& worker = *workers[w];
         for (int i = 0; i < count; ++i) {
             int row = first + i;
+            uint8_t* file_row = output + job.file.row_bytes() * i;
+            uint8_t* dots = worker.dots.empty() ? file_row : worker.dots.data();
             if (row < strip) {
-                strip_row(job.plan.guides, row, channels, worker.dots.data());
+                strip_row(job.plan.guides, row, channels, dots);
             } else {
-                job.source->depth_row(input, row - strip - picture_first(first), worker.depth.data());
-                worker.rows.make(row - strip, worker.depth.data(), worker.dots.data());
+                job.source->depth_row(input, row - strip - picture_first(first), worker.rows.depth_row());
+                worker.rows.make(row - strip, dots);
             }
-            encode_row(job.file, worker.dots.data(), output + job.file.row_bytes() * i);
+            encode_row(job.file, dots, file_row);
         }
     };
     bool write_failed = false;

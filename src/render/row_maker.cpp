@@ -2,19 +2,22 @@
 
 RowMaker::RowMaker(const RowPlan& plan)
     : plan_(plan), fine_width_(plan.width * plan.factor),
-      depth_(std::size_t(fine_width_) + 2 * plan.link.margin, 0), separation_(fine_width_), same_(fine_width_),
-      seen_(fine_width_), blocks_(visibility_scratch(plan.link, fine_width_)),
-      fine_dots_(plan.factor > 1 ? std::size_t(fine_width_) * dot_channels(plan.dots) : 0) {}
+      depth_(std::size_t(fine_width_) + 2 * plan.link.margin, 0),
+      picture_depth_(plan.factor > 1 ? plan.width : 0), separation_(fine_width_), same_(fine_width_),
+      seen_(fine_width_), fine_dots_(plan.factor > 1 ? std::size_t(fine_width_) * dot_channels(plan.dots) : 0) {}
 
 // Linear between the picture's dots, so that smooth depth stays smooth on the finer grid.
-void RowMaker::fine_depth(const uint16_t* depth) {
+void RowMaker::fine_depth() {
     uint16_t* fine = depth_.data() + plan_.link.margin;
-    const int factor = plan_.factor;
     const uint16_t flip = plan_.cross ? 65535 : 0;
+    const int factor = plan_.factor;
     if (factor == 1) {
-        for (int x = 0; x < plan_.width; ++x) fine[x] = depth[x] ^ flip;
+        if (flip) {
+            for (int x = 0; x < plan_.width; ++x) fine[x] ^= flip;
+        }
         return;
     }
+    const uint16_t* depth = picture_depth_.data();
     const int last = plan_.width - 1;
     for (int p = 0; p < fine_width_; ++p) {
         // Fine dot p's centre in picture dots: (p + 1/2) / factor - 1/2, in units of 1 / (2 factor).
@@ -27,14 +30,14 @@ void RowMaker::fine_depth(const uint16_t* depth) {
     }
 }
 
-void RowMaker::make(int row, const uint16_t* depth, uint8_t* dots) {
-    fine_depth(depth);
+void RowMaker::make(int row, uint8_t* dots) {
+    fine_depth();
     const uint16_t* fine = depth_.data() + plan_.link.margin;
     separations(plan_.link, fine, fine_width_, separation_.data());
     if (plan_.classic) {
         link_classic(separation_.data(), fine_width_, same_.data());
     } else {
-        visibility(plan_.link, fine, fine_width_, blocks_.data(), seen_.data());
+        visibility(plan_.link, fine, fine_width_, same_.data(), seen_.data());
         link_symmetric(separation_.data(), seen_.data(), fine_width_, row, same_.data());
     }
     uint8_t* colours = plan_.factor > 1 ? fine_dots_.data() : dots;

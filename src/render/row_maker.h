@@ -23,18 +23,20 @@ struct RowPlan {
 class RowMaker {
 public:
     explicit RowMaker(const RowPlan& plan);
-    // `depth`: picture row `row`, `width` values; `dots`: width * dot_channels bytes.
-    void make(int row, const uint16_t* depth, uint8_t* dots);
+    // Where the next row's depth goes: `width` values, for make() to take.
+    uint16_t* depth_row() { return plan_.factor == 1 ? depth_.data() + plan_.link.margin : picture_depth_.data(); }
+    // Picture row `row` from the depth at depth_row(): width * dot_channels bytes at `dots`.
+    void make(int row, uint8_t* dots);
 
 private:
-    void fine_depth(const uint16_t* depth);
+    void fine_depth();
 
     const RowPlan& plan_;
     int fine_width_;
     std::vector<uint16_t> depth_;   // the fine row with the hiding test's margin of 0 either side
+    std::vector<uint16_t> picture_depth_;   // when the fine grid is finer than the picture's
     std::vector<int32_t> separation_;
-    std::vector<int32_t> same_;
+    std::vector<int32_t> same_;     // also the hiding test's scratch, which it no longer needs then
     std::vector<uint8_t> seen_;
-    std::vector<float> blocks_;
     std::vector<uint8_t> fine_dots_;
 };

@@ -22,7 +22,7 @@ struct PaddedRow {
 };
 
 std::vector<uint8_t> quick_visibility(const LinkGeometry& g, const PaddedRow& row) {
-    std::vector<float> scratch(visibility_scratch(g, row.width()));
+    std::vector<int32_t> scratch(row.width());
     std::vector<uint8_t> seen(row.width());
     visibility(g, row.depth(), row.width(), scratch.data(), seen.data());
     return seen;

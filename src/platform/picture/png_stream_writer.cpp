@@ -33,8 +33,7 @@ bool start(PngStreamState& s, std::FILE* stream, const PngStreamHeader& h) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (h.noise) {
         png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_level(s.png, Z_BEST_SPEED);
-        png_set_compression_strategy(s.png, Z_HUFFMAN_ONLY);
+        png_set_compression_level(s.png, Z_NO_COMPRESSION);
     }
     if (!s.texts.empty()) png_set_text(s.png, s.info, s.texts.data(), static_cast<int>(s.texts.size()));
     png_write_info(s.png, s.info);

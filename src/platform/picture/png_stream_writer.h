@@ -15,7 +15,7 @@ struct PngStreamHeader {
     int channels = 3;    // 1 grey, 3 RGB
     int bit_depth = 8;   // 8, or 1 for grey: rows packed 8 dots a byte, the first in the high bit
     std::vector<std::pair<std::string, std::string>> texts;   // tEXt chunks: keyword, Latin-1 text
-    // Rows of noise gain nothing from filters or effort: the fastest deflate, unfiltered.
+    // Rows of noise gain nothing from filters or deflate (a few per cent at best): stored as they are.
     bool noise = false;
 };
 
