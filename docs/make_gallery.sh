@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Makes the README's gallery of `dotweave-convert render` in docs/gallery/:
+#   docs/make_gallery.sh [BUILD_DIR]   (default: build)
+# One depth map (a dome with "3D" standing in front of it), and its stereograms in black
+# and white, in colour and with a pattern, and in black and white linked the classic way.
+# Needs netpbm (pgmramp, pamfunc, pamarith, ppmpat, pnmtopng, pngtopam).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+convert="$build/tools/dotweave-convert"
+out="$root/docs/gallery"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$convert" depth --text "3D" --size 640x360 --level 15 -o text.png
+pngtopam text.png >text.pgm
+pgmramp -ellipse 640 360 | pamfunc -multiplier=0.55 >dome.pgm
+pamarith -maximum dome.pgm text.pgm | pnmtopng >"$out/depth.png"
+# A tile as wide as the far plane repeats (120 dots at 96 dpi).
+ppmpat -squig -randomseed=3 120 120 2>/dev/null | pnmtopng >"$out/tile.png"
+
+# In the gallery itself, so that the pictures' Comment texts name the tile as it lies there.
+cd "$out"
+render() { "$convert" render depth.png -o "$1.png" --guides --seed 2026 "${@:2}"; }
+render bw --dots bw
+render colour --dots colour
+render pattern --pattern tile.png
+render classic --dots bw --classic
