@@ -12,6 +12,11 @@
 # go to $DOTWEAVE_FUZZ_BUILD_DIR (default build-fuzz/): findings/afl/TARGET and
 # findings/libfuzzer/TARGET. Ends non-zero when any target found a crash, a hang or a leak.
 #
+# Both fuzz at libFuzzer's own memory limit, 2 GB, and count running out of it as a finding
+# (libFuzzer writes it as oom-*; for afl++ the sanitizer aborts on an allocation past the
+# limit or on the process growing past it, which afl++ files as a crash): a reader that
+# takes gigabytes for a small file is a fault even where the machine has them.
+#
 # afl++'s GCC plugin compilers (afl-g++-fast) would keep the program's Shift-JIS texts
 # (-fexec-charset=CP932), but Debian's plugin refuses its own GCC ("incompatible
 # versions"), so the afl build uses afl-g++, which instruments through the assembler and
@@ -78,7 +83,11 @@ fi
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-fuzz-run-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 
+memory_limit_mb=2048
 export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+# afl++ wants abort_on_error and symbolize=0 whenever ASAN_OPTIONS is set.
+afl_asan_options="abort_on_error=1:symbolize=0:allocator_may_return_null=0"
+afl_asan_options+=":malloc_limit_mb=$memory_limit_mb:hard_rss_limit_mb=$memory_limit_mb"
 names=() pids=()
 for t in "${targets[@]}"; do
   dict=()
@@ -86,7 +95,7 @@ for t in "${targets[@]}"; do
     findings="$out/findings/afl/$t"
     rm -rf "$findings" && mkdir -p "$findings"
     [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-x "$root/fuzz/dict/$t.dict")
-    TMPDIR="$scratch" afl-fuzz -i "$root/fuzz/corpus/$t" -o "$findings" -m none -t 2000 -V "$seconds" \
+    TMPDIR="$scratch" ASAN_OPTIONS="$afl_asan_options" afl-fuzz -i "$root/fuzz/corpus/$t" -o "$findings" -m none -t 2000 -V "$seconds" \
       "${dict[@]}" -- "$out/afl/fuzz_$t" @@ >"$findings/log.txt" 2>&1 &
     names+=("afl $t") pids+=($!)
   fi
@@ -96,7 +105,8 @@ for t in "${targets[@]}"; do
     dict=()
     [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-dict="$root/fuzz/dict/$t.dict")
     TMPDIR="$scratch" "$out/libfuzzer/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" \
-      -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/artifacts/" "${dict[@]}" \
+      -timeout=10 -rss_limit_mb="$memory_limit_mb" -malloc_limit_mb="$memory_limit_mb" -print_final_stats=1 \
+      -artifact_prefix="$findings/artifacts/" "${dict[@]}" \
       "$findings/corpus" "$root/fuzz/corpus/$t" >"$findings/log.txt" 2>&1 &
     names+=("libfuzzer $t") pids+=($!)
   fi
@@ -135,7 +145,7 @@ if [ "$minimise" = 1 ]; then
       [ -f "$f" ] && cp "$f" "$all/new-$((n += 1))"
     done
     # Edge coverage only: hit counts would keep hundreds of near-copies.
-    AFL_QUIET=1 TMPDIR="$scratch" afl-cmin -e -i "$all" -o "$minimal" -m none -t 5000 -- "$out/afl/fuzz_$t" @@ \
+    AFL_QUIET=1 TMPDIR="$scratch" ASAN_OPTIONS="$afl_asan_options" afl-cmin -e -i "$all" -o "$minimal" -m none -t 5000 -- "$out/afl/fuzz_$t" @@ \
       >"$out/findings/minimise/$t.log" 2>&1
     rm -f "$root/fuzz/corpus/$t"/found-*
     for f in "$minimal"/*; do

@@ -9,6 +9,7 @@
 #include "batch_runner.h"
 #include "input_guard.h"
 #include "messages.h"
+#include "picture_files.h"
 #include "stereogram_job.h"
 
 namespace {
@@ -44,6 +45,7 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
     start_machine(settings.working_directory);
     InputFiles files;
     for (const BatchInput& input : inputs) {
+        if (input.given == standard_stream) continue;
         if (input.kind == SourceKind::png) add_input_file(files, input.given, input.given);
         else add_input_plane_set(files, input.base);
         add_input_dos_file(files, input.base + ".RDS");
@@ -74,7 +76,7 @@ int run_stereogram_batch(const Options& options) {
         tell(problem);
         return 2;
     }
-    if (!make_output_directory(options.output_directory)) return 1;
+    if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;
     int count = static_cast<int>(inputs.size());
     // Machines are per thread: each job starts its own.
     int failed = run_batch_jobs(count, worker_count(options, inputs.size()),

@@ -50,7 +50,9 @@ BatchInput batch_input(const std::string& path) {
     BatchInput input;
     input.given = path;
     input.base = path;
-    if (ends_with_blind(path, ".PNG")) {
+    if (path == "-") {   // standard input
+        input.kind = SourceKind::png;
+    } else if (ends_with_blind(path, ".PNG")) {
         input.kind = SourceKind::png;
         input.base = path.substr(0, path.size() - 4);
     } else if (ends_with_blind(path, ".B1")) {

@@ -49,7 +49,8 @@ int run_planes_conversion(const Options& options) {
     if (would_overwrite(overwritten_input_set(inputs, base))) return exit_bad_usage;
     gk_set_active_page(0);
     std::string remark;
-    std::string problem = load_png_picture(options.operands[0], options.reading, DepthSettings{}.layer_palette, remark);
+    const std::string& input = options.operands[0];
+    std::string problem = load_picture_file(input, options.reading, DepthSettings{}.layer_palette, remark);
     if (!remark.empty()) note(remark);
     remark.clear();
     if (problem.empty()) problem = save_plane_set(base, remark);
@@ -67,6 +68,6 @@ int run_png_conversion(const Options& options) {
     gk_set_active_page(0);
     std::string problem = load_plane_set(base);
     if (problem.empty()) problem = save_png_picture(options.operands[1], options.scale);
-    if (problem.empty()) tell_written(options.operands[1]);
+    if (problem.empty()) tell_written(shown_output(options.operands[1]));
     return finish(problem);
 }

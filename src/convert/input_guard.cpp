@@ -2,8 +2,11 @@
 
 #include "dos_place.h"
 #include "files/plane_files.h"
+#include "picture_files.h"
 
+// "-" is standard input or output, never a file of that name.
 void add_input_file(InputFiles& inputs, const std::string& shown, const std::string& host_path) {
+    if (shown == standard_stream) return;
     if (std::optional<FileIdentity> identity = file_identity(host_path)) inputs.shown.emplace(*identity, shown);
 }
 
@@ -19,6 +22,7 @@ void add_input_dos_file(InputFiles& inputs, const std::string& path) {
 }
 
 std::string overwritten_input(const InputFiles& inputs, const std::string& shown, const std::string& host_path) {
+    if (shown == standard_stream) return {};
     std::optional<FileIdentity> identity = file_identity(host_path);
     if (!identity) return {};
     auto input = inputs.shown.find(*identity);

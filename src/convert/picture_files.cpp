@@ -6,8 +6,9 @@
 #include "file_problems.h"
 #include "files/plane_files.h"
 #include "odd_name_sets.h"
+#include "picture_input.h"
 #include "planes_to_png.h"
-#include "platform/picture/png_file.h"
+#include "platform/host/standard_input.h"
 #include "png_to_planes.h"
 #include "shell/error_report.h"
 
@@ -23,15 +24,28 @@ std::string failed_extension() {
 
 }  // namespace
 
-std::string load_png_picture(const std::string& path, PngReading reading, const std::array<int8_t, 16>& layer_palette,
-                             std::string& note) {
-    RgbImage image;
-    std::string error;
-    if (!read_png(path, image, error, max_png_side)) return problem(path, error);
-    ScreenPicture picture = screen_picture(image, reading);
+namespace {
+std::string shown_name(const std::string& path) { return path == standard_stream ? "standard input" : path; }
+}  // namespace
+
+std::string shown_output(const std::string& path) { return path == standard_stream ? "standard output" : path; }
+
+std::string load_picture_file(const std::string& path, PngReading reading, const std::array<int8_t, 16>& layer_palette,
+                              std::string& note) {
+    std::string error, host_path = path;
+    if (path == standard_stream && (host_path = standard_input_as_file(error)).empty()) return error;
+    ScreenPicture picture;
+    error = read_screen_picture(host_path, reading, picture);
+    if (!error.empty()) return problem(shown_name(path), error);
     if (picture.grey_indices) {
-        note = problem(path, "its greys are all palette colours, so they are read as colours; "
-                             "--depth reads them as depth");
+        note = problem(shown_name(path), "its greys are all palette colours, so they are read as colours; "
+                                         "--depth reads them as depth");
+    }
+    if (picture.stray_dots > 0) {
+        std::string count = std::to_string(picture.stray_dots);
+        note = problem(shown_name(path), picture.stray_dots == 1 ? "1 dot is not a palette colour"
+                                                                 : count + " dots are not palette colours");
+        note += ": read as a depth map; --indexed takes the nearest colour";
     }
     draw_on_active_page(picture, layer_palette);
     return {};
@@ -68,6 +82,10 @@ std::string save_plane_set(const std::string& base, std::string& note) {
 }
 
 std::string save_png_picture(const std::string& path, int scale) {
+    if (path == standard_stream) {
+        if (write_active_page_png(stdout, scale)) return {};
+        return "standard output: cannot be written";
+    }
     std::string refusal = unreplaceable_problem(path, path);
     if (!refusal.empty()) return refusal;
     if (write_active_page_png(path, scale)) return {};

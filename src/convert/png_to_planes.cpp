@@ -3,8 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "fit_screen.h"
-#include "palette_colours.h"
+#include "screen_fitter.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "stereo/depth_settings.h"
@@ -13,64 +12,7 @@ namespace {
 
 constexpr int plane_total = 4;   // blue, red, green, intensity
 
-ScreenPicture indexed_picture(const RgbImage& image) {
-    std::vector<uint8_t> indices(image.pixels.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        int index = normal_palette_index(image.pixels[i]);
-        indices[i] = static_cast<uint8_t>(index >= 0 ? index : nearest_normal_index(image.pixels[i]));
-    }
-    ScreenPicture picture;
-    picture.values = fit_nearest(indices, image.width, image.height, 0);
-    return picture;
-}
-
-ScreenPicture depth_picture(const RgbImage& image) {
-    // At the screen's size the area average is the picture itself, exactly; skipping it
-    // saves two screens of doubles.
-    if (image.width == screen_width && image.height == screen_height) {
-        std::array<uint8_t, 256> level_of_grey;
-        for (int grey = 0; grey < 256; ++grey) level_of_grey[grey] = static_cast<uint8_t>(depth_level(grey));
-        ScreenPicture picture;
-        picture.depth = true;
-        picture.values.resize(image.pixels.size());
-        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-            uint32_t rgb = image.pixels[i];
-            // A grey is its own luma; depth maps are mostly grey, and the weighing is left out for them.
-            uint32_t grey = rgb & 255;
-            picture.values[i] = level_of_grey[rgb == grey * 0x010101u ? grey : luma(rgb)];
-        }
-        return picture;
-    }
-    std::vector<uint8_t> greys(image.pixels.size());
-    for (std::size_t i = 0; i < greys.size(); ++i) greys[i] = luma(image.pixels[i]);
-    std::vector<double> averaged = fit_area_average(greys, image.width, image.height);
-    ScreenPicture picture;
-    picture.depth = true;
-    picture.values.resize(averaged.size());
-    for (std::size_t i = 0; i < averaged.size(); ++i) {
-        picture.values[i] = static_cast<uint8_t>(depth_level(averaged[i]));
-    }
-    return picture;
-}
-
 }  // namespace
-
-bool uses_only_normal_colours(const RgbImage& image) {
-    uint32_t last_good = 0xFFFFFFFF;   // pictures are mostly runs of one colour
-    for (uint32_t rgb : image.pixels) {
-        if (rgb == last_good) continue;
-        if (normal_palette_index(rgb) < 0) return false;
-        last_good = rgb;
-    }
-    return true;
-}
-
-bool uses_only_greys(const RgbImage& image) {
-    for (uint32_t rgb : image.pixels) {
-        if ((rgb >> 16 & 255) != (rgb & 255) || (rgb >> 8 & 255) != (rgb & 255)) return false;
-    }
-    return true;
-}
 
 // Rec. 601 weights; R = G = B gives that grey back exactly.
 uint8_t luma(uint32_t rgb) {
@@ -84,12 +26,9 @@ int depth_level(double grey) {
 }
 
 ScreenPicture screen_picture(const RgbImage& image, PngReading reading) {
-    bool indexed = reading == PngReading::indexed ||
-                   (reading == PngReading::automatic && uses_only_normal_colours(image));
-    if (!indexed) return depth_picture(image);
-    ScreenPicture picture = indexed_picture(image);
-    picture.grey_indices = reading == PngReading::automatic && uses_only_greys(image);
-    return picture;
+    ScreenFitter fitter = start_fitting(image.width, image.height, reading);
+    for (int y = 0; y < image.height; ++y) fit_row(fitter, &image.pixels[std::size_t(y) * image.width]);
+    return finish_fitting(fitter);
 }
 
 // Eight dots at a time: each plane byte is made whole and stored once. A value's four plane

@@ -1,4 +1,4 @@
-// A PNG picture as a source picture: colour indices, or depth levels from its brightness.
+// A picture as a source picture: colour indices, or depth levels from its brightness.
 #pragma once
 
 #include <array>
@@ -12,16 +12,17 @@ struct ScreenPicture {
     bool depth = false;             // values are depth levels 0..15; else palette indices
     std::vector<uint8_t> values;    // 640x400, row by row
     bool grey_indices = false;      // read as indices, though its greys could be a depth map
+    long long stray_dots = 0;       // read as depth for these few dots off the palette
 };
 
-bool uses_only_normal_colours(const RgbImage& image);
-bool uses_only_greys(const RgbImage& image);
 // Brightness 0..255 (grey stays grey).
 uint8_t luma(uint32_t rgb);
 // Rounded to 16 steps: brighter is nearer.
 int depth_level(double grey);
 
-// `automatic`: indices when every colour is a normal-palette colour, else depth.
+// `automatic`: indices when every colour is a normal-palette colour, else depth. Pictures
+// read from files are fitted a row at a time (screen_fitter.h); this is the same for one
+// held whole.
 ScreenPicture screen_picture(const RgbImage& image, PngReading reading);
 
 // Onto the page selected for drawing; a depth level is drawn in the palette index that

@@ -4,6 +4,7 @@
 #include "file_problems.h"
 #include "files/settings_file.h"
 #include "picture_files.h"
+#include "picture_input.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
@@ -23,6 +24,7 @@ std::string settings_problem(int code) {
 // The source's own ".RDS" file, as the program reads it beside a loaded picture: missing
 // means the defaults, and so does a file it cannot use (the user is told).
 void use_own_conditions(const BatchInput& input, JobReport& report) {
+    if (input.given == standard_stream) return;
     std::string path = input.base + ".RDS";
     DosPlace place = mount_place(path);
     if (place.dos_name.empty() || dos_get_attributes(place.dos_name) < 0) return;
@@ -45,10 +47,12 @@ std::string load_source(const BatchInput& input, const BatchSettings& settings, 
     gk_set_active_page(0);
     if (input.kind == SourceKind::png) {
         std::string note;
-        std::string problem = load_png_picture(input.given, settings.reading, depth_settings().layer_palette, note);
+        std::string problem = load_picture_file(input.given, settings.reading, depth_settings().layer_palette, note);
         if (!note.empty()) report.notes.push_back(note);
         // Any file not named as a plane set's was taken for a picture; it may have been meant as neither.
-        if (problem == input.given + ": not a PNG file") problem += " or a plane set";
+        if (problem.rfind(input.given + ": " + unknown_format_reason, 0) == 0) {
+            problem = input.given + ": not a PNG file or a plane set";
+        }
         return problem;
     }
     std::string problem = load_plane_set(input.base);
@@ -62,6 +66,7 @@ std::string load_source(const BatchInput& input, const BatchSettings& settings, 
 }  // namespace
 
 std::string output_path(const BatchInput& input, const BatchSettings& settings) {
+    if (settings.output_directory == standard_stream) return standard_stream;
     std::string directory = settings.output_directory;
     if (!directory.empty() && directory.back() != '/') directory += '/';
     return directory + input.name + (settings.png_output ? ".png" : "");
@@ -89,7 +94,8 @@ JobReport make_one_stereogram(const BatchInput& input, const BatchSettings& sett
     std::string note;
     report.error = settings.png_output ? save_png_picture(output, settings.scale) : save_plane_set(output, note);
     if (!note.empty()) report.notes.push_back(note);
-    if (report.error.empty()) report.written = settings.png_output ? std::vector{output} : plane_file_paths(output);
+    if (!report.error.empty()) return report;
+    report.written = settings.png_output ? std::vector{shown_output(output)} : plane_file_paths(output);
     return report;
 }
 

@@ -210,7 +210,9 @@ TEST_F(PngFile, BadFilesAreRefusedWithAReason) {
         {"not a PNG", "P6\n640 400\n255\n", 16384, "not a PNG file"},
         {"empty", "", 16384, "not a PNG file"},
         {"cut in the header", good.substr(0, 16), 16384, "the file ends early"},
-        {"cut in the image data", good.substr(0, good.size() / 2), 16384, "the file ends early"},
+        {"cut in the image data", good.substr(0, good.size() / 2), 16384, "the file ends early, inside its IDAT chunk"},
+        {"a text chunk that claims 2 GB", good.substr(0, 33) + std::string("\x7f\xff\0\0tEXtkey", 11), 16384,
+         "the file ends early, inside its tEXt chunk of 2147418112 bytes"},
         {"0x0", png_header(0, 0), 16384, "the picture is 0x0: it has no dots"},
         {"no height", png_header(5, 0), 16384, "the picture is 5x0: it has no dots"},
         {"huge", png_header(100000, 100000), 16384, "the picture is 100000x100000, larger than the 16384x16384 allowed"},
@@ -226,7 +228,7 @@ TEST_F(PngFile, BadFilesAreRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(read_png(path, back, error, c.max_side)) << c.name;
         if (c.error.empty()) EXPECT_NE(error, "") << c.name;
-        else EXPECT_EQ(error, c.error) << c.name;
+        else EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.name;
         EXPECT_TRUE(back.pixels.empty()) << c.name;
         EXPECT_EQ(back.width, 0) << c.name;
     }

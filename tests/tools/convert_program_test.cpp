@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <zlib.h>
+
 #include "program_run.h"
 #include "platform/machine.h"
 #include "platform/picture/png_file.h"
@@ -165,13 +167,19 @@ TEST(ConvertProgram, QuietSaysOnlyErrorsAndVerboseNamesEachFileWritten) {
     EXPECT_EQ(read_plane_set(dir + "/out/GOOD"), generated_stereogram(index_page(map_level), DepthSettings{}));
 }
 
-// A PNG header with this size and nothing after it.
+void put_big_endian(std::string& bytes, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
+}
+
+// A PNG header with this size, its checksum right, and nothing after it.
 std::string png_header(uint32_t width, uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(v >> shift & 0xFF);
-    bytes += std::string("\x08\x02\0\0\0", 5);
-    return bytes + "CRC!";
+    std::string chunk = "IHDR";
+    put_big_endian(chunk, width);
+    put_big_endian(chunk, height);
+    chunk += std::string("\x08\x02\0\0\0", 5);
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12);
+    put_big_endian(bytes, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), chunk.size())));
+    return bytes.substr(0, 12) + chunk + bytes.substr(12);
 }
 
 struct BadInput {
@@ -179,12 +187,13 @@ struct BadInput {
     const char* file;                                      // the input named on the command line
     std::function<void(const std::string& dir)> prepare;   // makes the file (or not)
     const char* reason;
+    const char* planes_reason = nullptr;                   // when planes says it otherwise
 };
 
 std::vector<BadInput> bad_inputs() {
     return {
-        {"not a PNG", "text.png", [](const std::string& d) { write_file(d + "/text.png", "just some text\n"); },
-         "not a PNG file"},
+        {"not a picture", "text.png", [](const std::string& d) { write_file(d + "/text.png", "just some text\n"); },
+         "text.png: not a PNG file or a plane set", "text.png: not a picture this program reads"},
         {"a truncated PNG", "cut.png",
          [](const std::string& d) {
              write_grey_png(d + "/whole.png", 640, 400, map_grey);
@@ -194,10 +203,14 @@ std::vector<BadInput> bad_inputs() {
          },
          "ends early"},
         {"a 0x0 header", "empty.png", [](const std::string& d) { write_file(d + "/empty.png", png_header(0, 0)); },
-         "0x0"},
-        {"a 100000x100000 header", "huge.png",
-         [](const std::string& d) { write_file(d + "/huge.png", png_header(100000, 100000)); }, "100000x100000"},
-        {"a missing PNG", "gone.png", [](const std::string&) {}, "gone.png: cannot open"},
+         "empty.png: a damaged PNG file"},
+        {"a 100000x100000 header and nothing after it", "huge.png",
+         [](const std::string& d) { write_file(d + "/huge.png", png_header(100000, 100000)); },
+         "huge.png: a damaged PNG file"},
+        {"a picture wider than allowed", "wide.png",
+         [](const std::string& d) { write_grey_png(d + "/wide.png", 8193, 2, [](int x, int) { return x & 255; }); },
+         "wide.png: the picture is 8193x2, larger than the 8192x8192 allowed"},
+        {"a missing PNG", "gone.png", [](const std::string&) {}, "gone.png: no such file"},
         {"a missing plane set", "NONE", [](const std::string&) {}, "NONE.B1: no such file"},
         {"a plane set without its .G1", "PART.B1",
          [](const std::string& d) {
@@ -229,7 +242,8 @@ TEST(ConvertProgram, AnInputThatCannotBeReadIsReportedAndTheOthersAreStillMade) 
             bad.prepare(dir);
             ToolResult result = run_convert({"planes", bad.file, "OUT"}, dir);
             EXPECT_EQ(result.exit_code, 1);
-            EXPECT_NE(result.standard_error.find(bad.reason), std::string::npos) << result.standard_error;
+            const char* reason = bad.planes_reason ? bad.planes_reason : bad.reason;
+            EXPECT_NE(result.standard_error.find(reason), std::string::npos) << result.standard_error;
             for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find("OUT"), std::string::npos) << name;
         }
     }

@@ -6,6 +6,7 @@
 #include "convert/palette_colours.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
+#include "convert/picture_rows.h"
 #include "convert/png_to_planes.h"
 #include "tool_support.h"
 
@@ -110,6 +111,37 @@ TEST(PngReading, ScalesIndicesByTheNearestDotAndDepthByTheAreaAverage) {
     EXPECT_EQ(small.values[200 * 640 + 119], 0);
     EXPECT_EQ(small.values[200 * 640 + 120], 15);
     EXPECT_EQ(small.values[200 * 640 + 519], 15);
+}
+
+// 16-bit samples as libpng scales them, other full scales rounded, alpha over black.
+TEST(PictureRows, SamplesBecomeEightBitColours) {
+    PictureLayout grey16{PictureFormat::pgm, 1, 1, 1, 2, 65535};
+    for (unsigned v = 0; v <= 65535; ++v) {
+        const uint8_t sample[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+        uint32_t rgb = 0;
+        rows_to_rgb(grey16, sample, 1, &rgb);
+        ASSERT_EQ(rgb, grey((v * 255 + 32895) >> 16)) << "sample " << v;
+    }
+    struct Case {
+        const char* what;
+        PictureLayout layout;
+        std::vector<uint8_t> samples;
+        uint32_t rgb;
+    };
+    const Case cases[] = {
+        {"grey, maxval 1023", {PictureFormat::pgm, 1, 1, 1, 2, 1023}, {0x02, 0x00}, grey(128)},
+        {"grey above its maxval", {PictureFormat::pgm, 1, 1, 1, 1, 15}, {200}, grey(255)},
+        {"bits", {PictureFormat::pbm, 1, 1, 1, 1, 1}, {1}, grey(255)},
+        {"RGB", {PictureFormat::ppm, 1, 1, 3, 1, 255}, {0x12, 0x34, 0x56}, 0x123456},
+        {"RGBA half clear", {PictureFormat::pam, 1, 1, 4, 1, 255}, {200, 100, 50, 128}, 0x643219},
+        {"RGBA clear", {PictureFormat::png, 1, 1, 4, 1, 255}, {200, 100, 50, 0}, 0},
+        {"grey and alpha, 16 bits", {PictureFormat::png, 1, 1, 2, 2, 65535}, {0xFF, 0xFF, 0x80, 0x00}, grey(128)},
+    };
+    for (const Case& c : cases) {
+        uint32_t rgb = 0;
+        rows_to_rgb(c.layout, c.samples.data(), 1, &rgb);
+        EXPECT_EQ(rgb, c.rgb) << c.what;
+    }
 }
 
 class DrawOnPage : public FreshMachine {};

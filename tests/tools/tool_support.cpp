@@ -47,6 +47,17 @@ ToolResult run_convert(const std::vector<std::string>& arguments, const std::str
     return run_tool(DOTWEAVE_CONVERT, arguments, working_directory);
 }
 
+ToolResult run_convert_shell(const std::string& command_line, const std::string& working_directory) {
+    std::string scratch = make_temp_dir();
+    std::string command = "cd " + quote(working_directory) + " && CONVERT=" + quote(DOTWEAVE_CONVERT) +
+                          " sh -c " + quote(command_line) + " </dev/null 2>" + quote(scratch + "/stderr");
+    int status = std::system(command.c_str());
+    ToolResult result;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.standard_error = read_file(scratch + "/stderr");
+    return result;
+}
+
 IndexPage index_page(const std::function<int(int x, int y)>& index_at) {
     IndexPage page(screen_width * screen_height);
     for (int y = 0; y < screen_height; ++y) {

@@ -17,6 +17,9 @@ struct ToolResult {
 ToolResult run_tool(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& working_directory);
 ToolResult run_convert(const std::vector<std::string>& arguments, const std::string& working_directory);
+// A shell command line in `working_directory`, with "$CONVERT" naming dotweave-convert: for
+// pipes. Its standard error is the whole line's.
+ToolResult run_convert_shell(const std::string& command_line, const std::string& working_directory);
 
 // A 640x400 page of colour indices, row by row.
 using IndexPage = std::vector<uint8_t>;

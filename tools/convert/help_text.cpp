@@ -4,11 +4,11 @@ namespace {
 
 const char* const introduction = R"(Usage: dotweave-convert COMMAND [OPTIONS] ARGUMENTS
 
-Converts between PNG files and Dotweave's plane picture sets (BASE.B1, BASE.R1,
-BASE.G1, BASE.E1), and makes random-dot stereograms in batch with the same
-generator as dotweave, dot for dot. Renders single-image stereograms of any
-size from depth maps, reveals the depth map hidden in any stereogram, and
-writes text as a depth map.
+Converts between picture files (PNG, PGM, PPM, PAM) and Dotweave's plane picture
+sets (BASE.B1, BASE.R1, BASE.G1, BASE.E1), and makes random-dot stereograms in
+batch with the same generator as dotweave, dot for dot. Renders single-image
+stereograms of any size from depth maps, reveals the depth map hidden in any
+stereogram, and writes text as a depth map.
 
 Commands:
 )";
@@ -33,6 +33,8 @@ Examples:
   dotweave-convert render depth.png -o magic.png --guides
   dotweave-convert reveal out/DISC -o disc-depth.png
   dotweave-convert depth --text "Hello" --size 640x400 -o hello.png
+  pngtopam depth.png | dotweave-convert planes - DEPTH
+  dotweave-convert stereogram depth.pgm -o - --png | display
 )";
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 
 #include "png_errors.h"
 #include "platform/host/replace_file.h"
@@ -21,7 +22,21 @@ struct EncodeJob {
     const png_color* palette = nullptr;
     int palette_size = 0;
     png_bytep* rows = nullptr;   // one byte per sample; packed by libpng below 8 bits
+    // Or rows made one at a time into `row`, so that no more than one is held.
+    const std::function<void(int y, uint8_t* row)>* row_at = nullptr;
+    png_bytep row = nullptr;
 };
+
+void write_rows(png_structp png, const EncodeJob& job) {
+    if (job.rows) {
+        png_write_image(png, job.rows);
+        return;
+    }
+    for (png_uint_32 y = 0; y < job.height; ++y) {
+        (*job.row_at)(static_cast<int>(y), job.row);
+        png_write_row(png, job.row);
+    }
+}
 
 bool encode_png(std::FILE* stream, const EncodeJob& job) {
     PngErrorSlot slot;
@@ -38,7 +53,7 @@ bool encode_png(std::FILE* stream, const EncodeJob& job) {
     if (job.palette) png_set_PLTE(png, info, job.palette, job.palette_size);
     png_write_info(png, info);
     if (job.bit_depth < 8) png_set_packing(png);
-    png_write_image(png, job.rows);
+    write_rows(png, job);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -52,6 +67,41 @@ std::vector<png_bytep> row_pointers(std::vector<uint8_t>& bytes, int height, std
 
 bool write_encoded(const std::string& path, const EncodeJob& job) {
     return replace_file(path, [&](std::FILE* stream) { return encode_png(stream, job); });
+}
+
+bool write_encoded(std::FILE* stream, const EncodeJob& job) {
+    return encode_png(stream, job) && std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+std::vector<png_color> png_palette(const std::vector<uint32_t>& colours) {
+    std::vector<png_color> palette;
+    for (uint32_t rgb : colours) {
+        palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
+    }
+    return palette;
+}
+
+EncodeJob palette_job(int width, int height, const std::vector<png_color>& palette) {
+    EncodeJob job;
+    job.width = width;
+    job.height = height;
+    job.bit_depth = palette.size() <= 16 ? 4 : 8;
+    job.colour_type = PNG_COLOR_TYPE_PALETTE;
+    job.palette = palette.data();
+    job.palette_size = static_cast<int>(palette.size());
+    return job;
+}
+
+template <typename Target>
+bool write_rows_png(Target target, const IndexedRows& image) {
+    if (image.width <= 0 || image.height <= 0 || !image.row_at) return false;
+    if (image.palette.empty() || image.palette.size() > 256) return false;
+    std::vector<png_color> palette = png_palette(image.palette);
+    std::vector<uint8_t> row(image.width);
+    EncodeJob job = palette_job(image.width, image.height, palette);
+    job.row_at = &image.row_at;
+    job.row = row.data();
+    return write_encoded(target, job);
 }
 
 bool has_size(int width, int height, std::size_t count) {
@@ -82,19 +132,10 @@ bool write_indexed_png(const std::string& path, const IndexedImage& image) {
     for (uint8_t index : image.indices) {
         if (index >= image.palette.size()) return false;
     }
-    std::vector<png_color> palette;
-    for (uint32_t rgb : image.palette) {
-        palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
-    }
+    std::vector<png_color> palette = png_palette(image.palette);
     std::vector<uint8_t> bytes(image.indices);
     auto rows = row_pointers(bytes, image.height, image.width);
-    EncodeJob job;
-    job.width = image.width;
-    job.height = image.height;
-    job.bit_depth = image.palette.size() <= 16 ? 4 : 8;
-    job.colour_type = PNG_COLOR_TYPE_PALETTE;
-    job.palette = palette.data();
-    job.palette_size = static_cast<int>(palette.size());
+    EncodeJob job = palette_job(image.width, image.height, palette);
     job.rows = rows.data();
     return write_encoded(path, job);
 }
@@ -110,3 +151,6 @@ bool write_grey_png(const std::string& path, const GreyImage& image) {
     job.rows = rows.data();
     return write_encoded(path, job);
 }
+
+bool write_indexed_png(const std::string& path, const IndexedRows& image) { return write_rows_png(path, image); }
+bool write_indexed_png(std::FILE* stream, const IndexedRows& image) { return write_rows_png(stream, image); }

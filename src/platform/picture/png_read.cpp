@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "png_chunks.h"
 #include "png_errors.h"
 #include "png_file.h"
 
@@ -19,7 +20,12 @@ struct Size {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool interlaced = false;
+    long file_bytes = 0;
 };
+
+// Ancillary chunks (texts above all) are held whole by libpng: none may take more than this,
+// nor more than the file holds.
+constexpr long chunk_cap_bytes = 8l << 20;
 
 png_uint_32 big_endian_32(const unsigned char* p) {
     return png_uint_32(p[0]) << 24 | png_uint_32(p[1]) << 16 | png_uint_32(p[2]) << 8 | png_uint_32(p[3]);
@@ -35,7 +41,7 @@ std::string read_size(std::FILE* stream, int max_side, Size& size) {
     if (got < 24) return "the file ends early";
     if (std::memcmp(head + 12, "IHDR", 4) != 0) return "the PNG header (IHDR) is missing";
     // A header cut before its interlace method is refused by libpng; which path reads it does not matter.
-    size = {big_endian_32(head + 16), big_endian_32(head + 20), got == sizeof head && head[28] != 0};
+    size = {big_endian_32(head + 16), big_endian_32(head + 20), got == sizeof head && head[28] != 0, 0};
     std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
     if (size.width == 0 || size.height == 0) return "the picture is " + dims + ": it has no dots";
     auto max = static_cast<png_uint_32>(std::max(max_side, 0));
@@ -53,7 +59,8 @@ std::string read_size(std::FILE* stream, int max_side, Size& size) {
     if (file_bytes < 0 || least_raw_bytes > 1100.0 * double(file_bytes)) {
         return "the file is too small to hold a " + dims + " picture";
     }
-    return {};
+    size.file_bytes = file_bytes;
+    return chunk_lengths_problem(stream, file_bytes);
 }
 
 void read_from_stream(png_structp png, png_bytep data, std::size_t length) {
@@ -124,6 +131,8 @@ bool decode_png(std::FILE* stream, Size size, Target target, PngErrorSlot& slot)
     }
     png_set_read_fn(png, stream, read_from_stream);
     png_set_user_limits(png, size.width, size.height);
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(std::min(chunk_cap_bytes, size.file_bytes)));
+    skip_unused_chunks(png);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != size.width || png_get_image_height(png, info) != size.height ||
         (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) != size.interlaced) {

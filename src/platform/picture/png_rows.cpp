@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <vector>
 
+#include "platform/picture/png_chunks.h"
 #include "platform/picture/png_errors.h"
 #include "platform/picture/row_source.h"
 
@@ -40,39 +41,6 @@ public:
 private:
     bool decode_whole(std::string& error);
 };
-
-png_uint_32 big_endian_32(const unsigned char* p) {
-    return png_uint_32(p[0]) << 24 | png_uint_32(p[1]) << 16 | png_uint_32(p[2]) << 8 | png_uint_32(p[3]);
-}
-
-// Walks the chunks up to the first IDAT: one that claims more bytes than the file holds is
-// refused before libpng reads it, which would take a buffer of that size for it. Leaves
-// the stream at its start.
-std::string chunk_lengths_problem(std::FILE* stream, long long file_bytes) {
-    long long at = 8;
-    unsigned char head[8];
-    while (std::fseek(stream, static_cast<long>(at), SEEK_SET) == 0 && std::fread(head, 1, 8, stream) == 8) {
-        long long length = big_endian_32(head);
-        std::string type(reinterpret_cast<const char*>(head + 4), 4);
-        if (length > file_bytes - at - 12) {
-            std::rewind(stream);
-            return "a damaged PNG file: the file ends early, inside its " + type + " chunk of " +
-                   std::to_string(length) + " bytes";
-        }
-        if (type == "IDAT") break;
-        at += 12 + length;
-    }
-    std::rewind(stream);
-    return {};
-}
-
-// Chunks of no use here, skipped unread so that no buffer is taken for them; libpng would
-// otherwise keep texts, profiles and palettes of suggestions whole.
-void skip_unused_chunks(png_structp png) {
-    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0hIST\0pCAL\0sCAL\0tIME\0pHYs\0oFFs\0"
-                                     "sBIT\0cHRM\0gAMA\0sRGB\0bKGD";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
-}
 
 void read_from_stream(png_structp png, png_bytep data, std::size_t length) {
     auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
@@ -166,7 +134,10 @@ bool PngRows::read_rows(int count, uint8_t* rows, std::string& error) {
 std::unique_ptr<RowSource> open_png_rows(OpenFile file, PictureLayout& layout, std::string& error) {
     auto rows = std::make_unique<PngRows>(file.stream);
     error = chunk_lengths_problem(file.stream, file.file_bytes);
-    if (!error.empty()) return nullptr;
+    if (!error.empty()) {
+        error = "a damaged PNG file: " + error;
+        return nullptr;
+    }
     if (!read_header(*rows, file.file_bytes)) {
         error = libpng_error(rows->slot_);
         return nullptr;
