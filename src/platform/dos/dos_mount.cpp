@@ -1,20 +1,49 @@
 // One drive set to a host directory, without a drive table's text.
 #include <filesystem>
+#include <optional>
 
 #include "dos.h"
 #include "dos_internal.h"
+#include "platform/host/file_identity.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
 // Made absolute and free of links as the drive table's roots are, so host paths compare with it.
-void dos_mount(int drive, const std::string& host_directory) {
-    if (drive < 1 || drive > 26) return;
+std::string normal_root(const std::string& host_directory) {
     std::error_code error;
     fs::path root = fs::absolute(host_directory, error);
     fs::path normal = fs::weakly_canonical(root, error);
     if (error) normal = root.lexically_normal();
     std::string text = normal.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// The companion mounts the same folder again for every file it names: while the folder
+// is the same one (the same file behind the same spelling, or still not there), the links
+// on its way are not looked up again.
+struct LastMount {
+    std::string directory;
+    std::optional<FileIdentity> identity;
+    std::string root;
+};
+thread_local LastMount last_mount;
+
+std::string root_of(const std::string& host_directory) {
+    std::optional<FileIdentity> identity = file_identity(host_directory);
+    if (last_mount.root.empty() || host_directory != last_mount.directory || identity != last_mount.identity) {
+        last_mount = LastMount{host_directory, identity, normal_root(host_directory)};
+    }
+    return last_mount.root;
+}
+
+}  // namespace
+
+void dos_mount(int drive, const std::string& host_directory) {
+    if (drive < 1 || drive > 26) return;
+    std::string text = root_of(host_directory);
     DosState& dos = dos_state();
     if (static_cast<int>(dos.drives.size()) < drive) dos.drives.resize(drive);
     dos.drives[drive - 1] = DosDrive{text, ""};
