@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -50,7 +51,22 @@ bool visible_to_both(const LinkGeometry& g, const uint16_t* depth, int x) {
 // L(x) = max(depth[x - 1], L(x - 1)) - k: one pass each way. Points beyond the hiding test's
 // reach only make the quick half more careful, and those it cannot vouch for are tested in
 // full. k is rounded down, which makes it more careful still.
+// A row whose neighbouring dots never differ by the least hiding slope (a whole depth unit
+// short of it, for the full test's floats) hides nothing: no point can rise in front of
+// another faster than it climbs itself, and the margins' far plane hides nothing either.
+// Most rows of smooth depth are such.
+static bool gentle(const LinkGeometry& g, const uint16_t* depth, int width) {
+    const int steep = static_cast<int>(g.hide_least) - 1;
+    int most = 0;
+    for (int x = 0; x + 1 < width; ++x) most = std::max(most, std::abs(int(depth[x + 1]) - int(depth[x])));
+    return most < steep;
+}
+
 void visibility(const LinkGeometry& g, const uint16_t* depth, int width, int32_t* scratch, uint8_t* seen) {
+    if (gentle(g, depth, width)) {
+        std::fill_n(seen, width, 1);
+        return;
+    }
     const int32_t k = static_cast<int32_t>(g.hide_least * fixed_one);
     int32_t* right = scratch;
     int32_t most = 0;

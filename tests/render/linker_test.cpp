@@ -62,6 +62,51 @@ TEST(Linker, TheQuickHidingTestAgreesWithTheFullOne) {
     }
 }
 
+// Rows that climb and fall by steps up to about the least hiding slope: below it a row hides
+// nothing at all, at it or above some points are hidden. The ends drop to the margins' 0,
+// which hides nothing either.
+TEST(Linker, GentleRowsHideNothingAndSteepOnesAreTestedInFull) {
+    std::mt19937 random(11);
+    for (const Geometry& geometry : {viewing_geometry(96, 2.5, 1.0 / 3), planes_geometry(80, 120)}) {
+        LinkGeometry g = link_geometry(geometry);
+        int least = static_cast<int>(g.hide_least);
+        for (int largest : {least / 2, least - 3, least - 1, least, least + 40, 3 * least}) {
+            std::uniform_int_distribution<int> step(-largest, largest);
+            for (int trial = 0; trial < 20; ++trial) {
+                std::vector<uint16_t> values(700);
+                int level = 30000;
+                for (uint16_t& v : values) v = static_cast<uint16_t>(level = std::clamp(level + step(random), 0, 65535));
+                PaddedRow row(g, values);
+                std::vector<uint8_t> seen = quick_visibility(g, row);
+                int hidden = 0;
+                for (int x = 0; x < 700; ++x) {
+                    ASSERT_EQ(seen[x], visible_to_both(g, row.depth(), x)) << "steps up to " << largest << " x " << x;
+                    hidden += !seen[x];
+                }
+                if (largest < least) {
+                    EXPECT_EQ(hidden, 0) << "steps up to " << largest;
+                }
+            }
+        }
+        // Ramps a little steeper than the least slope: they hide points only near the near
+        // plane, where the slope that hides is least.
+        for (int over : {1, 20, 100, 300}) {
+            std::vector<uint16_t> values(400, 40000);
+            for (int x = 150; x < 400; ++x) values[x] = static_cast<uint16_t>(std::min(40000 + (x - 149) * (least + over), 65535));
+            PaddedRow row(g, values);
+            std::vector<uint8_t> seen = quick_visibility(g, row);
+            int hidden = 0;
+            for (int x = 0; x < 400; ++x) {
+                ASSERT_EQ(seen[x], visible_to_both(g, row.depth(), x)) << "ramp of " << least + over << " x " << x;
+                hidden += !seen[x];
+            }
+            if (over >= 100) {
+                EXPECT_GT(hidden, 0) << "ramp of " << least + over;
+            }
+        }
+    }
+}
+
 // The root of x's chain of ties.
 int root(const std::vector<int32_t>& same, int x) {
     while (same[x] != x) x = same[x];
