@@ -27,3 +27,5 @@ public:
 // Writes to `stream`, which stays the caller's. `noise` says the dots are random: a PNG is
 // then compressed for speed alone.
 std::unique_ptr<Sink> make_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts, bool noise);
+std::unique_ptr<Sink> png_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts, bool noise);
+std::unique_ptr<Sink> pnm_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/picture/pnm_header.h"
 #include "platform/picture/row_source.h"
 
 namespace {
@@ -28,90 +29,6 @@ private:
     std::vector<uint8_t> packed_;
 };
 
-constexpr long long largest_number = 1'000'000'000;
-
-int skip_space_and_comments(std::FILE* stream) {
-    int c = std::getc(stream);
-    while (c != EOF) {
-        if (c == '#') {
-            while (c != EOF && c != '\n') c = std::getc(stream);
-        } else if (!std::isspace(c)) {
-            break;
-        }
-        c = std::getc(stream);
-    }
-    return c;
-}
-
-// A decimal number after any blanks and comments; -1 when there is none.
-long long read_number(std::FILE* stream) {
-    int c = skip_space_and_comments(stream);
-    if (c == EOF || !std::isdigit(c)) return -1;
-    long long value = 0;
-    for (; c != EOF && std::isdigit(c); c = std::getc(stream)) {
-        value = std::min(value * 10 + (c - '0'), largest_number);
-    }
-    if (c != EOF) std::ungetc(c, stream);
-    return value;
-}
-
-struct Header {
-    char kind = 0;            // '1' to '7'
-    long long width = -1, height = -1, max_value = -1, depth = -1;
-    std::string error;
-};
-
-void read_classic_header(std::FILE* stream, Header& h) {
-    h.width = read_number(stream);
-    h.height = read_number(stream);
-    h.max_value = (h.kind == '1' || h.kind == '4') ? 1 : read_number(stream);
-    h.depth = (h.kind == '3' || h.kind == '6') ? 3 : 1;
-    if (h.width < 0 || h.height < 0 || h.max_value < 0) h.error = "a damaged netpbm header";
-    else if (!std::isspace(std::getc(stream))) h.error = "a damaged netpbm header";
-}
-
-bool read_line(std::FILE* stream, std::string& line) {
-    line.clear();
-    for (int c; (c = std::getc(stream)) != EOF;) {
-        if (c == '\n') return true;
-        if (line.size() < 256) line.push_back(static_cast<char>(c));
-    }
-    return !line.empty();
-}
-
-void pam_field(const std::string& line, Header& h) {
-    char name[16] = "";
-    long long value = -1;
-    if (std::sscanf(line.c_str(), "%15s %lld", name, &value) < 1) return;
-    std::string field = name;
-    value = std::min(value, largest_number);
-    if (field == "WIDTH") h.width = value;
-    else if (field == "HEIGHT") h.height = value;
-    else if (field == "DEPTH") h.depth = value;
-    else if (field == "MAXVAL") h.max_value = value;
-}
-
-// "P7", then lines of "NAME value" up to ENDHDR; TUPLTYPE is left to the depth.
-void read_pam_header(std::FILE* stream, Header& h) {
-    std::string line;
-    if (!read_line(stream, line) || !line.empty()) h.error = "a damaged PAM header";
-    while (h.error.empty()) {
-        if (!read_line(stream, line)) {
-            h.error = "a damaged PAM header (no ENDHDR)";
-        } else if (line.rfind("ENDHDR", 0) == 0) {
-            break;
-        } else if (!line.empty() && line[0] != '#') {
-            pam_field(line, h);
-        }
-    }
-    if (!h.error.empty()) return;
-    if (h.width < 0 || h.height < 0 || h.depth < 0 || h.max_value < 0) {
-        h.error = "a damaged PAM header (WIDTH, HEIGHT, DEPTH or MAXVAL missing)";
-    } else if (h.depth < 1 || h.depth > 4) {
-        h.error = "a PAM file of " + std::to_string(h.depth) + " channels (1 to 4 are read)";
-    }
-}
-
 Encoding encoding_of(char kind) {
     switch (kind) {
         case '1': return Encoding::plain_bits;
@@ -131,7 +48,7 @@ PictureFormat format_of(char kind) {
 }
 
 // The least the picture's samples can take in the file: refused before any row is read.
-long long least_bytes(const Header& h, const PictureLayout& layout) {
+long long least_bytes(const PnmHeader& h, const PictureLayout& layout) {
     long long samples = h.width * h.height * h.depth;
     switch (encoding_of(h.kind)) {
         case Encoding::bits: return (h.width + 7) / 8 * h.height;
@@ -158,7 +75,7 @@ bool PnmRows::read_plain_row(uint8_t* row, std::string& error) {
             int c = skip_space_and_comments(stream_);
             value = c == '0' ? 0 : c == '1' ? 1 : -1;
         } else {
-            value = read_number(stream_);
+            value = read_pnm_number(stream_);
         }
         if (value < 0 || value > 65535) {
             error = value < 0 ? "the file ends early" : "a sample is larger than 65535";
@@ -192,11 +109,10 @@ bool PnmRows::read_rows(int count, uint8_t* rows, std::string& error) {
 
 std::unique_ptr<RowSource> open_pnm_rows(OpenFile file, PictureLayout& layout, std::string& error) {
     std::FILE* stream = file.stream;
-    Header h;
+    PnmHeader h;
     std::getc(stream);
     h.kind = static_cast<char>(std::getc(stream));
-    if (h.kind == '7') read_pam_header(stream, h);
-    else read_classic_header(stream, h);
+    read_pnm_header(stream, h);
     if (h.error.empty()) h.error = size_problem(h.width, h.height, file.max_side);
     if (h.error.empty() && (h.max_value < 1 || h.max_value > 65535)) {
         h.error = "a netpbm file whose maximum value is " + std::to_string(h.max_value) + " (1 to 65535 are read)";

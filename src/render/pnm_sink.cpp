@@ -1,30 +1,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/picture/png_stream_writer.h"
 #include "render/sink.h"
 
 namespace {
 
 std::string write_failure() { return std::string("cannot be written: ") + std::strerror(errno); }
-
-class PngSink final : public Sink {
-public:
-    PngSink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts, bool noise) : stream_(stream) {
-        header_ = {rows.width, rows.height, rows.channels, rows.bit_depth,
-                   {{"Software", texts.software}, {"Comment", texts.comment}}, noise};
-    }
-    bool begin(std::string& error) override { return writer_.begin(stream_, header_, error); }
-    bool write(const uint8_t* rows, int count, std::string& error) override {
-        return writer_.write_rows(rows, count, error);
-    }
-    bool finish(std::string& error) override { return writer_.finish(error); }
-
-private:
-    std::FILE* stream_;
-    PngStreamHeader header_;
-    PngStreamWriter writer_;
-};
 
 // netpbm headers allow comment lines; a text never breaks out of its line.
 std::string comment_lines(const PictureTexts& texts) {
@@ -80,7 +61,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Sink> make_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts, bool noise) {
-    if (rows.format == FileFormat::png) return std::make_unique<PngSink>(rows, stream, texts, noise);
+std::unique_ptr<Sink> pnm_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts) {
     return std::make_unique<PnmSink>(rows, stream, texts);
 }
