@@ -11,7 +11,7 @@
 namespace {
 
 // About this much of the file's rows is read at once: few calls, little memory.
-constexpr std::size_t band_bytes = 256 * 1024;
+constexpr std::size_t band_bytes = 64 * 1024;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "screen_fitter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "palette_colours.h"
@@ -10,13 +11,19 @@ namespace {
 // "A few" dots off the palette: at most one in a hundred.
 long long few_dots(int width, int height) { return (int64_t(width) * height) / 100; }
 
-std::vector<std::vector<RowShare>> shares_by_source(int source_size, int target_size) {
-    std::vector<std::vector<RowShare>> shares(source_size);
-    std::vector<std::vector<AxisWeight>> by_target = axis_weights(source_size, target_size);
-    for (int t = 0; t < target_size; ++t) {
-        for (const AxisWeight& w : by_target[t]) shares[w.source].push_back({t, w.weight});
-    }
-    return shares;
+// The fitted rows that source row s covers, first and last, in the units of axis_weights:
+// source row s spans [s * target_size, (s + 1) * target_size), fitted row t
+// [t * source_size, (t + 1) * source_size).
+int first_covered(int s, int source_size, int target_size) {
+    return static_cast<int>(int64_t(s) * target_size / source_size);
+}
+int last_covered(int s, int source_size, int target_size) {
+    return static_cast<int>((int64_t(s + 1) * target_size - 1) / source_size);
+}
+int64_t covered(int s, int t, int source_size, int target_size) {
+    int64_t begin = std::max(int64_t(s) * target_size, int64_t(t) * source_size);
+    int64_t end = std::min(int64_t(s + 1) * target_size, int64_t(t + 1) * source_size);
+    return end - begin;
 }
 
 // A grey is its own luma; depth maps are mostly grey, and the weighing is left out for them.
@@ -32,15 +39,26 @@ void start_indexing(ScreenFitter& f) {
 }
 
 void start_depth(ScreenFitter& f) {
-    if (f.same_size) {
-        f.levels.assign(screen_width * screen_height, 0);
-        return;
-    }
+    f.levels.assign(screen_width * screen_height, 0);
+    if (f.same_size) return;
     f.across = axis_weights(f.width, f.fit.width);
-    f.down = shares_by_source(f.height, f.fit.height);
     f.greys.resize(f.width);
     f.row_sums.resize(f.fit.width);
-    f.sums.assign(std::size_t(f.fit.width) * f.fit.height, 0.0);
+    f.window = (f.fit.height + f.height - 1) / f.height + 1;
+    f.sums.assign(std::size_t(f.fit.width) * f.window, 0.0);
+}
+
+// The levels of fitted rows up to `end` (not included), whose sums are complete; their
+// places in the window are cleared for the rows after them.
+void make_levels(ScreenFitter& f, int end) {
+    for (; f.next_level_row < end; ++f.next_level_row) {
+        double* sums = &f.sums[std::size_t(f.next_level_row % f.window) * f.fit.width];
+        uint8_t* out = &f.levels[std::size_t(f.fit.y + f.next_level_row) * screen_width + f.fit.x];
+        for (int x = 0; x < f.fit.width; ++x) {
+            out[x] = static_cast<uint8_t>(depth_level(sums[x] / f.height));
+            sums[x] = 0.0;
+        }
+    }
 }
 
 // Which fitted rows take this source row as their nearest, and their indices from it.
@@ -75,9 +93,13 @@ void depth_row(ScreenFitter& f, const uint32_t* row) {
         for (const AxisWeight& w : f.across[t]) sum += double(w.weight) * f.greys[w.source];
         f.row_sums[t] = sum / f.width;
     }
-    for (const RowShare& share : f.down[f.rows_done]) {
-        double* sums = &f.sums[std::size_t(share.target) * f.fit.width];
-        for (int t = 0; t < f.fit.width; ++t) sums[t] += double(share.weight) * f.row_sums[t];
+    int first = first_covered(f.rows_done, f.height, f.fit.height);
+    int last = last_covered(f.rows_done, f.height, f.fit.height);
+    make_levels(f, first);
+    for (int target = first; target <= last; ++target) {
+        double weight = double(covered(f.rows_done, target, f.height, f.fit.height));
+        double* sums = &f.sums[std::size_t(target % f.window) * f.fit.width];
+        for (int t = 0; t < f.fit.width; ++t) sums[t] += weight * f.row_sums[t];
     }
 }
 
@@ -97,20 +119,10 @@ void look_at_colours(ScreenFitter& f, const uint32_t* row) {
 }
 
 ScreenPicture depth_picture(ScreenFitter& f) {
+    if (!f.same_size) make_levels(f, f.fit.height);
     ScreenPicture picture;
     picture.depth = true;
-    if (f.same_size) {
-        picture.values = std::move(f.levels);
-        return picture;
-    }
-    picture.values.assign(screen_width * screen_height, 0);
-    for (int y = 0; y < f.fit.height; ++y) {
-        for (int x = 0; x < f.fit.width; ++x) {
-            double average = f.sums[std::size_t(y) * f.fit.width + x] / f.height;
-            picture.values[std::size_t(f.fit.y + y) * screen_width + f.fit.x + x] =
-                static_cast<uint8_t>(depth_level(average));
-        }
-    }
+    picture.values = std::move(f.levels);
     return picture;
 }
 

@@ -10,12 +10,6 @@
 #include "options.h"
 #include "png_to_planes.h"
 
-// Where a source row's area goes: the fitted row and how much of the source row it covers.
-struct RowShare {
-    int target = 0;
-    int64_t weight = 0;
-};
-
 struct ScreenFitter {
     int width = 0;
     int height = 0;
@@ -27,15 +21,18 @@ struct ScreenFitter {
     std::vector<int> nearest_columns;   // for each fitted column
     int next_indexed_row = 0;
     std::vector<uint8_t> indices;       // the screen
-    // Depth: fitted rows of area sums, or levels straight away at the screen's size.
+    // Depth: the area sums of the fitted rows that source rows are still adding to (a source
+    // row covers a run of fitted rows, and a fitted row a run of source rows), each row's
+    // levels made once its last source row is in; at the screen's size, levels straight away.
     bool depth = false;
     bool same_size = false;
     std::vector<std::vector<AxisWeight>> across;
-    std::vector<std::vector<RowShare>> down;   // for each source row
-    std::vector<uint8_t> greys;                // one source row
-    std::vector<double> row_sums;              // one source row, fitted across
-    std::vector<double> sums;                  // the fitted picture
-    std::vector<uint8_t> levels;               // the screen, at the screen's size
+    std::vector<uint8_t> greys;       // one source row
+    std::vector<double> row_sums;     // one source row, fitted across
+    int window = 0;                   // fitted rows a source row covers, at most
+    std::vector<double> sums;         // `window` fitted rows, fitted row t at t % window
+    int next_level_row = 0;           // the first fitted row whose levels are not made yet
+    std::vector<uint8_t> levels;      // the screen
     // What the colours say, for `automatic`.
     long long stray_dots = 0;      // not normal-palette colours; counting stops past a few
     long long stray_limit = 0;

@@ -113,6 +113,44 @@ TEST(PngReading, ScalesIndicesByTheNearestDotAndDepthByTheAreaAverage) {
     EXPECT_EQ(small.values[200 * 640 + 519], 15);
 }
 
+// The area average over the whole picture at once, rows first and then columns: what the
+// fitter must give a row at a time, to the last bit.
+std::vector<uint8_t> whole_picture_depth(const RgbImage& image) {
+    ScreenFit fit = fit_to_screen(image.width, image.height);
+    auto across = axis_weights(image.width, fit.width);
+    auto down = axis_weights(image.height, fit.height);
+    std::vector<double> rows(std::size_t(image.height) * fit.width);
+    for (int sy = 0; sy < image.height; ++sy) {
+        for (int tx = 0; tx < fit.width; ++tx) {
+            double sum = 0;
+            for (const AxisWeight& w : across[tx]) sum += double(w.weight) * luma(image.pixels[sy * image.width + w.source]);
+            rows[std::size_t(sy) * fit.width + tx] = sum / image.width;
+        }
+    }
+    std::vector<uint8_t> levels(640 * 400, 0);
+    for (int ty = 0; ty < fit.height; ++ty) {
+        for (int tx = 0; tx < fit.width; ++tx) {
+            double sum = 0;
+            for (const AxisWeight& w : down[ty]) sum += double(w.weight) * rows[std::size_t(w.source) * fit.width + tx];
+            levels[(fit.y + ty) * 640 + fit.x + tx] = static_cast<uint8_t>(depth_level(sum / image.height));
+        }
+    }
+    return levels;
+}
+
+TEST(PngReading, DepthFittedRowByRowIsTheWholePicturesAreaAverage) {
+    const std::pair<int, int> sizes[] = {{641, 399}, {1000, 100}, {3, 7}, {2000, 1}, {1, 900}, {1283, 802}, {97, 61}};
+    for (auto [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto picture = image_of(width, height, [](int x, int y) {
+            return uint32_t(x * 7 + y * 13) % 256 << 16 | uint32_t(x * y + 5) % 256 << 8 | uint32_t(x ^ y) % 256;
+        });
+        ScreenPicture depth = screen_picture(picture, PngReading::depth);
+        ASSERT_TRUE(depth.depth);
+        EXPECT_TRUE(depth.values == whole_picture_depth(picture));
+    }
+}
+
 // 16-bit samples as libpng scales them, other full scales rounded, alpha over black.
 TEST(PictureRows, SamplesBecomeEightBitColours) {
     PictureLayout grey16{PictureFormat::pgm, 1, 1, 1, 2, 65535};
