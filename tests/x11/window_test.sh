@@ -143,6 +143,25 @@ expect_same_as_headless() {
     rm -f "$work/same.png" "$work/same.txt"
 }
 
+# The same, waiting for the window to get there: after a change of size it draws anew when
+# it gets round to it.
+wait_for_same_as_headless() {
+    local keys=$1 what=$2 at=${3:-+0+0} differing
+    printf '%s snap same\n' "$keys" >"$work/keys"
+    (cd "$work" && DOTWEAVE_DISPLAY=headless DOTWEAVE_KEYS="$work/keys" DOTWEAVE_SNAP_DIR="$work" \
+        DOTWEAVE_SCREEN="$work/white" "$dotweave" -n >/dev/null 2>&1)
+    [ -f "$work/same.png" ] || failed "$what: the headless run wrote no snapshot"
+    for _ in $(seq 100); do
+        shoot
+        convert "$work/shot.png" -crop "1280x800$at" +repage -sample 50% "$work/halved.png"
+        differing=$(compare -metric AE "$work/halved.png" "$work/same.png" null: 2>&1)
+        [ "$differing" = 0 ] && break
+        sleep 0.1
+    done
+    [ "$differing" = 0 ] || failed "$what: $differing dots differ from the headless snapshot"
+    rm -f "$work/same.png" "$work/same.txt"
+}
+
 # A white picture (colour 7: the blue, red and green planes set) for "-n" to take as its source.
 write_white_picture() {
     head -c 32000 /dev/zero | tr '\0' '\377' >"$work/white.B1"
@@ -179,8 +198,12 @@ check_keys() {
     expect_main_menu 4 "$white" "after q and Space"
     expect_same_as_headless 'Down Down Up Down "q" Space' "after q and Space"
     # Alt+Enter switches to the full screen and back, and is not a Return: no choice is made.
+    local windowed
+    windowed=$(window_geometry)
     press alt+Return
     press alt+Return
+    wait_for_geometry "$windowed" || failed "after Alt+Enter twice the window is $(window_geometry), not $windowed"
+    wait_for_cell 5 30 "$yellow" || failed "after Alt+Enter twice the window does not show the menu"
     press space
     shoot
     expect_main_menu 4 "$dimmed_white" "after Alt+Enter twice and Space"
@@ -240,9 +263,7 @@ check_full_screen() {
     windowed=$(window_geometry)
     press alt+Return
     wait_for_geometry "0 0 1400 1000" || failed "the full screen is $(window_geometry), not 0 0 1400 1000"
-    sleep 0.3
-    shoot
-    expect_same_as_headless "" "in the full screen" +60+100
+    wait_for_same_as_headless "" "in the full screen" +60+100
     local corner
     for corner in +0+0 +1399+999 +59+99 +1340+900; do
         [ "$(convert "$work/shot.png" -crop "1x1$corner" txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)" = "#000000" ] ||
@@ -250,9 +271,7 @@ check_full_screen() {
     done
     press alt+Return
     wait_for_geometry "$windowed" || failed "back from the full screen the window is $(window_geometry), not $windowed"
-    sleep 0.3
-    shoot
-    expect_same_as_headless "" "back in the window"
+    wait_for_same_as_headless "" "back in the window"
     press Escape
     press Up
     press Return
