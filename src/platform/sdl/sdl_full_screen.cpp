@@ -5,34 +5,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include "platform/machine.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_xlib.h"
 
 namespace {
-
-// Xlib is looked up when it is needed rather than linked: SDL has it loaded on every X
-// display, and nothing else of the program needs it.
-struct Xlib {
-    decltype(&XInternAtom) intern_atom = nullptr;
-    decltype(&XGetWindowProperty) get_window_property = nullptr;
-    decltype(&XFree) free = nullptr;
-};
-
-const Xlib* xlib() {
-    static const Xlib found = [] {
-        Xlib x;
-        void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return x;
-        x.intern_atom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(library, "XInternAtom"));
-        x.get_window_property = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(library, "XGetWindowProperty"));
-        x.free = reinterpret_cast<decltype(&XFree)>(dlsym(library, "XFree"));
-        return x;
-    }();
-    return found.intern_atom && found.get_window_property && found.free ? &found : nullptr;
-}
 
 // An EWMH window manager names its check window on the root window. Wayland and the other
 // systems carry out full-screen requests themselves; so does X as far as can be told.

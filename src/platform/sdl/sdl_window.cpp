@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_xlib.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ SDL_Rect blit_area(SDL_Surface* target, const std::vector<uint32_t>& pixels, con
 }  // namespace
 
 bool open_sdl_window(SdlWindow& w, std::string& error) {
+    // Before SDL's video starts: SDL puts back the handler it found when it ends, and that is
+    // when such an error turns up.
+    if (const char* x_display = std::getenv("DISPLAY"); x_display && *x_display) let_messages_to_closed_windows_pass();
     if (!start_video(error)) return false;
     w.scale = window_scale();
     w.window = SDL_CreateWindow("Dotweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen_width * w.scale,
