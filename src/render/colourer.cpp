@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render/noise.h"
 
@@ -48,18 +49,36 @@ private:
     double tile_step_ = 1.0;
 };
 
+// Copies a dot's colour; an RGB dot moves as four bytes, the fourth being a byte of the
+// neighbour that is made next (`spare` -1: the dot before, +1: the dot after), which that
+// dot then writes over.
+template <int channels>
+void copy_dot(const uint8_t* from, uint8_t* out, int spare) {
+    if constexpr (channels == 1) {
+        out[0] = from[0];
+    } else if (spare == 0) {
+        std::memcpy(out, from, 3);
+    } else {
+        int shift = spare < 0 ? -1 : 0;
+        uint32_t four;
+        std::memcpy(&four, from + shift, 4);
+        std::memcpy(out + shift, &four, 4);
+    }
+}
+
 template <int channels>
 void resolve(const FreshColour& fresh, const int32_t* same, int width, bool rightward, uint8_t* colours) {
-    auto one = [&](int x) {
+    auto one = [&](int x, int spare) {
         uint8_t* out = colours + std::size_t(x) * channels;
         if (same[x] == x) return fresh.put(x, out);
-        const uint8_t* from = colours + std::size_t(same[x]) * channels;
-        for (int c = 0; c < channels; ++c) out[c] = from[c];
+        copy_dot<channels>(colours + std::size_t(same[x]) * channels, out, spare);
     };
     if (rightward) {
-        for (int x = width - 1; x >= 0; --x) one(x);
+        for (int x = width - 1; x >= 1; --x) one(x, -1);
+        one(0, 0);
     } else {
-        for (int x = 0; x < width; ++x) one(x);
+        for (int x = 0; x + 1 < width; ++x) one(x, 1);
+        one(width - 1, 0);
     }
 }
 
