@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
-#include "files/replace_file.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
@@ -30,22 +30,9 @@ void load_plane(int handle, uint8_t* plane) {
     }
 }
 
-bool write_plane(const std::string& path, const uint8_t* plane) {
-    int handle = dos_open(path, DosOpenMode::write_binary);
-    if (handle < 0) return false;
-    // The 400 rows lie one after another in the plane, so they go out as one block.
-    static_assert(plane_rows * row_bytes <= plane_bytes);
-    bool written = dos_write_block(handle, plane, plane_rows * row_bytes);
-    return dos_close(handle) && written;
-}
-
 int fail_save(const std::string& base, int plane) {
     error_subject() = plane_name(base, plane);
     return 4;
-}
-
-void delete_temporaries(const std::string& base, int planes) {
-    for (int plane = 0; plane < planes; ++plane) dos_delete(temporary_name(plane_name(base, plane)));
 }
 
 }  // namespace
@@ -64,26 +51,25 @@ int load_picture(const std::string& base) {
     return 0;
 }
 
-// All four planes are written beside the set first and renamed into place only when every
-// one is complete, so a failure never leaves a set that mixes new and old planes.
+// All four planes are written beside the set first and put in place together only when
+// every one is complete, so a failure never leaves a set that mixes new and old planes, and
+// another program saving the same set at once leaves its set or this one, whole.
 int save_picture(const std::string& base) {
+    std::vector<std::string> names;
+    for (int plane = 0; plane < plane_count; ++plane) names.push_back(plane_name(base, plane));
+    int failed = dos_replace_files(names, false, [](std::size_t plane, int handle) {
+        // The 400 rows lie one after another in the plane, so they go out as one block.
+        static_assert(plane_rows * row_bytes <= plane_bytes);
+        return dos_write_block(handle, gk_plane_memory(static_cast<int>(plane)), plane_rows * row_bytes);
+    });
+    return failed < 0 ? 0 : fail_save(base, failed);
+}
+
+bool any_plane_exists(const std::string& base) {
     for (int plane = 0; plane < plane_count; ++plane) {
-        if (!can_replace(plane_name(base, plane))) return fail_save(base, plane);
+        if (file_exists(plane_name(base, plane))) return true;
     }
-    for (int plane = 0; plane < plane_count; ++plane) {
-        if (!write_plane(temporary_name(plane_name(base, plane)), gk_plane_memory(plane))) {
-            delete_temporaries(base, plane + 1);
-            return fail_save(base, plane);
-        }
-    }
-    for (int plane = 0; plane < plane_count; ++plane) {
-        std::string name = plane_name(base, plane);
-        if (!dos_rename(temporary_name(name), name)) {
-            delete_temporaries(base, plane_count);
-            return fail_save(base, plane);
-        }
-    }
-    return 0;
+    return false;
 }
 
 bool file_exists(const std::string& path) {

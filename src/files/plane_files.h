@@ -12,3 +12,5 @@ extern const std::array<const char*, plane_count> plane_extensions;
 int load_picture(const std::string& base);
 int save_picture(const std::string& base);
 bool file_exists(const std::string& path);
+// Whether any file of the set exists, whatever its case.
+bool any_plane_exists(const std::string& base);

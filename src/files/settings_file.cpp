@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "files/replace_file.h"
 #include "platform/dos/dos.h"
 #include "stereo/depth_settings.h"
 
@@ -33,10 +32,49 @@ long leading_number(const std::string& line) {
     return negative ? -value : value;
 }
 
-int read_staging(int handle, Staging& staging) {
+// Bytes a text file holds: tab, CR, LF and the printable ones; Ctrl-Z only as the last.
+bool is_text_byte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 ? byte != 0x7F : c == '\t' || c == '\r' || c == '\n';
+}
+
+// The file's lines, each one value however long it is, and whether every byte was text.
+struct SettingsLines {
+    int handle = -1;
+    bool text = true;
+    bool ended_in_ctrl_z = false;   // fine if nothing follows it
+
+    void check(const std::string& piece) {
+        if (ended_in_ctrl_z && !piece.empty()) text = false;
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == ctrl_z && i + 1 == piece.size()) ended_in_ctrl_z = true;
+            else if (!is_text_byte(piece[i])) text = false;
+        }
+    }
+    bool read_piece(std::string& piece) {
+        bool read = dos_read_line(handle, piece, line_piece_chars);
+        check(piece);
+        return read;
+    }
+    // A long line is read as its first piece; the rest of that line is passed over.
+    bool next(std::string& line) {
+        if (!read_piece(line)) return false;
+        for (std::string rest = line; rest.back() != '\n' && read_piece(rest);) {
+        }
+        return true;
+    }
+    // What follows the lines that hold the values, looked at only for what it holds.
+    void pass_over_rest() {
+        for (std::string rest; read_piece(rest);) {
+        }
+    }
+    static constexpr char ctrl_z = 0x1A;
+};
+
+int read_staging(SettingsLines& lines, Staging& staging) {
     for (int& value : staging) {
         std::string line;
-        if (!dos_read_line(handle, line, line_piece_chars)) return 10;
+        if (!lines.next(line)) return 10;
         long number = leading_number(line);
         if (number < 0 || number > max_colour_index) return 11;
         value = static_cast<int>(number);
@@ -62,36 +100,33 @@ Staging collect() {
     return values;
 }
 
-bool write_lines(const std::string& path, const Staging& values) {
-    int handle = dos_open(path, DosOpenMode::write_text);
-    if (handle < 0) return false;
-    bool written = true;
+bool write_lines(int handle, const Staging& values) {
     for (int value : values) {
-        if (!(written = dos_write_string(handle, std::to_string(value) + "\n"))) break;
+        if (!dos_write_string(handle, std::to_string(value) + "\n")) return false;
     }
-    return dos_close(handle) && written;
+    return true;
 }
 
 }  // namespace
 
-// The settings change only once all 18 values are read and in range.
+// The settings change only once all 18 values are read and in range. A file holding bytes
+// no text file holds is not a settings file, whatever its lines would read as.
 int read_settings(const std::string& path) {
     int handle = dos_open(path, DosOpenMode::read_text);
     if (handle < 0) return 2;
+    SettingsLines lines{handle};
     Staging staging{};
-    int result = read_staging(handle, staging);
+    int result = read_staging(lines, staging);
+    lines.pass_over_rest();
     dos_close(handle);
+    if (!lines.text) return 10;
     if (result == 0) apply(staging);
     return result;
 }
 
-// Written beside the file and renamed into place, so a failure leaves the old file whole.
+// Written beside the file and put in place whole, so a failure leaves the old file whole.
 int write_settings(const std::string& path) {
-    if (!can_replace(path)) return 4;
-    std::string temporary = temporary_name(path);
-    if (!write_lines(temporary, collect()) || !dos_rename(temporary, path)) {
-        dos_delete(temporary);
-        return 4;
-    }
-    return 0;
+    const Staging values = collect();
+    int failed = dos_replace_files({path}, true, [&](std::size_t, int handle) { return write_lines(handle, values); });
+    return failed < 0 ? 0 : 4;
 }

@@ -2,6 +2,7 @@
 
 #include "files/plane_files.h"
 #include "files/settings_file.h"
+#include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "shell/error_report.h"
 #include "shell/main_program.h"
@@ -29,10 +30,21 @@ void take_picture_settings(ProgramState& state) {
 bool save_confirmed(MainLoop& loop) {
     loop.question = loop.name + "をセーブします,よろしいですか?";
     if (!confirm(loop.question.c_str())) return false;
-    // DOS names are case-blind, so this finds the ".B1" plane the save would replace.
-    if (!file_exists(loop.name + ".b1")) return true;
+    // Any plane of the set, whatever its case: each would be replaced.
+    if (!any_plane_exists(loop.name)) return true;
     loop.question = loop.name + "は既に存在します,上書しますか?";
     return confirm(loop.question.c_str()) != 0;
+}
+
+// What DOS would refuse to make ("A:", "DIR\", wildcards, blanks) is refused here too,
+// before anything is written: the host would make files no DOS name reaches.
+int save_picture_as_typed(const std::string& base) {
+    const std::string first_plane = base + plane_extensions[0];
+    if (!dos_can_name_file(first_plane)) {
+        error_subject() = first_plane;
+        return 4;
+    }
+    return save_picture(base);
 }
 
 }  // namespace
@@ -89,7 +101,7 @@ CycleEnd save_choice(MainLoop& loop) {
     loop.name = enter_text("セーブファイル名", 2, 4);
     if (!loop.name.empty() && save_confirmed(loop)) {
         set_normal_palette();
-        if (save_picture(loop.name) != 0) report_error(4);
+        if (save_picture_as_typed(loop.name) != 0) report_error(4);
     }
     close_window(loop.menu);
     return CycleEnd::next_cycle;

@@ -215,8 +215,12 @@ TEST_F(FailedSave, BlockedPlaneLeavesEveryOldFileAsItWas) {
              fs::create_directories(d + "/OLD.R1");
          },
          "OLD.R1"},
-        {"the last plane cannot be written beside the set",
-         [](const std::string& d) { fs::create_directories(d + "/OLD.$E1"); }, "OLD.E1"},
+        {"the last plane a link into a folder that is not there",
+         [](const std::string& d) {
+             fs::remove(d + "/OLD.E1");
+             fs::create_symlink("gone/OLD.E1", d + "/OLD.E1");
+         },
+         "OLD.E1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

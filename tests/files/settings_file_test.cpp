@@ -62,12 +62,15 @@ TEST_F(SettingsFile, ReadsWhatTheLinesSay) {
     zero_first[0] = 0;
     std::vector<int> three_first = identity;
     three_first[0] = 3;
-    // A line of 101 characters reads as two: 7, then the rest (blanks) as 0; so everything after shifts.
+    // A line is one value however long: 7, and the rest of its 101 characters passed over.
     std::vector<std::string> long_first{"7" + std::string(100, ' ')};
     for (int i = 0; i < 17; ++i) long_first.push_back("3");
     std::vector<int> long_palette(16, 3);
     long_palette[0] = 7;
-    long_palette[1] = 0;
+    // 79 characters and the line end: the line end is a piece of its own, not a line.
+    std::vector<std::string> full_piece = with_line(default_lines(), 15, "15" + std::string(77, ' '));
+    // Several pieces' worth of a word, which is not a number either.
+    std::vector<std::string> long_word = with_line(default_lines(), 0, std::string(300, 'x'));
 
     struct Case {
         const char* what;
@@ -97,6 +100,12 @@ TEST_F(SettingsFile, ReadsWhatTheLinesSay) {
          settings_text(with_line(with_line(std::vector<std::string>(18, "0"), 16, "1"), 17, "1")),
          settings_of(std::vector<int>(16, 0), 1, 1)},
         {"a line longer than 79 characters", settings_text(long_first), settings_of(long_palette, 3, 3)},
+        {"a line of exactly 79 characters", settings_text(full_piece), settings_of(identity, 1, 1)},
+        {"a word of 300 characters", settings_text(long_word), settings_of(zero_first, 1, 1)},
+        {"text in Shift-JIS after a number", settings_text(with_line(default_lines(), 0, "7 \x93\xF1")),
+         settings_of(seven_first, 1, 1)},
+        {"a lone carriage return", settings_text(with_line(default_lines(), 0, "7\r")), settings_of(seven_first, 1, 1)},
+        {"a final Ctrl-Z", settings_text(default_lines()) + "\x1A", settings_of(identity, 1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +137,17 @@ TEST_F(SettingsFile, RefusedFileChangesNothing) {
     cases.push_back({"seventeen lines", settings_text(seventeen), 10});
     cases.push_back({"empty file", "", 10});
     cases.push_back({"value out of range before the end", settings_text(with_line(seventeen, 3, "20")), 11});
+    // Not text: whatever its lines would read as, the file is no settings file.
+    std::string random_bytes;
+    for (unsigned i = 0, x = 12345; i < 4096; ++i) random_bytes += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+    cases.push_back({"random bytes", random_bytes, 10});
+    cases.push_back({"a NUL inside a line", settings_text(with_line(default_lines(), 4, std::string("4\0", 2))), 10});
+    cases.push_back({"an escape after the last value", settings_text(default_lines()) + "\x1B[2J\r\n", 10});
+    cases.push_back({"a Ctrl-Z that is not the last byte", settings_text(default_lines()) + "\x1A\r\n", 10});
+    cases.push_back({"a form feed past a value out of range",
+                     settings_text(with_line(with_line(default_lines(), 2, "99"), 9, "\f")), 10});
+    cases.push_back({"DEL in a long line's passed-over part",
+                     settings_text(with_line(default_lines(), 0, "1" + std::string(100, ' ') + "\x7F")), 10});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,7 +198,11 @@ TEST_F(SettingsFile, FailedWriteLeavesTheOldFile) {
     };
     const Case cases[] = {
         {"read-only file", [](const std::string& d) { ::chmod((d + "/SET.RDS").c_str(), 0444); }},
-        {"no room beside it", [](const std::string& d) { fs::create_directories(d + "/SET.$RD"); }},
+        {"a link to a folder that is not there",
+         [](const std::string& d) {
+             fs::remove(d + "/SET.RDS");
+             fs::create_symlink("gone/SET.RDS", d + "/SET.RDS");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,7 +212,9 @@ TEST_F(SettingsFile, FailedWriteLeavesTheOldFile) {
         c.block(directory);
         std::set<std::string> before = listing();
         EXPECT_EQ(write_settings("SET.RDS"), 4);
-        EXPECT_EQ(read_file(host("SET.RDS")), old);
+        if (!fs::is_symlink(host("SET.RDS"))) {
+            EXPECT_EQ(read_file(host("SET.RDS")), old);
+        }
         EXPECT_EQ(listing(), before);
         ::chmod(host("SET.RDS").c_str(), 0644);
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ bool dos_close(int handle);
 
 bool dos_rename(const std::string& from, const std::string& to);
 bool dos_delete(const std::string& path);
+
+// A set of files written all or nothing (platform/host/replace_file.h): `write` fills file
+// `file` through `handle`, in text mode when `text`. -1 when every file was written, else
+// the index of the one that could not be. A directory or a read-only file is not replaced.
+int dos_replace_files(const std::vector<std::string>& paths, bool text,
+                      const std::function<bool(std::size_t file, int handle)>& write);
+
+// Whether DOS could make a file of the path's name: not empty before its extension, and
+// without blanks, control codes or any of " * : < > ? |.
+bool dos_can_name_file(const std::string& path);
 
 struct DosFindData {
     std::string name;         // Shift-JIS

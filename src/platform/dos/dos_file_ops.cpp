@@ -7,6 +7,7 @@
 
 #include "dos.h"
 #include "dos_internal.h"
+#include "platform/host/folder_index.h"
 #include "platform/host/sjis.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,10 @@ bool dos_rename(const std::string& from, const std::string& to) {
     HostName source = find_on_host(*source_name);
     if (!source.exists) return false;
     std::optional<std::string> target = rename_target(source, find_on_host(*target_name), *target_name);
-    return target && std::rename(source.host_path.c_str(), target->c_str()) == 0;
+    if (!target || std::rename(source.host_path.c_str(), target->c_str()) != 0) return false;
+    forget_folder(fs::path(source.host_path).parent_path().string());
+    forget_folder(fs::path(*target).parent_path().string());
+    return true;
 }
 
 // As on DOS, a directory or a read-only file is not deleted.
@@ -60,5 +64,7 @@ bool dos_delete(const std::string& path) {
     if (!name) return false;
     HostName host = find_on_host(*name);
     if (!host.exists || host_is_directory(host.host_path) || host_is_read_only(host.host_path)) return false;
-    return ::unlink(host.host_path.c_str()) == 0;
+    if (::unlink(host.host_path.c_str()) != 0) return false;
+    forget_folder(fs::path(host.host_path).parent_path().string());
+    return true;
 }

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include "dos.h"
 #include "dos_internal.h"
+#include "platform/host/folder_index.h"
 
 namespace {
 
@@ -36,7 +38,9 @@ bool is_open_directory(std::FILE* file) {
     return ::fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode);
 }
 
-int store_slot(DosFileSlot slot) {
+}  // namespace
+
+int dos_store_slot(DosFileSlot slot) {
     std::vector<DosFileSlot>& files = dos_state().files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].stream) {
@@ -47,8 +51,6 @@ int store_slot(DosFileSlot slot) {
     files.push_back(std::move(slot));
     return static_cast<int>(files.size()) - 1;
 }
-
-}  // namespace
 
 DosFileSlot* dos_file_slot(int handle) {
     std::vector<DosFileSlot>& files = dos_state().files;
@@ -64,6 +66,8 @@ int dos_open(const std::string& path, DosOpenMode mode) {
     if (writing ? !may_write(host) : !may_read(host)) return -1;
     std::FILE* file = std::fopen(host.host_path.c_str(), writing ? "wb" : "rb");
     if (!file) return -1;
+    // The file may be new: case-blind lookups there list the folder again.
+    if (writing) forget_folder(std::filesystem::path(host.host_path).parent_path().string());
     if (!writing && is_open_directory(file)) {
         std::fclose(file);
         return -1;
@@ -76,7 +80,7 @@ int dos_open(const std::string& path, DosOpenMode mode) {
     slot.stream = std::shared_ptr<std::FILE>(file, std::move(closer));
     slot.text = is_text(mode);
     slot.writing = writing;
-    return store_slot(std::move(slot));
+    return dos_store_slot(std::move(slot));
 }
 
 bool dos_close(int handle) {

@@ -1,27 +1,15 @@
 // Finding DOS names among host names, which are case-sensitive UTF-8.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "dos_internal.h"
+#include "platform/host/folder_index.h"
 #include "platform/host/sjis.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-char fold_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// In UTF-8 every byte of a non-ASCII character is 80h or above, so folding ASCII letters
-// byte by byte is safe and matches DOS's folding of the Shift-JIS name.
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold_ascii(a[i]) != fold_ascii(b[i])) return false;
-    }
-    return true;
-}
 
 std::string host_child(const std::string& directory, const std::string& name) {
     return directory == "/" ? "/" + name : directory + "/" + name;
@@ -32,22 +20,8 @@ bool host_entry_exists(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0;
 }
 
-// The first case-blind match in byte order, so the choice is the same on every run; "" if none.
-std::string find_case_blind(const std::string& directory, std::string_view wanted) {
-    std::string found;
-    DIR* listing = ::opendir(directory.c_str());
-    if (!listing) return found;
-    while (const dirent* entry = ::readdir(listing)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (same_ignoring_case(name, wanted) && (found.empty() || name < found)) found = name;
-    }
-    ::closedir(listing);
-    return found;
-}
-
 // The host's spelling of `wanted` in `directory`: the exact name when it exists, else the
-// case-blind match.
+// case-blind match, the first in byte order so the choice is the same on every run.
 std::string find_entry(const std::string& directory, const std::string& wanted) {
     if (host_entry_exists(host_child(directory, wanted))) return wanted;
     return find_case_blind(directory, wanted);

@@ -80,3 +80,5 @@ struct DosStreamCloser {
 constexpr std::size_t dos_stream_buffer_bytes = 32768;
 // The open slot of `handle`, or nullptr.
 DosFileSlot* dos_file_slot(int handle);
+// The handle of a new slot holding `slot`.
+int dos_store_slot(DosFileSlot slot);

@@ -1,50 +1,186 @@
 #include "replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <filesystem>
+
+#include "folder_index.h"
+#include "folder_lock.h"
+#include "replace_target.h"
+#include "temporary_file.h"
 
 namespace {
 
-std::atomic<unsigned> temp_counter{0};
+using Failure = std::optional<std::size_t>;
 
-// Hidden, and named after the target and this process, so parallel writers never meet.
-std::string temp_name_beside(const std::string& path) {
-    std::filesystem::path p(path);
-    std::string name = "." + p.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-                       std::to_string(temp_counter++);
-    return (p.parent_path() / name).string();
+struct Piece {
+    ReplaceTarget target;
+    TemporaryFile temporary;        // none when the file is written in place
+    bool in_place = false;
+    bool had_permissions = false;   // the temporary file has the target's bits
+};
+
+struct SetPlan {
+    const std::vector<std::string>& paths;
+    const ReplaceOptions& options;
+    std::vector<Piece> pieces;
+};
+
+// What a folder answers when it takes no new files; the files in it may still be writable.
+bool takes_no_new_files(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+bool replaceable(const ReplaceTarget& target, const ReplaceOptions& options) {
+    if (target.kind == TargetKind::other) return false;
+    const bool read_only = target.kind != TargetKind::missing && (target.permissions & 0222) == 0;
+    return !(options.refuse_read_only && read_only);
 }
 
-// Created with 0666 so the finished file gets the same permissions (after umask) as any new file.
-int create_temp(const std::string& path, std::string& temp) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = temp_name_beside(path);
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+Failure find_targets(SetPlan& plan) {
+    for (std::size_t i = 0; i < plan.paths.size(); ++i) {
+        std::optional<ReplaceTarget> target = find_replace_target(plan.paths[i], plan.options.case_blind);
+        if (!target || !replaceable(*target, plan.options)) return i;
+        plan.pieces[i].target = std::move(*target);
     }
-    return -1;
+    return std::nullopt;
+}
+
+std::vector<std::string> folders_of(const SetPlan& plan) {
+    std::vector<std::string> folders;
+    for (const Piece& piece : plan.pieces) {
+        folders.push_back(piece.target.folder);
+        folders.push_back(piece.target.real_folder);
+    }
+    return folders;
+}
+
+// Held over the folders the set lies in. When a link changed while the locks were taken,
+// the folders looked at are not all locked, and changes there do not count as settled.
+struct LockedSet {
+    FolderLocks locks;
+    bool settled = false;
+};
+
+LockedSet lock_set(SetPlan& plan, FolderLockKind kind, Failure& failure) {
+    std::vector<std::string> folders = folders_of(plan);
+    LockedSet held{lock_folders(folders, kind), false};
+    failure = find_targets(plan);
+    held.settled = held.locks.all_held && folders_of(plan) == folders;
+    return held;
+}
+
+void discard_temporaries(SetPlan& plan, bool settled) {
+    for (Piece& piece : plan.pieces) {
+        if (piece.temporary.name.empty()) continue;
+        if (piece.temporary.stream) std::fclose(piece.temporary.stream);
+        delete_temporary(piece.temporary, settled);
+        piece.temporary = {};
+    }
+}
+
+bool finish(std::FILE* stream, bool written) {
+    written = std::fflush(stream) == 0 && written;
+    return std::fclose(stream) == 0 && written;
+}
+
+// Temporary files beside every file, made while no set is being put in place there.
+Failure make_temporaries(SetPlan& plan) {
+    Failure failure = find_targets(plan);   // first, to learn which folders to lock
+    if (failure) return failure;
+    LockedSet held = lock_set(plan, FolderLockKind::shared, failure);
+    if (failure) return failure;
+    for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+        Piece& piece = plan.pieces[i];
+        // A device is written as DOS writes to one: where it is.
+        if (piece.target.kind == TargetKind::device) {
+            piece.in_place = true;
+            continue;
+        }
+        const bool new_file = piece.target.kind == TargetKind::missing;
+        int error = 0;
+        if (create_temporary(piece.target.real_folder, piece.target.real_name, piece.target.permissions, new_file,
+                             held.settled, piece.temporary, error)) {
+            piece.had_permissions = !new_file;
+            continue;
+        }
+        discard_temporaries(plan, held.settled);
+        if (!takes_no_new_files(error)) return i;
+        for (Piece& each : plan.pieces) each.in_place = true;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Failure write_temporaries(SetPlan& plan, const SetWriter& write) {
+    for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+        TemporaryFile& temporary = plan.pieces[i].temporary;
+        if (!temporary.stream) continue;
+        bool written = finish(temporary.stream, write(i, temporary.stream));
+        temporary.stream = nullptr;
+        if (!written) return i;
+    }
+    return std::nullopt;
+}
+
+// Only an existing file: the folder takes no new one.
+bool write_in_place(const ReplaceTarget& target, std::size_t file, const SetWriter& write) {
+    if (target.kind == TargetKind::missing) return false;
+    std::string path = path_in(target.real_folder, target.real_name);
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) return false;
+    std::FILE* stream = ::fdopen(descriptor, "wb");
+    if (!stream) {
+        ::close(descriptor);
+        return false;
+    }
+    return finish(stream, write(file, stream));
+}
+
+bool rename_into_place(Piece& piece, bool settled) {
+    const ReplaceTarget& target = piece.target;
+    TemporaryFile& temporary = piece.temporary;
+    if (temporary.folder != target.real_folder) return false;
+    std::string from = path_in(temporary.folder, temporary.name);
+    std::string to = path_in(target.real_folder, target.real_name);
+    // The file was made by someone else since the temporary one was: its bits are the old ones.
+    if (!piece.had_permissions && target.kind != TargetKind::missing) ::chmod(from.c_str(), target.permissions);
+    bool renamed = change_folder({target.real_folder, target.real_name, temporary.name, settled},
+                                 [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
+    if (renamed) temporary = {};
+    return renamed;
+}
+
+// Everything is looked up again under the locks: the names as they are now decide which
+// files are replaced, so a set another writer has just put in place, in whatever case, is
+// the one replaced.
+Failure put_in_place(SetPlan& plan, const SetWriter& write) {
+    Failure failure;
+    LockedSet held = lock_set(plan, FolderLockKind::exclusive, failure);
+    for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
+        Piece& piece = plan.pieces[i];
+        if (piece.in_place && !write_in_place(piece.target, i, write)) failure = i;
+    }
+    for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
+        Piece& piece = plan.pieces[i];
+        if (!piece.in_place && !rename_into_place(piece, held.settled)) failure = i;
+    }
+    if (failure) discard_temporaries(plan, held.settled);
+    return failure;
 }
 
 }  // namespace
 
+std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, const ReplaceOptions& options,
+                                         const SetWriter& write) {
+    SetPlan plan{paths, options, std::vector<Piece>(paths.size())};
+    Failure failure = make_temporaries(plan);
+    if (!failure) failure = write_temporaries(plan, write);
+    if (!failure) failure = put_in_place(plan, write);
+    discard_temporaries(plan, false);
+    return failure;
+}
+
 bool replace_file(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-    std::string temp;
-    int fd = create_temp(path, temp);
-    if (fd < 0) return false;
-    std::FILE* stream = fdopen(fd, "wb");
-    if (!stream) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    bool ok = write(stream);
-    ok = std::fflush(stream) == 0 && ok;
-    ok = std::fclose(stream) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    return !replace_files({path}, {}, [&](std::size_t, std::FILE* stream) { return write(stream); });
 }

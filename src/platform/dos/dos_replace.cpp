@@ -1,0 +1,54 @@
+// Sets of DOS files written all or nothing, through the host's replace.
+#include "dos.h"
+#include "dos_internal.h"
+#include "platform/host/replace_file.h"
+
+namespace {
+
+// The writer sees a DOS handle on the temporary file; the replace owns and closes the stream.
+int lend_stream(std::FILE* stream, bool text) {
+    DosFileSlot slot;
+    slot.stream = std::shared_ptr<std::FILE>(stream, DosStreamCloser{false});
+    slot.text = text;
+    slot.writing = true;
+    return dos_store_slot(std::move(slot));
+}
+
+bool give_back(int handle) {
+    DosFileSlot* slot = dos_file_slot(handle);
+    if (!slot) return false;
+    const bool written = !slot->failed;
+    *slot = DosFileSlot{};
+    return written;
+}
+
+// The directories are found as every DOS name is, case-blind; the file's own name is
+// matched case-blind by the replace, while no other writer can change the folder.
+std::optional<std::string> host_path_to_write(const std::string& path) {
+    std::optional<DosName> name = parse_dos_name(path);
+    if (!name || name->components.empty() || !dos_touch_drive(name->drive)) return std::nullopt;
+    HostName host = find_on_host(*name);
+    if (!host.convertible) return std::nullopt;
+    return host.host_path;
+}
+
+}  // namespace
+
+int dos_replace_files(const std::vector<std::string>& paths, bool text,
+                      const std::function<bool(std::size_t file, int handle)>& write) {
+    std::vector<std::string> host_paths;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::optional<std::string> host_path = host_path_to_write(paths[i]);
+        if (!host_path) return static_cast<int>(i);
+        host_paths.push_back(std::move(*host_path));
+    }
+    ReplaceOptions options;
+    options.case_blind = true;
+    options.refuse_read_only = true;
+    std::optional<std::size_t> failed = replace_files(host_paths, options, [&](std::size_t file, std::FILE* stream) {
+        int handle = lend_stream(stream, text);
+        const bool written = write(file, handle);
+        return give_back(handle) && written;
+    });
+    return failed ? static_cast<int>(*failed) : -1;
+}
