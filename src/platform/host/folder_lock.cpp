@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -23,8 +26,6 @@ bool before(const OpenFolder& a, const OpenFolder& b) {
 
 bool same_folder(const OpenFolder& a, const OpenFolder& b) { return a.device == b.device && a.inode == b.inode; }
 
-// Each lock is taken on a descriptor of its own, so threads of one process exclude each
-// other as other processes do.
 bool open_folder(const std::string& folder, OpenFolder& open) {
     open.descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (open.descriptor < 0) return false;
@@ -38,10 +39,20 @@ bool open_folder(const std::string& folder, OpenFolder& open) {
     return true;
 }
 
-bool take(int descriptor, FolderLockKind kind) {
-    const int operation = kind == FolderLockKind::exclusive ? LOCK_EX : LOCK_SH;
+// This process's threads queue for a folder on a mutex of its own, which wakes one waiter
+// at a time; the host's lock, which wakes them all, is then only between processes.
+std::mutex& thread_lock(const OpenFolder& folder) {
+    static std::mutex registry_mutex;
+    static std::map<std::pair<dev_t, ino_t>, std::unique_ptr<std::mutex>> registry;
+    std::lock_guard<std::mutex> guard(registry_mutex);
+    std::unique_ptr<std::mutex>& lock = registry[{folder.device, folder.inode}];
+    if (!lock) lock = std::make_unique<std::mutex>();
+    return *lock;
+}
+
+bool take(int descriptor) {
     int result;
-    while ((result = ::flock(descriptor, operation)) != 0 && errno == EINTR) {
+    while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
     }
     return result == 0;
 }
@@ -49,20 +60,23 @@ bool take(int descriptor, FolderLockKind kind) {
 }  // namespace
 
 FolderLocks::FolderLocks(FolderLocks&& other) noexcept
-    : descriptors(std::exchange(other.descriptors, {})), all_held(other.all_held) {}
+    : held(std::exchange(other.held, {})), all_held(other.all_held) {}
 
 FolderLocks& FolderLocks::operator=(FolderLocks&& other) noexcept {
-    std::swap(descriptors, other.descriptors);
+    std::swap(held, other.held);
     std::swap(all_held, other.all_held);
     return *this;
 }
 
-// Closing the descriptor lets the lock go.
+// Closing the descriptor lets the host's lock go; last taken, first let go.
 FolderLocks::~FolderLocks() {
-    for (int descriptor : descriptors) ::close(descriptor);
+    for (auto at = held.rbegin(); at != held.rend(); ++at) {
+        ::close(at->descriptor);
+        at->thread_lock->unlock();
+    }
 }
 
-FolderLocks lock_folders(const std::vector<std::string>& folders, FolderLockKind kind) {
+FolderLocks lock_folders(const std::vector<std::string>& folders) {
     FolderLocks locks;
     std::vector<OpenFolder> open;
     for (const std::string& folder : folders) {
@@ -76,8 +90,10 @@ FolderLocks lock_folders(const std::vector<std::string>& folders, FolderLockKind
             ::close(open[i].descriptor);
             continue;
         }
-        locks.descriptors.push_back(open[i].descriptor);
-        if (!take(open[i].descriptor, kind)) locks.all_held = false;
+        std::mutex& in_process = thread_lock(open[i]);
+        in_process.lock();
+        locks.held.push_back({open[i].descriptor, &in_process});
+        if (!take(open[i].descriptor)) locks.all_held = false;
     }
     return locks;
 }

@@ -1,21 +1,22 @@
 // Folders locked against other writers while a set of files is put in place: the other
 // threads of this process and other processes (every program of this project) alike, so
-// two writers' sets never mix. The lock is the host's lock on the folder itself, so nothing
-// is left behind, and it goes with the process.
+// two writers' sets never mix. Between processes the lock is the host's lock on the folder
+// itself, so nothing is left behind, and it goes with the process.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
-enum class FolderLockKind {
-    shared,      // new names are being made beside the set: no set is put in place meanwhile
-    exclusive,   // a set is being put in place
+struct HeldFolder {
+    int descriptor = -1;
+    std::mutex* thread_lock = nullptr;
 };
 
 struct FolderLocks {
-    std::vector<int> descriptors;
-    // Every folder was locked. A folder that cannot be opened, or whose file system has no
-    // such locks, is passed over: writers there are not kept apart.
+    std::vector<HeldFolder> held;
+    // Every folder was locked against other processes. A folder that cannot be opened, or
+    // whose file system has no such locks, is passed over: writers there are not kept apart.
     bool all_held = true;
 
     FolderLocks() = default;
@@ -28,4 +29,4 @@ struct FolderLocks {
 
 // Takes the folders' locks in one order that every writer uses, so no two wait on each other;
 // a folder named twice is locked once. Waits while another writer holds one.
-FolderLocks lock_folders(const std::vector<std::string>& folders, FolderLockKind kind);
+FolderLocks lock_folders(const std::vector<std::string>& folders);

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "folder_index.h"
 #include "folder_lock.h"
 #include "replace_target.h"
 #include "temporary_file.h"
@@ -46,65 +45,27 @@ Failure find_targets(SetPlan& plan) {
     return std::nullopt;
 }
 
-std::vector<std::string> folders_of(const SetPlan& plan) {
-    std::vector<std::string> folders;
-    for (const Piece& piece : plan.pieces) {
-        folders.push_back(piece.target.folder);
-        folders.push_back(piece.target.real_folder);
-    }
-    return folders;
-}
-
-// Held over the folders the set lies in. When a link changed while the locks were taken,
-// the folders looked at are not all locked, and changes there do not count as settled.
-struct LockedSet {
-    FolderLocks locks;
-    bool settled = false;
-};
-
-LockedSet lock_set(SetPlan& plan, FolderLockKind kind, Failure& failure) {
-    std::vector<std::string> folders = folders_of(plan);
-    LockedSet held{lock_folders(folders, kind), false};
-    failure = find_targets(plan);
-    held.settled = held.locks.all_held && folders_of(plan) == folders;
-    return held;
-}
-
 void discard_temporaries(SetPlan& plan, bool settled) {
-    for (Piece& piece : plan.pieces) {
-        if (piece.temporary.name.empty()) continue;
-        if (piece.temporary.stream) std::fclose(piece.temporary.stream);
-        delete_temporary(piece.temporary, settled);
-        piece.temporary = {};
-    }
+    for (Piece& piece : plan.pieces) discard_temporary(piece.temporary, settled);
 }
 
-bool finish(std::FILE* stream, bool written) {
-    written = std::fflush(stream) == 0 && written;
-    return std::fclose(stream) == 0 && written;
-}
-
-// Temporary files beside every file, made while no set is being put in place there.
+// A temporary file beside every file; a device is written as DOS writes to one, where it
+// is, and in a folder that takes no new files every file is.
 Failure make_temporaries(SetPlan& plan) {
-    Failure failure = find_targets(plan);   // first, to learn which folders to lock
-    if (failure) return failure;
-    LockedSet held = lock_set(plan, FolderLockKind::shared, failure);
-    if (failure) return failure;
+    if (Failure failure = find_targets(plan)) return failure;
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
-        // A device is written as DOS writes to one: where it is.
         if (piece.target.kind == TargetKind::device) {
             piece.in_place = true;
             continue;
         }
         const bool new_file = piece.target.kind == TargetKind::missing;
         int error = 0;
-        if (create_temporary(piece.target.real_folder, piece.target.real_name, piece.target.permissions, new_file,
-                             held.settled, piece.temporary, error)) {
+        if (create_temporary(piece.target.real_folder, piece.target.permissions, new_file, piece.temporary, error)) {
             piece.had_permissions = !new_file;
             continue;
         }
-        discard_temporaries(plan, held.settled);
+        discard_temporaries(plan, false);
         if (!takes_no_new_files(error)) return i;
         for (Piece& each : plan.pieces) each.in_place = true;
         return std::nullopt;
@@ -116,11 +77,15 @@ Failure write_temporaries(SetPlan& plan, const SetWriter& write) {
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         TemporaryFile& temporary = plan.pieces[i].temporary;
         if (!temporary.stream) continue;
-        bool written = finish(temporary.stream, write(i, temporary.stream));
-        temporary.stream = nullptr;
-        if (!written) return i;
+        const bool written = write(i, temporary.stream);
+        if (!finish_temporary(temporary) || !written) return i;
     }
     return std::nullopt;
+}
+
+bool finish(std::FILE* stream, bool written) {
+    written = std::fflush(stream) == 0 && written;
+    return std::fclose(stream) == 0 && written;
 }
 
 // Only an existing file: the folder takes no new one.
@@ -141,31 +106,39 @@ bool rename_into_place(Piece& piece, bool settled) {
     const ReplaceTarget& target = piece.target;
     TemporaryFile& temporary = piece.temporary;
     if (temporary.folder != target.real_folder) return false;
-    std::string from = path_in(temporary.folder, temporary.name);
-    std::string to = path_in(target.real_folder, target.real_name);
+    const bool replacing = target.kind != TargetKind::missing;
     // The file was made by someone else since the temporary one was: its bits are the old ones.
-    if (!piece.had_permissions && target.kind != TargetKind::missing) ::chmod(from.c_str(), target.permissions);
-    bool renamed = change_folder({target.real_folder, target.real_name, temporary.name, settled},
-                                 [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
-    if (renamed) temporary = {};
-    return renamed;
+    if (replacing && !piece.had_permissions) ::fchmod(temporary.descriptor, target.permissions);
+    return put_temporary_in_place(temporary, target.real_name, replacing, settled);
+}
+
+std::vector<std::string> folders_of(const SetPlan& plan) {
+    std::vector<std::string> folders;
+    for (const Piece& piece : plan.pieces) {
+        folders.push_back(piece.target.folder);
+        folders.push_back(piece.target.real_folder);
+    }
+    return folders;
 }
 
 // Everything is looked up again under the locks: the names as they are now decide which
 // files are replaced, so a set another writer has just put in place, in whatever case, is
-// the one replaced.
+// the one replaced. When a link changed while the locks were taken, the folders looked at
+// are not all locked, and changes there do not count as settled.
 Failure put_in_place(SetPlan& plan, const SetWriter& write) {
-    Failure failure;
-    LockedSet held = lock_set(plan, FolderLockKind::exclusive, failure);
+    const std::vector<std::string> folders = folders_of(plan);
+    FolderLocks locks = lock_folders(folders);
+    Failure failure = find_targets(plan);
+    const bool settled = locks.all_held && folders_of(plan) == folders;
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
         if (piece.in_place && !write_in_place(piece.target, i, write)) failure = i;
     }
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
-        if (!piece.in_place && !rename_into_place(piece, held.settled)) failure = i;
+        if (!piece.in_place && !rename_into_place(piece, settled)) failure = i;
     }
-    if (failure) discard_temporaries(plan, held.settled);
+    if (failure) discard_temporaries(plan, settled);
     return failure;
 }
 

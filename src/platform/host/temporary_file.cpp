@@ -14,8 +14,6 @@
 
 namespace {
 
-// Long enough to tell whose it is, short enough to fit beside any name the host allows.
-constexpr std::size_t kept_name_bytes = 40;
 constexpr int attempts = 100;
 
 std::atomic<std::uint64_t> made_count{0};
@@ -39,48 +37,144 @@ std::string hex(std::uint64_t value) {
 }
 
 // Hidden, and ending in ".tmp", so it is never listed as a picture or a settings file.
-std::string temporary_name(const std::string& beside) {
+std::string temporary_name() {
     std::uint64_t count = made_count++;
-    return "." + beside.substr(0, kept_name_bytes) + "." + std::to_string(::getpid()) + "-" + hex(count) + "-" +
+    return ".dotweave-" + std::to_string(::getpid()) + "-" + hex(count) + "-" +
            hex((process_salt() ^ (count * 0x9E3779B97F4A7C15ull)) & 0xFFFFFFFFull) + ".tmp";
 }
 
-int open_exclusive(const std::string& path, mode_t mode) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+// An unnamed file is given its name through /proc, which needs no privilege.
+std::string descriptor_path(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+bool can_name_unnamed_files() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
 }
 
-}  // namespace
+int open_unnamed(const std::string& folder, mode_t mode) {
+    if (!can_name_unnamed_files()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
 
-bool create_temporary(const std::string& folder, const std::string& beside, mode_t permissions, bool new_file,
-                      bool settled, TemporaryFile& made, int& error) {
+// What the host answers when it cannot make unnamed files (in this file system).
+bool unnamed_unsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+int open_named(const std::string& folder, mode_t mode, std::string& name, int& error) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::string name = temporary_name(beside);
+        name = temporary_name();
         int descriptor = -1;
-        // Made private and given the old file's bits at once, so the new contents are never
-        // open to more readers than the old.
-        change_folder({folder, name, "", settled}, [&] {
-            descriptor = open_exclusive(path_in(folder, name), new_file ? 0666 : 0600);
+        std::string path = path_in(folder, name);
+        change_folder({folder, name, "", false}, [&] {
+            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
             error = errno;
             return descriptor >= 0;
         });
-        if (descriptor < 0) {
-            if (error == EEXIST) continue;
-            return false;
-        }
-        std::FILE* stream = nullptr;
-        if ((new_file || ::fchmod(descriptor, permissions) == 0) && (stream = ::fdopen(descriptor, "wb"))) {
-            made = {folder, name, stream};
+        if (descriptor >= 0 || error != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
+// A name of its own beside the others, for a file that is to replace one.
+bool link_under_new_name(TemporaryFile& file, bool settled) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string name = temporary_name();
+        std::string path = path_in(file.folder, name);
+        int error = 0;
+        bool linked = change_folder({file.folder, name, "", settled}, [&] {
+            bool done = ::linkat(AT_FDCWD, descriptor_path(file.descriptor).c_str(), AT_FDCWD, path.c_str(),
+                                 AT_SYMLINK_FOLLOW) == 0;
+            error = errno;
+            return done;
+        });
+        if (linked) {
+            file.name = name;
             return true;
         }
-        error = errno;
-        ::close(descriptor);
-        delete_temporary({folder, name, nullptr}, settled);
-        return false;
+        if (error != EEXIST) return false;
     }
     return false;
 }
 
-void delete_temporary(const TemporaryFile& file, bool settled) {
+// A new name is made in one step, and fails rather than replace a file made meanwhile.
+bool link_as(TemporaryFile& file, const std::string& name, bool settled, int& error) {
+    std::string path = path_in(file.folder, name);
+    return change_folder({file.folder, name, "", settled}, [&] {
+        bool done = ::linkat(AT_FDCWD, descriptor_path(file.descriptor).c_str(), AT_FDCWD, path.c_str(),
+                             AT_SYMLINK_FOLLOW) == 0;
+        error = errno;
+        return done;
+    });
+}
+
+bool rename_as(TemporaryFile& file, const std::string& name, bool settled) {
+    std::string from = path_in(file.folder, file.name);
+    std::string to = path_in(file.folder, name);
+    return change_folder({file.folder, name, file.name, settled},
+                         [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
+}
+
+void close_descriptor(TemporaryFile& file) {
+    if (file.stream) std::fclose(file.stream);
+    if (file.descriptor >= 0) ::close(file.descriptor);
+    file.stream = nullptr;
+    file.descriptor = -1;
+}
+
+}  // namespace
+
+bool create_temporary(const std::string& folder, mode_t permissions, bool new_file, TemporaryFile& made, int& error) {
+    // Made private and given the old file's bits at once, so the new contents are never
+    // open to more readers than the old.
+    const mode_t mode = new_file ? 0666 : 0600;
+    TemporaryFile file{folder, "", open_unnamed(folder, mode), nullptr};
+    error = errno;
+    if (file.descriptor < 0 && unnamed_unsupported(error)) file.descriptor = open_named(folder, mode, file.name, error);
+    if (file.descriptor < 0) return false;
+    // The stream writes through a descriptor of its own, so the file stays open once it is closed.
+    int writing = -1;
+    if ((new_file || ::fchmod(file.descriptor, permissions) == 0) && (writing = ::dup(file.descriptor)) >= 0 &&
+        (file.stream = ::fdopen(writing, "wb"))) {
+        made = file;
+        return true;
+    }
+    error = errno;
+    if (writing >= 0) ::close(writing);
+    discard_temporary(file, false);
+    return false;
+}
+
+bool finish_temporary(TemporaryFile& file) {
+    std::FILE* stream = file.stream;
+    file.stream = nullptr;
+    if (!stream) return false;
+    bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+    return std::fclose(stream) == 0 && written;
+}
+
+// A file that replaces another is linked under a name of its own first: only a rename
+// replaces a file in one step.
+bool put_temporary_in_place(TemporaryFile& file, const std::string& name, bool replacing, bool settled) {
+    if (file.name.empty()) {
+        int error = EEXIST;
+        if (!replacing && link_as(file, name, settled, error)) {
+            close_descriptor(file);
+            return true;
+        }
+        if (error != EEXIST || !link_under_new_name(file, settled)) return false;
+    }
+    if (!rename_as(file, name, settled)) return false;
+    file.name.clear();
+    close_descriptor(file);
+    return true;
+}
+
+void discard_temporary(TemporaryFile& file, bool settled) {
+    close_descriptor(file);
+    if (file.name.empty()) return;
     std::string path = path_in(file.folder, file.name);
     change_folder({file.folder, "", file.name, settled}, [&] { return ::unlink(path.c_str()) == 0; });
+    file.name.clear();
 }

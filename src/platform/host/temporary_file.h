@@ -1,6 +1,9 @@
-// New files beside the ones they are to replace, under hidden names no one else uses (this
-// process's id, a count and a random number), made exclusively: nothing already there, be it
-// a user's file, a link or another writer's temporary file, is ever opened or replaced.
+// New files beside the ones they are to replace, made so that nothing already there (a
+// user's file, a link, another writer's temporary file) is ever opened or replaced. Where
+// the host can, the file has no name at all until it is put in place, so the folder does not
+// change while it is written and nothing is left behind if the process dies; elsewhere it
+// gets a hidden name no one else uses (this process's id, a count and a random number) and
+// is made exclusively.
 #pragma once
 
 #include <sys/types.h>
@@ -10,15 +13,22 @@
 
 struct TemporaryFile {
     std::string folder;
-    std::string name;
-    std::FILE* stream = nullptr;   // open for writing
+    std::string name;              // "" while it has no name
+    int descriptor = -1;           // kept open until the file is in place
+    std::FILE* stream = nullptr;   // open for writing until the contents are complete
 };
 
 // The file gets `permissions` (those of the file it replaces), or with `new_file` what the
-// umask leaves of 0666, as any new file. `settled`: the caller holds the folder's lock.
-// False, with `error` the host's errno, when none can be made there.
-bool create_temporary(const std::string& folder, const std::string& beside, mode_t permissions, bool new_file,
-                      bool settled, TemporaryFile& made, int& error);
+// umask leaves of 0666, as any new file. False, with `error` the host's errno, when none can
+// be made in `folder`.
+bool create_temporary(const std::string& folder, mode_t permissions, bool new_file, TemporaryFile& made, int& error);
 
-// Deletes a temporary file this process made (its stream already closed).
-void delete_temporary(const TemporaryFile& file, bool settled);
+// Ends the writing: false when the contents could not all be written.
+bool finish_temporary(TemporaryFile& file);
+
+// Gives the complete file the name `name` in its folder, in one step, replacing the file of
+// that name when `replacing`. `settled`: the caller holds the folder's lock (folder_index.h).
+bool put_temporary_in_place(TemporaryFile& file, const std::string& name, bool replacing, bool settled);
+
+// Lets go of a temporary file this process made, and deletes it if it has a name.
+void discard_temporary(TemporaryFile& file, bool settled);
