@@ -2,6 +2,7 @@
 #include "dos.h"
 #include "dos_internal.h"
 #include "platform/host/replace_file.h"
+#include "platform/host/sjis.h"
 
 namespace {
 
@@ -27,9 +28,12 @@ bool give_back(int handle) {
 std::optional<std::string> host_path_to_write(const std::string& path) {
     std::optional<DosName> name = parse_dos_name(path);
     if (!name || name->components.empty() || !dos_touch_drive(name->drive)) return std::nullopt;
-    HostName host = find_on_host(*name);
-    if (!host.convertible) return std::nullopt;
-    return host.host_path;
+    std::optional<std::string> file_name = sjis_to_utf8(name->components.back());
+    if (!file_name || file_name->empty() || file_name->find('/') != std::string::npos) return std::nullopt;
+    name->components.pop_back();
+    HostName folder = find_on_host(*name);
+    if (!folder.convertible) return std::nullopt;
+    return folder.host_path == "/" ? "/" + *file_name : folder.host_path + "/" + *file_name;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct Piece {
     TemporaryFile temporary;        // none when the file is written in place
     bool in_place = false;
     bool had_permissions = false;   // the temporary file has the target's bits
+    int replaced_file = -1;         // held open until the locks are let go
 };
 
 struct SetPlan {
@@ -36,9 +37,11 @@ bool replaceable(const ReplaceTarget& target, const ReplaceOptions& options) {
     return !(options.refuse_read_only && read_only);
 }
 
-Failure find_targets(SetPlan& plan) {
+// `case_blind` only under the locks: a listing looked at while other writers change the
+// folder would have to be made again.
+Failure find_targets(SetPlan& plan, bool case_blind) {
     for (std::size_t i = 0; i < plan.paths.size(); ++i) {
-        std::optional<ReplaceTarget> target = find_replace_target(plan.paths[i], plan.options.case_blind);
+        std::optional<ReplaceTarget> target = find_replace_target(plan.paths[i], case_blind);
         if (!target || !replaceable(*target, plan.options)) return i;
         plan.pieces[i].target = std::move(*target);
     }
@@ -52,7 +55,7 @@ void discard_temporaries(SetPlan& plan, bool settled) {
 // A temporary file beside every file; a device is written as DOS writes to one, where it
 // is, and in a folder that takes no new files every file is.
 Failure make_temporaries(SetPlan& plan) {
-    if (Failure failure = find_targets(plan)) return failure;
+    if (Failure failure = find_targets(plan, false)) return failure;
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
         if (piece.target.kind == TargetKind::device) {
@@ -88,9 +91,7 @@ bool finish(std::FILE* stream, bool written) {
     return std::fclose(stream) == 0 && written;
 }
 
-// Only an existing file: the folder takes no new one.
 bool write_in_place(const ReplaceTarget& target, std::size_t file, const SetWriter& write) {
-    if (target.kind == TargetKind::missing) return false;
     std::string path = path_in(target.real_folder, target.real_name);
     int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) return false;
@@ -102,14 +103,21 @@ bool write_in_place(const ReplaceTarget& target, std::size_t file, const SetWrit
     return finish(stream, write(file, stream));
 }
 
+// The file may lie elsewhere than it seemed before the locks were taken (a name in another
+// case, a link): on the same file system it still goes there in one step.
 bool rename_into_place(Piece& piece, bool settled) {
     const ReplaceTarget& target = piece.target;
     TemporaryFile& temporary = piece.temporary;
-    if (temporary.folder != target.real_folder) return false;
     const bool replacing = target.kind != TargetKind::missing;
     // The file was made by someone else since the temporary one was: its bits are the old ones.
     if (replacing && !piece.had_permissions) ::fchmod(temporary.descriptor, target.permissions);
-    return put_temporary_in_place(temporary, target.real_name, replacing, settled);
+    // Freeing the replaced file's blocks is slow; while it is held open that waits until the
+    // folder is let go, rather than holding up every other writer there.
+    if (replacing) {
+        std::string path = path_in(target.real_folder, target.real_name);
+        piece.replaced_file = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return put_temporary_in_place(temporary, target.real_folder, target.real_name, replacing, settled);
 }
 
 std::vector<std::string> folders_of(const SetPlan& plan) {
@@ -128,8 +136,13 @@ std::vector<std::string> folders_of(const SetPlan& plan) {
 Failure put_in_place(SetPlan& plan, const SetWriter& write) {
     const std::vector<std::string> folders = folders_of(plan);
     FolderLocks locks = lock_folders(folders);
-    Failure failure = find_targets(plan);
+    Failure failure = find_targets(plan, plan.options.case_blind);
     const bool settled = locks.all_held && folders_of(plan) == folders;
+    // Where the folder takes no new files, every file must be there before any is written.
+    for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
+        const Piece& piece = plan.pieces[i];
+        if (piece.in_place && piece.target.kind == TargetKind::missing) failure = i;
+    }
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
         if (piece.in_place && !write_in_place(piece.target, i, write)) failure = i;
@@ -151,6 +164,9 @@ std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, 
     if (!failure) failure = write_temporaries(plan, write);
     if (!failure) failure = put_in_place(plan, write);
     discard_temporaries(plan, false);
+    for (Piece& piece : plan.pieces) {
+        if (piece.replaced_file >= 0) ::close(piece.replaced_file);
+    }
     return failure;
 }
 

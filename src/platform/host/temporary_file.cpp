@@ -36,10 +36,15 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
+const std::string& process_id() {
+    static const std::string id = std::to_string(::getpid());
+    return id;
+}
+
 // Hidden, and ending in ".tmp", so it is never listed as a picture or a settings file.
 std::string temporary_name() {
     std::uint64_t count = made_count++;
-    return ".dotweave-" + std::to_string(::getpid()) + "-" + hex(count) + "-" +
+    return ".dotweave-" + process_id() + "-" + hex(count) + "-" +
            hex((process_salt() ^ (count * 0x9E3779B97F4A7C15ull)) & 0xFFFFFFFFull) + ".tmp";
 }
 
@@ -77,19 +82,20 @@ int open_named(const std::string& folder, mode_t mode, std::string& name, int& e
     return -1;
 }
 
-// A name of its own beside the others, for a file that is to replace one.
-bool link_under_new_name(TemporaryFile& file, bool settled) {
+// A name of its own in `folder`, for a file that is to replace one there.
+bool link_under_new_name(TemporaryFile& file, const std::string& folder, bool settled) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         std::string name = temporary_name();
-        std::string path = path_in(file.folder, name);
+        std::string path = path_in(folder, name);
         int error = 0;
-        bool linked = change_folder({file.folder, name, "", settled}, [&] {
+        bool linked = change_folder({folder, name, "", settled}, [&] {
             bool done = ::linkat(AT_FDCWD, descriptor_path(file.descriptor).c_str(), AT_FDCWD, path.c_str(),
                                  AT_SYMLINK_FOLLOW) == 0;
             error = errno;
             return done;
         });
         if (linked) {
+            file.folder = folder;
             file.name = name;
             return true;
         }
@@ -99,9 +105,9 @@ bool link_under_new_name(TemporaryFile& file, bool settled) {
 }
 
 // A new name is made in one step, and fails rather than replace a file made meanwhile.
-bool link_as(TemporaryFile& file, const std::string& name, bool settled, int& error) {
-    std::string path = path_in(file.folder, name);
-    return change_folder({file.folder, name, "", settled}, [&] {
+bool link_as(TemporaryFile& file, const std::string& folder, const std::string& name, bool settled, int& error) {
+    std::string path = path_in(folder, name);
+    return change_folder({folder, name, "", settled}, [&] {
         bool done = ::linkat(AT_FDCWD, descriptor_path(file.descriptor).c_str(), AT_FDCWD, path.c_str(),
                              AT_SYMLINK_FOLLOW) == 0;
         error = errno;
@@ -109,11 +115,14 @@ bool link_as(TemporaryFile& file, const std::string& name, bool settled, int& er
     });
 }
 
-bool rename_as(TemporaryFile& file, const std::string& name, bool settled) {
+bool rename_as(TemporaryFile& file, const std::string& folder, const std::string& name, bool settled) {
     std::string from = path_in(file.folder, file.name);
-    std::string to = path_in(file.folder, name);
-    return change_folder({file.folder, name, file.name, settled},
-                         [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
+    std::string to = path_in(folder, name);
+    if (folder != file.folder) {
+        forget_folder(file.folder);
+        return change_folder({folder, name, "", false}, [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
+    }
+    return change_folder({folder, name, file.name, settled}, [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
 }
 
 void close_descriptor(TemporaryFile& file) {
@@ -156,16 +165,17 @@ bool finish_temporary(TemporaryFile& file) {
 
 // A file that replaces another is linked under a name of its own first: only a rename
 // replaces a file in one step.
-bool put_temporary_in_place(TemporaryFile& file, const std::string& name, bool replacing, bool settled) {
+bool put_temporary_in_place(TemporaryFile& file, const std::string& folder, const std::string& name, bool replacing,
+                            bool settled) {
     if (file.name.empty()) {
         int error = EEXIST;
-        if (!replacing && link_as(file, name, settled, error)) {
+        if (!replacing && link_as(file, folder, name, settled, error)) {
             close_descriptor(file);
             return true;
         }
-        if (error != EEXIST || !link_under_new_name(file, settled)) return false;
+        if (error != EEXIST || !link_under_new_name(file, folder, settled)) return false;
     }
-    if (!rename_as(file, name, settled)) return false;
+    if (!rename_as(file, folder, name, settled)) return false;
     file.name.clear();
     close_descriptor(file);
     return true;

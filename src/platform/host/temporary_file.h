@@ -26,9 +26,11 @@ bool create_temporary(const std::string& folder, mode_t permissions, bool new_fi
 // Ends the writing: false when the contents could not all be written.
 bool finish_temporary(TemporaryFile& file);
 
-// Gives the complete file the name `name` in its folder, in one step, replacing the file of
-// that name when `replacing`. `settled`: the caller holds the folder's lock (folder_index.h).
-bool put_temporary_in_place(TemporaryFile& file, const std::string& name, bool replacing, bool settled);
+// Gives the complete file the name `name` in `folder` (of the same file system), in one step,
+// replacing the file of that name when `replacing`. `settled`: the caller holds the folder's
+// lock (folder_index.h).
+bool put_temporary_in_place(TemporaryFile& file, const std::string& folder, const std::string& name, bool replacing,
+                            bool settled);
 
 // Lets go of a temporary file this process made, and deletes it if it has a name.
 void discard_temporary(TemporaryFile& file, bool settled);
