@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/folder_lock.h"
 #include "program_run.h"
 #include "unprivileged.h"
 
@@ -197,11 +199,47 @@ TEST_F(ReplaceFiles, AFolderThatTakesNoNewFilesHasItsFilesWrittenWhereTheyAre) {
     ::chmod(locked.c_str(), 0755);
 }
 
+// Each set the folder holds, by its name folded to upper case: plane to contents.
+using FoundSets = std::map<std::string, std::map<std::string, std::string>>;
+
+FoundSets sets_in(const std::string& folder) {
+    FoundSets found;
+    for (const std::string& name : names_in(folder)) {
+        std::string base = name.substr(0, name.size() - 3);
+        std::transform(base.begin(), base.end(), base.begin(), ::toupper);
+        found[base][name.substr(name.size() - 3)] = read_file(folder + "/" + name);
+    }
+    return found;
+}
+
+// A set holds one writer's picture of one round in all four planes, under one spelling.
+bool whole(const std::map<std::string, std::string>& set, const std::vector<std::string>& planes) {
+    if (set.size() != planes.size()) return false;
+    const std::string& first = set.begin()->second;
+    const std::string picture = first.substr(0, first.rfind(' '));
+    for (std::size_t p = 0; p < planes.size(); ++p) {
+        auto plane = set.find(planes[p]);
+        if (plane == set.end() || plane->second != picture + " " + std::to_string(p)) return false;
+    }
+    return true;
+}
+
 // Threads of one process, each putting its own picture of the same sets in place again and
-// again: every set ends as one writer's, whole, and no writer's temporary file is left.
+// again, some spelling the names in lower case. A reader that takes the folder's lock as the
+// writers do never sees a set mixed or torn; at the end every set is one writer's, whole,
+// and no writer's temporary file is left.
 TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
     constexpr int writers = 4, rounds = 25, sets = 4;
-    const std::vector<std::string> planes{".B1", ".R1", ".G1", ".E1"};
+    const std::vector<std::string> planes{".B1", ".E1", ".G1", ".R1"};
+    std::atomic<bool> writing{true};
+    std::atomic<int> mixed{0}, looks{0};
+    std::thread reader([&] {
+        while (writing) {
+            FolderLocks locks = lock_folders({folder});
+            for (const auto& [base, set] : sets_in(folder)) mixed += !whole(set, planes);
+            ++looks;
+        }
+    });
     std::vector<std::thread> threads;
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&, w] {
@@ -209,7 +247,6 @@ TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
             options.case_blind = true;
             for (int r = 0; r < rounds; ++r) {
                 for (int s = 0; s < sets; ++s) {
-                    // Some writers spell the name in lower case: it is still one set.
                     std::string base = (w % 2 ? "set" : "SET") + std::to_string(s);
                     std::vector<std::string> paths;
                     for (const std::string& plane : planes) paths.push_back(path(base + plane));
@@ -219,20 +256,12 @@ TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
         });
     }
     for (std::thread& t : threads) t.join();
-    // One set per name whatever its case, each plane from the same writer's same round.
-    std::map<std::string, std::map<std::string, std::string>> found;   // folded base: plane: contents
-    for (const std::string& name : names_in(folder)) {
-        std::string base = name.substr(0, name.size() - 3);
-        std::transform(base.begin(), base.end(), base.begin(), ::toupper);
-        found[base][name.substr(name.size() - 3)] = read_file(path(name));
-    }
+    writing = false;
+    reader.join();
+    EXPECT_EQ(mixed, 0) << "in " << looks << " looks";
+    FoundSets found = sets_in(folder);
     EXPECT_EQ(found.size(), static_cast<std::size_t>(sets)) << "no other file is left";
-    for (const auto& [base, set] : found) {
-        ASSERT_EQ(set.size(), planes.size()) << base;
-        const std::string& first = set.at(planes[0]);
-        const std::string picture = first.substr(0, first.rfind(' '));
-        for (std::size_t p = 0; p < planes.size(); ++p) EXPECT_EQ(set.at(planes[p]), picture + " " + std::to_string(p)) << base;
-    }
+    for (const auto& [base, set] : found) EXPECT_TRUE(whole(set, planes)) << base;
 }
 
 }  // namespace

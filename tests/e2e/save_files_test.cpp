@@ -1,0 +1,218 @@
+// Saving through the real program where the disk is not a fresh folder: sets that are partly
+// there, names DOS could not make, files that lie beside the set or are links, permission
+// bits, and settings files that are not what they seem.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "program_run.h"
+#include "settings_samples.h"
+#include "snapshot_text.h"
+#include "stereo/depth_settings.h"
+#include "stereo/stereogram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const extensions[] = {".B1", ".R1", ".G1", ".E1"};
+
+int source_index(int x, int y) {
+    int dx = x - 320, dy = y - 200;
+    return dx * dx + dy * dy < 110 * 110 ? 13 : (x / 64) % 16;
+}
+
+std::vector<std::string> source_planes() {
+    std::vector<std::string> planes(4, std::string(plane_visible_bytes, '\0'));
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x) {
+            for (int p = 0; p < 4; ++p) {
+                if (source_index(x, y) >> p & 1) planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+            }
+        }
+    }
+    return planes;
+}
+
+// The planes the generator makes of the source under `settings`, in this process.
+std::vector<std::string> expected_stereogram(const DepthSettings& settings = DepthSettings{}) {
+    reset_machine();
+    std::vector<std::string> source = source_planes();
+    for (int p = 0; p < 4; ++p) std::copy(source[p].begin(), source[p].end(), machine().graphics.pages[0][p].begin());
+    depth_settings() = settings;
+    make_stereogram();
+    std::vector<std::string> planes;
+    for (int p = 0; p < 4; ++p) {
+        const Plane& plane = machine().graphics.pages[1][p];
+        planes.emplace_back(plane.begin(), plane.begin() + plane_visible_bytes);
+    }
+    reset_depth_settings();
+    return planes;
+}
+
+std::set<std::string> listing(const std::string& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+mode_t permissions(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+bool shows(const ProgramResult& result, const std::string& snap, const std::string& text) {
+    for (const std::string& row : result.text_rows(snap)) {
+        if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct PictureRun {
+    ProgramResult result;
+    std::string directory;
+};
+
+// "-n" on the source picture, in a folder that `prepare` fills first.
+PictureRun run_on_picture(const std::string& keys, const std::function<void(const std::string&)>& prepare = {}) {
+    std::string pictures = make_temp_dir();
+    std::vector<std::string> planes = source_planes();
+    for (int p = 0; p < 4; ++p) write_file(pictures + "/SOURCE" + extensions[p], planes[p]);
+    PictureRun run;
+    run.directory = make_temp_dir();
+    if (prepare) prepare(run.directory);
+    ProgramRun program;
+    program.keys = keys;
+    program.arguments = {"-n"};
+    program.environment = {{"DOTWEAVE_SCREEN", pictures + "/SOURCE"}};
+    program.working_directory = run.directory;
+    run.result = run_program(program);
+    return run;
+}
+
+// Make, end the pause, and ask to save under `name`.
+std::string save_as(const std::string& name) {
+    std::string quoted;
+    for (char c : name) quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return "\"M\" Enter Space \"S\" Enter \"" + quoted + "\" Enter \"Y\" Enter ";
+}
+
+void expect_saved(const std::string& directory, const std::string& base,
+                  const std::vector<std::string>& expected = expected_stereogram()) {
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_TRUE(read_file(directory + "/" + base + extensions[p]) == expected[p]) << base << extensions[p];
+    }
+}
+
+TEST(SaveFiles, AnyPlaneOfTheSetBeingThereAsksBeforeItIsReplaced) {
+    const std::vector<std::vector<const char*>> present{{".R1", ".G1", ".E1"}, {".r1"}, {".G1"}, {".e1"}};
+    for (const std::vector<const char*>& planes : present) {
+        SCOPED_TRACE(planes.front());
+        PictureRun run = run_on_picture(save_as("OUT") + "snap question \"N\" Enter", [&](const std::string& d) {
+            for (const char* extension : planes) write_file(d + "/OUT" + extension, "old");
+        });
+        EXPECT_EQ(run.result.exit_code, 0);
+        EXPECT_TRUE(shows(run.result, "question", utf8(u8"OUTは既に存在します,上書しますか?")));
+        for (const char* extension : planes) EXPECT_EQ(read_file(run.directory + "/OUT" + extension), "old");
+        EXPECT_EQ(listing(run.directory).size(), planes.size() + 1) << "only @DEFAULT.RDS besides";
+    }
+}
+
+// As DOS would: the first plane's name in the message, and nothing written anywhere.
+TEST(SaveFiles, NamesNoDosPathCanHoldAreRefusedWithErrorFour) {
+    for (const std::string name : {"A:", "DEEP\\", "*", "OU?", "<", ">", "|", "\"Q\"", "MY PIC", " "}) {
+        SCOPED_TRACE(name);
+        PictureRun run = run_on_picture(save_as(name) + "snap error Enter",
+                                        [](const std::string& d) { fs::create_directory(d + "/DEEP"); });
+        EXPECT_EQ(run.result.exit_code, 0);
+        EXPECT_TRUE(shows(run.result, "error", " " + name + ".B1" + utf8(u8"をセーブできません ")));
+        EXPECT_EQ(listing(run.directory), (std::set<std::string>{"@DEFAULT.RDS", "DEEP"}));
+        EXPECT_TRUE(fs::is_empty(run.directory + "/DEEP"));
+    }
+    PictureRun run = run_on_picture(save_as("DEEP\\OK") + "snap after",
+                                    [](const std::string& d) { fs::create_directory(d + "/DEEP"); });
+    expect_saved(run.directory + "/DEEP", "OK");
+}
+
+// Files a user keeps under the names saves once wrote to first, read-only or a folder, are
+// neither replaced nor in the way.
+TEST(SaveFiles, FilesNamedLikeTemporaryOnesAreLeftAlone) {
+    PictureRun run = run_on_picture(save_as("OUT") + "snap after", [](const std::string& d) {
+        write_file(d + "/@DEFAULT.$RD", "my notes");
+        write_file(d + "/OUT.$B1", "mine");
+        ::chmod((d + "/OUT.$B1").c_str(), 0444);
+        fs::create_directory(d + "/OUT.$E1");
+    });
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_FALSE(shows(run.result, "after", utf8(u8"セーブできません")));
+    expect_saved(run.directory, "OUT");
+    EXPECT_EQ(read_file(run.directory + "/@DEFAULT.$RD"), "my notes");
+    EXPECT_EQ(read_file(run.directory + "/OUT.$B1"), "mine");
+    EXPECT_TRUE(fs::is_directory(run.directory + "/OUT.$E1"));
+    EXPECT_EQ(listing(run.directory), (std::set<std::string>{"@DEFAULT.RDS", "@DEFAULT.$RD", "OUT.$B1", "OUT.$E1",
+                                                             "OUT.B1", "OUT.R1", "OUT.G1", "OUT.E1"}));
+}
+
+TEST(SaveFiles, LinksAreWrittenThroughAndPermissionBitsKept) {
+    const std::string elsewhere = make_temp_dir();
+    write_file(elsewhere + "/shared.RDS", settings_text(reversed_mono_settings()));
+    write_file(elsewhere + "/OUT.G1", "old");
+    const mode_t bits[] = {0600, 0640, 0604, 0660};
+    PictureRun run = run_on_picture(save_as("OUT") + "\"Y\" Enter snap after", [&](const std::string& d) {
+        fs::create_symlink(elsewhere + "/shared.RDS", d + "/@DEFAULT.RDS");
+        for (int p = 0; p < 4; ++p) {
+            if (p == 2) {
+                fs::create_symlink("../" + fs::path(elsewhere).filename().string() + "/OUT.G1", d + "/OUT.G1");
+                continue;
+            }
+            write_file(d + "/OUT" + extensions[p], "old");
+            ::chmod((d + "/OUT" + extensions[p]).c_str(), bits[p]);
+        }
+    });
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_TRUE(fs::is_symlink(run.directory + "/@DEFAULT.RDS"));
+    EXPECT_TRUE(fs::is_symlink(run.directory + "/OUT.G1"));
+    EXPECT_EQ(read_file(elsewhere + "/shared.RDS"), settings_text(reversed_mono_settings()))
+        << "made with the linked file's conditions, and written back through the link";
+    expect_saved(run.directory, "OUT", expected_stereogram(reversed_mono_settings()));
+    for (int p : {0, 1, 3}) EXPECT_EQ(permissions(run.directory + "/OUT" + extensions[p]), bits[p]) << extensions[p];
+    EXPECT_EQ(listing(elsewhere), (std::set<std::string>{"shared.RDS", "OUT.G1"}));
+}
+
+// What "@DEFAULT.RDS" holds decides the conditions the stereogram is made under.
+TEST(SaveFiles, SettingsFilesThatAreNotTextGiveTheDefaultsAndLongLinesAreOneValue) {
+    const std::string reversed = settings_text(reversed_mono_settings());
+    std::string long_line = reversed;
+    long_line.replace(0, 2, "15" + std::string(77, ' '));   // 79 characters before the line end
+    std::string with_nul = reversed;
+    with_nul.insert(with_nul.find("\r\n"), std::string("\0", 1));
+    struct Case {
+        const char* what;
+        std::string text;
+        DepthSettings expected;
+    };
+    const Case cases[] = {
+        {"a line of 79 characters", long_line, reversed_mono_settings()},
+        {"a line of 300 characters", reversed.substr(0, 2) + std::string(298, ' ') + reversed.substr(2),
+         reversed_mono_settings()},
+        {"a NUL after a value", with_nul, DepthSettings{}},
+        {"an escape sequence after the last line", reversed + "\x1b[2J", DepthSettings{}},
+        {"a final Ctrl-Z", reversed + "\x1a", reversed_mono_settings()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureRun run = run_on_picture(save_as("OUT") + "snap after",
+                                        [&](const std::string& d) { write_file(d + "/@DEFAULT.RDS", c.text); });
+        EXPECT_EQ(run.result.exit_code, 0);
+        expect_saved(run.directory, "OUT", expected_stereogram(c.expected));
+        EXPECT_EQ(read_file(run.directory + "/@DEFAULT.RDS"), settings_text(c.expected));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Case-blind lookups through the folder index: they find what is there now, whoever made it.
+#include "platform/host/folder_index.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderIndex : public ::testing::Test {
+protected:
+    void SetUp() override { folder = make_temp_dir(); }
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+    std::string folder;
+};
+
+TEST_F(FolderIndex, FindsTheFirstNameInByteOrderThatDiffersOnlyInCase) {
+    for (const char* name : {"scene.b1", "Scene.B1", "other", "\xC3\xA9t\xC3\xA9.b1"}) write_file(path(name), "x");
+    struct Case {
+        const char* asked;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"SCENE.B1", "Scene.B1"}, {"scene.b1", "Scene.B1"}, {"OTHER", "other"}, {"OTHERS", ""},
+        {"\xC3\xA9T\xC3\xA9.B1", "\xC3\xA9t\xC3\xA9.b1"},   // only ASCII letters fold
+        {"\xC3\x89T\xC3\x89.B1", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(find_case_blind(folder, c.asked), c.found) << c.asked;
+    EXPECT_EQ(find_case_blind(folder + "/missing", "x"), "");
+    EXPECT_EQ(find_case_blind(path("other"), "x"), "") << "a file is no folder";
+}
+
+// Made by another program, or by this one without a note: the next look sees it at once.
+TEST_F(FolderIndex, SeesChangesMadeBehindItsBack) {
+    write_file(path("first"), "x");
+    ASSERT_EQ(find_case_blind(folder, "FIRST"), "first");
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = "made" + std::to_string(i);
+        write_file(path(name), "x");
+        ASSERT_EQ(find_case_blind(folder, "MADE" + std::to_string(i)), name);
+        fs::remove(path(name));
+        ASSERT_EQ(find_case_blind(folder, "MADE" + std::to_string(i)), "");
+    }
+    fs::rename(folder, folder + ".moved");
+    fs::create_directory(folder);
+    EXPECT_EQ(find_case_blind(folder, "FIRST"), "") << "another folder under the same name";
+    fs::rename(folder + ".moved/first", path("First"));
+    EXPECT_EQ(find_case_blind(folder, "first"), "First");
+}
+
+TEST_F(FolderIndex, NotedChangesAreFoundAndOthersBeforeThemAreNotLost) {
+    write_file(path("a"), "x");
+    ASSERT_EQ(find_case_blind(folder, "A"), "a");
+    auto create = [&](const std::string& name) {
+        return change_folder({folder, name, "", true}, [&] {
+            std::FILE* file = std::fopen(path(name).c_str(), "w");
+            return file && std::fclose(file) == 0;
+        });
+    };
+    ASSERT_TRUE(create("Noted"));
+    EXPECT_EQ(find_case_blind(folder, "NOTED"), "Noted");
+    // Someone else's file, then a noted change: the listing was already out of date, so it
+    // is not taken as right.
+    write_file(path("theirs"), "x");
+    ASSERT_TRUE(create("mine"));
+    EXPECT_EQ(find_case_blind(folder, "THEIRS"), "theirs");
+    EXPECT_EQ(find_case_blind(folder, "MINE"), "mine");
+    ASSERT_TRUE(change_folder({folder, "", "mine", true}, [&] { return ::unlink(path("mine").c_str()) == 0; }));
+    EXPECT_EQ(find_case_blind(folder, "MINE"), "");
+    EXPECT_FALSE(change_folder({folder, "never", "", true}, [] { return false; }));
+    EXPECT_EQ(find_case_blind(folder, "NEVER"), "") << "a change that failed is not noted";
+}
+
+}  // namespace
