@@ -15,6 +15,8 @@
 #include <map>
 #include <vector>
 
+#include "unprivileged.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,6 +86,7 @@ Launch prepare(const ChildProgram& program, const ProgramResult& result, const s
         limit.rlim_cur = static_cast<rlim_t>(program.address_space_limit);
         setrlimit(RLIMIT_AS, &limit);
     }
+    if (program.unprivileged) drop_privileges();
     int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, 0);
     dup2(null_fd, 1);
@@ -142,6 +145,7 @@ ChildOutcome run_child(const ChildProgram& program) {
     result.working_directory = program.run.working_directory.empty() ? base + "/work" : program.run.working_directory;
     fs::create_directories(result.working_directory);
     write_file(base + "/keys.txt", program.run.keys);
+    if (program.unprivileged) open_to_nobody(result.snap_directory);
     const bool holding = !program.hold_at.empty();
     // A directory where the snapshot's picture goes: the picture cannot be written.
     if (holding) fs::create_directories(result.snap_directory + "/" + program.hold_at + ".png/held");

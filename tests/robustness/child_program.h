@@ -19,6 +19,9 @@ struct ChildProgram {
     // there while `while_held` runs (given the program's process id), and goes on only afterwards.
     std::string hold_at;
     std::function<void(int process_id)> while_held;
+    // Run where folder permissions hold even for root: as user nobody (unprivileged.h). The
+    // test lets nobody reach its folders.
+    bool unprivileged = false;
 };
 
 struct ChildOutcome {

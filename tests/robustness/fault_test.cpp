@@ -27,6 +27,7 @@ void write_old_set(const std::string& directory) {
 // The picture on the screen at start-up ("-n"), in a directory of its own.
 ProgramRun run_on_screen_picture(const std::string& keys, const std::string& directory) {
     std::string pictures = make_temp_dir();
+    ::chmod(pictures.c_str(), 0755);
     write_plane_set(pictures + "/SCREEN", disc_picture);
     ProgramRun run;
     run.keys = keys;
@@ -105,6 +106,47 @@ TEST(Faults, SaveThatFailsNamesThePlaneKeepsTheOldSetAndTheProgramGoesOn) {
             }
         }
         EXPECT_EQ(listing(directory), expected) << "nothing is left beside the files";
+    }
+}
+
+// Files that may be written in a folder that takes no new ones: the set is written where it
+// is, as a plain overwrite would; a plane that is not there cannot be, and nothing is written.
+TEST(Faults, AFolderThatTakesNoNewFilesHasItsSetWrittenWhereItIs) {
+    struct Case {
+        const char* what;
+        const char* missing;   // a plane of the old set that is not there
+    };
+    for (const Case& c : {Case{"the whole set there", nullptr}, Case{"no .E1", ".E1"}}) {
+        SCOPED_TRACE(c.what);
+        std::string directory = make_temp_dir();
+        write_old_set(directory);
+        if (c.missing) fs::remove(directory + "/OUT" + c.missing);
+        write_file(directory + "/@DEFAULT.RDS", "old conditions");
+        for (const auto& entry : fs::directory_iterator(directory)) ::chmod(entry.path().c_str(), 0666);
+        ::chmod(directory.c_str(), 0555);
+        const std::set<std::string> before = listing(directory);
+
+        ChildProgram program;
+        // An error box is closed before the second save.
+        program.run = run_on_screen_picture(std::string(R"("M" Enter Space "S" Enter "OUT" Enter "Y" Enter "Y" Enter)") +
+                                                " snap saved " + (c.missing ? "Enter Space " : "") +
+                                                R"("S" Enter "NEW" Enter "Y" Enter snap new)",
+                                            directory);
+        program.unprivileged = true;
+        ChildOutcome outcome = run_child(program);
+        const ProgramResult& result = outcome.result;
+        EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+        EXPECT_EQ(listing(directory), before) << "no file is made";
+        EXPECT_EQ(fs::file_size(directory + "/@DEFAULT.RDS"), 60u) << "making wrote the conditions in use";
+        if (c.missing) {
+            EXPECT_TRUE(snapshot_shows(result, "saved", u8" OUT.E1をセーブできません ")) << result.snapshot("saved");
+            for (const char* e : {".B1", ".R1", ".G1"}) EXPECT_EQ(read_file(directory + "/OUT" + e), old_plane(e)) << e;
+        } else {
+            EXPECT_FALSE(snapshot_shows(result, "saved", u8"エラー")) << result.snapshot("saved");
+            for (const char* e : extensions) EXPECT_EQ(fs::file_size(directory + "/OUT" + e), 32000u) << e;
+        }
+        EXPECT_TRUE(snapshot_shows(result, "new", u8" NEW.B1をセーブできません ")) << result.snapshot("new");
+        ::chmod(directory.c_str(), 0755);
     }
 }
 
