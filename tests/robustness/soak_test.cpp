@@ -54,11 +54,13 @@ std::string keys_to_choose(const std::string& name, std::vector<std::string> pic
     return keys;
 }
 
-// After `look_at` cycles the program is held at snapshot "look".
+// After `look_at` cycles the program is held at snapshot "look". The held snapshot's picture
+// is refused before it is drawn, so one is written whole first: the first figure then holds
+// what writing a snapshot takes, as the end (snapshot "end") does.
 std::string session_keys(const std::vector<std::string>& samples, int cycles, int look_at) {
     std::vector<std::string> listed = samples;
     listed.push_back(saved_name);
-    std::string keys;
+    std::string keys = "snap start\n";
     for (int cycle = 0; cycle < cycles; ++cycle) {
         if (cycle == look_at) keys += "snap look\n";
         const std::string& sample = samples[cycle % samples.size()];
