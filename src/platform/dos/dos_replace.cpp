@@ -23,17 +23,28 @@ bool give_back(int handle) {
     return written;
 }
 
+// The files of a set lie in one folder, found once.
+struct FolderFound {
+    int drive = 0;
+    std::vector<std::string> components;
+    std::optional<std::string> host_path;
+};
+
 // The directories are found as every DOS name is, case-blind; the file's own name is
 // matched case-blind by the replace, while no other writer can change the folder.
-std::optional<std::string> host_path_to_write(const std::string& path) {
+std::optional<std::string> host_path_to_write(const std::string& path, FolderFound& last) {
     std::optional<DosName> name = parse_dos_name(path);
-    if (!name || name->components.empty() || !dos_touch_drive(name->drive)) return std::nullopt;
+    if (!name || name->components.empty()) return std::nullopt;
     std::optional<std::string> file_name = sjis_to_utf8(name->components.back());
     if (!file_name || file_name->empty() || file_name->find('/') != std::string::npos) return std::nullopt;
     name->components.pop_back();
-    HostName folder = find_on_host(*name);
-    if (!folder.convertible) return std::nullopt;
-    return folder.host_path == "/" ? "/" + *file_name : folder.host_path + "/" + *file_name;
+    if (name->drive != last.drive || name->components != last.components) {
+        if (!dos_touch_drive(name->drive)) return std::nullopt;
+        HostName folder = find_on_host(*name);
+        last = {name->drive, name->components, folder.convertible ? std::optional(folder.host_path) : std::nullopt};
+    }
+    if (!last.host_path) return std::nullopt;
+    return *last.host_path == "/" ? "/" + *file_name : *last.host_path + "/" + *file_name;
 }
 
 }  // namespace
@@ -41,8 +52,9 @@ std::optional<std::string> host_path_to_write(const std::string& path) {
 int dos_replace_files(const std::vector<std::string>& paths, bool text,
                       const std::function<bool(std::size_t file, int handle)>& write) {
     std::vector<std::string> host_paths;
+    FolderFound folder;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        std::optional<std::string> host_path = host_path_to_write(paths[i]);
+        std::optional<std::string> host_path = host_path_to_write(paths[i], folder);
         if (!host_path) return static_cast<int>(i);
         host_paths.push_back(std::move(*host_path));
     }

@@ -76,7 +76,9 @@ FolderLocks::~FolderLocks() {
     }
 }
 
-FolderLocks lock_folders(const std::vector<std::string>& folders) {
+FolderLocks lock_folders(std::vector<std::string> folders) {
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     FolderLocks locks;
     std::vector<OpenFolder> open;
     for (const std::string& folder : folders) {

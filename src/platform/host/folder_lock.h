@@ -28,5 +28,5 @@ struct FolderLocks {
 };
 
 // Takes the folders' locks in one order that every writer uses, so no two wait on each other;
-// a folder named twice is locked once. Waits while another writer holds one.
-FolderLocks lock_folders(const std::vector<std::string>& folders);
+// a folder named twice (under any path) is locked once. Waits while another writer holds one.
+FolderLocks lock_folders(std::vector<std::string> folders);

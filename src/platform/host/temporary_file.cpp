@@ -127,7 +127,7 @@ bool rename_as(TemporaryFile& file, const std::string& folder, const std::string
 
 void close_descriptor(TemporaryFile& file) {
     if (file.stream) std::fclose(file.stream);
-    if (file.descriptor >= 0) ::close(file.descriptor);
+    else if (file.descriptor >= 0) ::close(file.descriptor);
     file.stream = nullptr;
     file.descriptor = -1;
 }
@@ -142,25 +142,19 @@ bool create_temporary(const std::string& folder, mode_t permissions, bool new_fi
     error = errno;
     if (file.descriptor < 0 && unnamed_unsupported(error)) file.descriptor = open_named(folder, mode, file.name, error);
     if (file.descriptor < 0) return false;
-    // The stream writes through a descriptor of its own, so the file stays open once it is closed.
-    int writing = -1;
-    if ((new_file || ::fchmod(file.descriptor, permissions) == 0) && (writing = ::dup(file.descriptor)) >= 0 &&
-        (file.stream = ::fdopen(writing, "wb"))) {
+    if ((new_file || ::fchmod(file.descriptor, permissions) == 0) && (file.stream = ::fdopen(file.descriptor, "wb"))) {
         made = file;
         return true;
     }
     error = errno;
-    if (writing >= 0) ::close(writing);
     discard_temporary(file, false);
     return false;
 }
 
+// The stream stays open, and with it the file, until the file is in place: its descriptor
+// is what gives a nameless file its name.
 bool finish_temporary(TemporaryFile& file) {
-    std::FILE* stream = file.stream;
-    file.stream = nullptr;
-    if (!stream) return false;
-    bool written = std::fflush(stream) == 0 && !std::ferror(stream);
-    return std::fclose(stream) == 0 && written;
+    return file.stream && std::fflush(file.stream) == 0 && !std::ferror(file.stream);
 }
 
 // A file that replaces another is linked under a name of its own first: only a rename

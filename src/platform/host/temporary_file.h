@@ -14,8 +14,8 @@
 struct TemporaryFile {
     std::string folder;
     std::string name;              // "" while it has no name
-    int descriptor = -1;           // kept open until the file is in place
-    std::FILE* stream = nullptr;   // open for writing until the contents are complete
+    int descriptor = -1;           // the stream's, open until the file is in place
+    std::FILE* stream = nullptr;
 };
 
 // The file gets `permissions` (those of the file it replaces), or with `new_file` what the

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# How a batch of stereograms scales with its size, the size of the folder it writes into, and
+# the number of cores: dotweave-convert stereogram, plane sets in and out.
+#
+#   bench/batch_scaling.sh [RUNS]
+#
+# Each row is one case, the median of RUNS runs (default 3) of the whole process; "ratio" is
+# the time per picture against the first row's (goal: at most 1.5), or for the last row the
+# speed-up of all cores over one job (goal: at least 5). "calls" is the system calls a
+# picture, counted with strace -c over a run of its own (where strace is installed).
+#
+#   100 into an empty folder          the reference
+#   10000 into one folder             the batch and its folder grow together
+#   100 into a folder of 10000 files  a folder that is already full
+#   1000, one job / 1000, all cores   the same pictures with -j 1 and one job per core
+#
+# The inputs are hard links to one plane set, so reading them costs the same in every case.
+# DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs=${1:-3}
+build="${DOTWEAVE_BUILD_DIR:-$root/build}"
+case $build in /*) ;; *) build="$root/$build" ;; esac
+
+convert="$build/tools/dotweave-convert"
+if [ ! -x "$convert" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target dotweave-convert >/dev/null
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-batch-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# 10000 input sets and 10000 other files, made without a process a file (perl is always there).
+mkdir in full
+cp "$root"/samples/DISC.{B1,R1,G1,E1} .
+perl -e 'for my $i (1..10000) { for my $e ("B1","R1","G1","E1") {
+           link("DISC.$e", sprintf("in/P%05d.$e", $i)) or die "link: $!" } }
+         for my $i (1..10000) { open(my $f, ">", sprintf("full/OLD%05d.B1", $i)) or die "open: $!" }'
+
+inputs() {   # the first N input sets
+  local i
+  for ((i = 1; i <= $1; i++)); do printf 'in/P%05d\n' "$i"; done
+}
+
+# Microseconds of one batch of N pictures into a folder "out" with JOBS; the folder is
+# made afresh from TEMPLATE (empty when none) first. JOBS "all": one per core.
+run_once() {   # N JOBS TEMPLATE
+  rm -rf out
+  if [ -n "$3" ]; then cp -al "$3" out; else mkdir out; fi
+  local start end list
+  mapfile -t list < <(inputs "$1")
+  start=$(date +%s%N)
+  if [ "$2" = all ]; then "$convert" stereogram -o out "${list[@]}" >/dev/null
+  else "$convert" stereogram -o out -j "$2" "${list[@]}" >/dev/null; fi
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
+median_us() {   # N JOBS TEMPLATE
+  local times=() r
+  for ((r = 0; r < runs; r++)); do times+=("$(run_once "$@")"); done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+calls_per_picture() {   # N TEMPLATE
+  command -v strace >/dev/null || { echo "-"; return; }
+  rm -rf out
+  if [ -n "$2" ]; then cp -al "$2" out; else mkdir out; fi
+  local list
+  mapfile -t list < <(inputs "$1")
+  strace -f -c -o strace.txt "$convert" stereogram -o out -j 1 "${list[@]}" >/dev/null
+  awk -v n="$1" '$NF == "total" { printf "%d", $(NF - 2) / n }' strace.txt
+}
+
+cores=$(nproc)
+printf '%-34s %8s %5s %9s %11s %6s %6s\n' case pictures jobs seconds ms/picture ratio calls
+row() {   # NAME N JOBS MICROSECONDS RATIO CALLS
+  awk -v name="$1" -v n="$2" -v jobs="$3" -v us="$4" -v ratio="$5" -v calls="$6" 'BEGIN {
+    printf "%-34s %8d %5s %9.3f %11.3f %6s %6s\n", name, n, jobs, us / 1e6, us / 1e3 / n, ratio, calls }'
+}
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+empty=$(median_us 100 1 "")
+row "100 into an empty folder" 100 1 "$empty" 1.00 "$(calls_per_picture 100 "")"
+grown=$(median_us 10000 1 "")
+row "10000 into one folder" 10000 1 "$grown" "$(ratio_of "$((grown / 100))" "$empty")" -
+crowded=$(median_us 100 1 full)
+row "100 into a folder of 10000 files" 100 1 "$crowded" "$(ratio_of "$crowded" "$empty")" \
+  "$(calls_per_picture 100 full)"
+one=$(median_us 1000 1 "")
+row "1000, one job" 1000 1 "$one" "$(ratio_of "$((one / 10))" "$empty")" -
+all=$(median_us 1000 all "")
+row "1000, all cores" 1000 "$cores" "$all" "x$(ratio_of "$one" "$all")" -
