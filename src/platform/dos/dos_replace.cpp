@@ -9,7 +9,9 @@ namespace {
 // The writer sees a DOS handle on the temporary file; the replace owns and closes the stream.
 int lend_stream(std::FILE* stream, bool text) {
     DosFileSlot slot;
-    slot.stream = std::shared_ptr<std::FILE>(stream, DosStreamCloser{false});
+    DosStreamCloser borrowed;
+    borrowed.armed = false;
+    slot.stream = std::shared_ptr<std::FILE>(stream, borrowed);
     slot.text = text;
     slot.writing = true;
     return dos_store_slot(std::move(slot));
