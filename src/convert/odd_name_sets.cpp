@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <vector>
 
 #include "files/plane_files.h"
-#include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
+#include "platform/host/replace_file.h"
 #include "platform/machine.h"
-#include "shell/error_report.h"
 
 namespace fs = std::filesystem;
 
@@ -32,20 +31,6 @@ bool read_plane(const std::string& path, uint8_t* plane) {
     return true;
 }
 
-// A name in the folder that no file of a plane set has, whatever the case.
-std::string unused_stand_in() {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    for (;;) {
-        char name[16];
-        std::snprintf(name, sizeof name, "A:\\~DW%05X", static_cast<unsigned>(random() & 0xFFFFF));
-        bool used = false;
-        for (const char* extension : plane_extensions) {
-            used = used || dos_get_attributes(name + std::string(extension)) >= 0;
-        }
-        if (!used) return name;
-    }
-}
-
 }  // namespace
 
 bool read_odd_name_set(const DosPlace& place, std::string& failed) {
@@ -59,24 +44,19 @@ bool read_odd_name_set(const DosPlace& place, std::string& failed) {
     return true;
 }
 
+// Through the replace every set goes through, by host path: the planes are matched
+// case-blind, a read-only one is refused, and the set is put in place whole.
 bool write_odd_name_set(const DosPlace& place, std::string& failed) {
-    mount(place);
-    std::string stand_in = unused_stand_in();
-    error_subject().clear();
-    if (save_picture(stand_in) != 0) {
-        const std::string& subject = error_subject();
-        failed = subject.size() >= 3 ? subject.substr(subject.size() - 3) : plane_extensions[0];
-        return false;
-    }
-    for (int plane = 0; plane < plane_count; ++plane) {
-        std::string from = dos_to_host_path(stand_in + plane_extensions[plane]);
-        std::error_code error;
-        fs::rename(from, fs::path(place.folder) / (place.name + plane_extensions[plane]), error);
-        if (error) {
-            failed = plane_extensions[plane];
-            for (int rest = plane; rest < plane_count; ++rest) dos_delete(stand_in + plane_extensions[rest]);
-            return false;
-        }
-    }
-    return true;
+    std::vector<std::string> paths;
+    for (const char* extension : plane_extensions) paths.push_back((fs::path(place.folder) / (place.name + extension)).string());
+    ReplaceOptions options;
+    options.case_blind = true;
+    options.refuse_read_only = true;
+    std::optional<std::size_t> plane = replace_files(paths, options, [](std::size_t plane, std::FILE* stream) {
+        const uint8_t* memory = gk_plane_memory(static_cast<int>(plane));
+        return std::fwrite(memory, 1, plane_visible_bytes, stream) == plane_visible_bytes;
+    });
+    if (!plane) return true;
+    failed = plane_extensions[*plane];
+    return false;
 }

@@ -1,7 +1,7 @@
 // Plane sets whose base name has no DOS spelling, so the DOS layer cannot name them (the
 // program's file selector never lists them, but the companion still reads and writes them):
-// read straight from the host, written through the DOS layer under a stand-in name that is
-// renamed afterwards. On the page selected for drawing.
+// read and written straight on the host, written through the same all-or-nothing replace as
+// every other set. On the page selected for drawing.
 #pragma once
 
 #include <string>
