@@ -2,7 +2,7 @@
 # How a batch of stereograms scales with its size, the size of the folder it writes into, and
 # the number of cores: dotweave-convert stereogram, plane sets in and out.
 #
-#   bench/batch_scaling.sh [RUNS]
+#   bench/batch_scaling.sh [--tsv] [RUNS]
 #
 # Each row is one case, the median of RUNS runs (default 3) of the whole process; "ratio" is
 # the time per picture against the first row's (goal: at most 1.5), or for the last row the
@@ -15,9 +15,13 @@
 #   1000, one job / 1000, all cores   the same pictures with -j 1 and one job per core
 #
 # The inputs are hard links to one plane set, so reading them costs the same in every case.
+# --tsv: the three goals alone, as bench/speed_table.sh takes them (what, ours, reference,
+# ratio, goal operator, goal bound, tab-separated).
 # DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+tsv=false
+if [ "${1:-}" = --tsv ]; then tsv=true; shift; fi
 runs=${1:-3}
 build="${DOTWEAVE_BUILD_DIR:-$root/build}"
 case $build in /*) ;; *) build="$root/$build" ;; esac
@@ -75,21 +79,36 @@ calls_per_picture() {   # N TEMPLATE
 }
 
 cores=$(nproc)
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+per_picture_ms() { awk -v us="$1" -v n="$2" 'BEGIN { printf "%.2f", us / 1e3 / n }'; }
+
+run_once 100 1 "" >/dev/null   # caches warm before the first figure
+empty=$(median_us 100 1 "")
+grown=$(median_us 10000 1 "")
+crowded=$(median_us 100 1 full)
+one=$(median_us 1000 1 "")
+all=$(median_us 1000 all "")
+
+if $tsv; then
+  reference="100 into an empty folder $(per_picture_ms "$empty" 100) ms"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' \
+    "batch: 10000 pictures into one folder, a picture" "$(per_picture_ms "$grown" 10000) ms" "$reference" \
+    "$(ratio_of "$((grown / 100))" "$empty")" "<=" 1.5 \
+    "batch: 100 pictures into a folder of 10000 files, a picture" "$(per_picture_ms "$crowded" 100) ms" \
+    "$reference" "$(ratio_of "$crowded" "$empty")" "<=" 1.5 \
+    "batch: 1000 pictures, all $cores cores against -j 1" "$(per_picture_ms "$all" 1000) ms a picture" \
+    "-j 1 $(per_picture_ms "$one" 1000) ms" "$(ratio_of "$one" "$all")" ">=" 5
+  exit 0
+fi
+
 printf '%-34s %8s %5s %9s %11s %6s %6s\n' case pictures jobs seconds ms/picture ratio calls
 row() {   # NAME N JOBS MICROSECONDS RATIO CALLS
   awk -v name="$1" -v n="$2" -v jobs="$3" -v us="$4" -v ratio="$5" -v calls="$6" 'BEGIN {
     printf "%-34s %8d %5s %9.3f %11.3f %6s %6s\n", name, n, jobs, us / 1e6, us / 1e3 / n, ratio, calls }'
 }
-ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
-empty=$(median_us 100 1 "")
 row "100 into an empty folder" 100 1 "$empty" 1.00 "$(calls_per_picture 100 "")"
-grown=$(median_us 10000 1 "")
 row "10000 into one folder" 10000 1 "$grown" "$(ratio_of "$((grown / 100))" "$empty")" -
-crowded=$(median_us 100 1 full)
 row "100 into a folder of 10000 files" 100 1 "$crowded" "$(ratio_of "$crowded" "$empty")" \
   "$(calls_per_picture 100 full)"
-one=$(median_us 1000 1 "")
 row "1000, one job" 1000 1 "$one" "$(ratio_of "$((one / 10))" "$empty")" -
-all=$(median_us 1000 all "")
 row "1000, all cores" 1000 "$cores" "$all" "x$(ratio_of "$one" "$all")" -
