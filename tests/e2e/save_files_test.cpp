@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/machine.h"
@@ -23,17 +24,21 @@ namespace fs = std::filesystem;
 
 const char* const extensions[] = {".B1", ".R1", ".G1", ".E1"};
 
+using Picture = int (*)(int x, int y);
+
 int source_index(int x, int y) {
     int dx = x - 320, dy = y - 200;
     return dx * dx + dy * dy < 110 * 110 ? 13 : (x / 64) % 16;
 }
 
-std::vector<std::string> source_planes() {
+int other_index(int x, int y) { return (x / 24 + y / 40) % 16; }
+
+std::vector<std::string> source_planes(Picture picture = source_index) {
     std::vector<std::string> planes(4, std::string(plane_visible_bytes, '\0'));
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
             for (int p = 0; p < 4; ++p) {
-                if (source_index(x, y) >> p & 1) planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+                if (picture(x, y) >> p & 1) planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
             }
         }
     }
@@ -41,9 +46,10 @@ std::vector<std::string> source_planes() {
 }
 
 // The planes the generator makes of the source under `settings`, in this process.
-std::vector<std::string> expected_stereogram(const DepthSettings& settings = DepthSettings{}) {
+std::vector<std::string> expected_stereogram(const DepthSettings& settings = DepthSettings{},
+                                             Picture picture = source_index) {
     reset_machine();
-    std::vector<std::string> source = source_planes();
+    std::vector<std::string> source = source_planes(picture);
     for (int p = 0; p < 4; ++p) std::copy(source[p].begin(), source[p].end(), machine().graphics.pages[0][p].begin());
     depth_settings() = settings;
     make_stereogram();
@@ -79,21 +85,26 @@ struct PictureRun {
     std::string directory;
 };
 
-// "-n" on the source picture, in a folder that `prepare` fills first.
-PictureRun run_on_picture(const std::string& keys, const std::function<void(const std::string&)>& prepare = {}) {
-    std::string pictures = make_temp_dir();
-    std::vector<std::string> planes = source_planes();
-    for (int p = 0; p < 4; ++p) write_file(pictures + "/SOURCE" + extensions[p], planes[p]);
-    PictureRun run;
-    run.directory = make_temp_dir();
-    if (prepare) prepare(run.directory);
+// "-n" on the picture SOURCE in `pictures`, working in `directory`.
+PictureRun run_in(const std::string& directory, const std::string& keys, const std::string& pictures) {
     ProgramRun program;
     program.keys = keys;
     program.arguments = {"-n"};
     program.environment = {{"DOTWEAVE_SCREEN", pictures + "/SOURCE"}};
-    program.working_directory = run.directory;
-    run.result = run_program(program);
-    return run;
+    program.working_directory = directory;
+    return {run_program(program), directory};
+}
+
+// "-n" on the source picture, in a folder that `prepare` fills first.
+PictureRun run_on_picture(const std::string& keys, const std::function<void(const std::string&)>& prepare = {},
+                          Picture picture = source_index) {
+    std::string pictures = make_temp_dir();
+    std::vector<std::string> planes = source_planes(picture);
+    for (int p = 0; p < 4; ++p) write_file(pictures + "/SOURCE" + extensions[p], planes[p]);
+    PictureRun run;
+    run.directory = make_temp_dir();
+    if (prepare) prepare(run.directory);
+    return run_in(run.directory, keys, pictures);
 }
 
 // Make, end the pause, and ask to save under `name`.
@@ -183,6 +194,38 @@ TEST(SaveFiles, LinksAreWrittenThroughAndPermissionBitsKept) {
     expect_saved(run.directory, "OUT", expected_stereogram(reversed_mono_settings()));
     for (int p : {0, 1, 3}) EXPECT_EQ(permissions(run.directory + "/OUT" + extensions[p]), bits[p]) << extensions[p];
     EXPECT_EQ(listing(elsewhere), (std::set<std::string>{"shared.RDS", "OUT.G1"}));
+}
+
+// Two programs saving one set over and over, each its own picture: the set ends as one of
+// them, whole, neither save fails, and nothing is left beside it.
+TEST(SaveFiles, TwoProgramsSavingOneSetAtOnce) {
+    const std::string directory = make_temp_dir();
+    const std::vector<std::string> theirs = expected_stereogram(DepthSettings{}, other_index);
+    for (int p = 0; p < 4; ++p) write_file(directory + "/OUT" + extensions[p], theirs[p]);   // every save asks twice
+    std::string keys = "\"M\" Enter Space\n";
+    for (int i = 0; i < 15; ++i) keys += "\"S\" Enter \"OUT\" Enter \"Y\" Enter \"Y\" Enter Space\n";
+    keys += "snap end\n";
+    const Picture pictures[] = {source_index, other_index};
+    PictureRun runs[2];
+    std::thread other([&] {
+        std::string folder = make_temp_dir();
+        std::vector<std::string> planes = source_planes(pictures[1]);
+        for (int p = 0; p < 4; ++p) write_file(folder + "/SOURCE" + extensions[p], planes[p]);
+        runs[1] = run_in(directory, keys, folder);
+    });
+    std::string folder = make_temp_dir();
+    std::vector<std::string> planes = source_planes(pictures[0]);
+    for (int p = 0; p < 4; ++p) write_file(folder + "/SOURCE" + extensions[p], planes[p]);
+    runs[0] = run_in(directory, keys, folder);
+    other.join();
+    for (const PictureRun& run : runs) {
+        EXPECT_EQ(run.result.exit_code, 0);
+        EXPECT_EQ(run.result.state("end", "bells"), "0") << "no save failed";
+    }
+    std::vector<std::string> saved;
+    for (int p = 0; p < 4; ++p) saved.push_back(read_file(directory + "/OUT" + extensions[p]));
+    EXPECT_TRUE(saved == expected_stereogram() || saved == theirs) << "the set is one program's picture, whole";
+    EXPECT_EQ(listing(directory), (std::set<std::string>{"@DEFAULT.RDS", "OUT.B1", "OUT.R1", "OUT.G1", "OUT.E1"}));
 }
 
 // What "@DEFAULT.RDS" holds decides the conditions the stereogram is made under.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -62,6 +63,9 @@ std::string make_temp_dir() {
     buffer.push_back('\0');
     char* made = mkdtemp(buffer.data());
     if (!made) return {};
+    // Tests run programs from several threads at once.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> guard(mutex);
     temp_dirs().push_back(made);
     return made;
 }
