@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -235,6 +236,19 @@ TEST(SaveFiles, SettingsFilesThatAreNotTextGiveTheDefaultsAndLongLinesAreOneValu
     long_line.replace(0, 2, "15" + std::string(77, ' '));   // 79 characters before the line end
     std::string with_nul = reversed;
     with_nul.insert(with_nul.find("\r\n"), std::string("\0", 1));
+    // A megabyte of noise whose lines never begin with a number, so each would read as 0.
+    std::string noise;
+    for (unsigned i = 0, x = 2718; i < (1u << 20); ++i) {
+        const char c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+        noise += std::string_view("0123456789+- \t").find(c) == std::string_view::npos ? c : '\x01';
+    }
+    // Words and empty lines still read as 0.
+    std::string words = reversed;
+    words.replace(0, 2, "");
+    words.replace(words.find("\r\n10\r\n") + 2, 2, "seven");
+    DepthSettings words_read = reversed_mono_settings();
+    words_read.layer_palette[0] = 0;
+    words_read.layer_palette[5] = 0;
     struct Case {
         const char* what;
         std::string text;
@@ -247,6 +261,8 @@ TEST(SaveFiles, SettingsFilesThatAreNotTextGiveTheDefaultsAndLongLinesAreOneValu
         {"a NUL after a value", with_nul, DepthSettings{}},
         {"an escape sequence after the last line", reversed + "\x1b[2J", DepthSettings{}},
         {"a final Ctrl-Z", reversed + "\x1a", reversed_mono_settings()},
+        {"a megabyte of noise", noise, DepthSettings{}},
+        {"a word and an empty line", words, words_read},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
