@@ -50,6 +50,11 @@ std::string render_batch_problem(const RenderBatch& batch) {
     if (batch.inputs.empty()) return "render needs a depth map";
     if (batch.output.empty()) return "render needs an output (-o FILE, or -o FOLDER for several depth maps)";
     if (batch.output == "-" && batch.inputs.size() > 1) return "-o - takes one depth map, not " + std::to_string(batch.inputs.size());
+    // render opens its depth maps and tile by name; "-" would be taken for a file of that name.
+    for (const std::string& input : batch.inputs) {
+        if (input == "-") return "a depth map for render cannot come from standard input (-)";
+    }
+    if (batch.settings.pattern == "-") return "--pattern cannot come from standard input (-)";
     return settings_problem(batch.settings);
 }
 

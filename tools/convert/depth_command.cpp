@@ -40,6 +40,7 @@ std::string check_depth(const TextDepthOptions& options, const std::vector<std::
     if (!operands.empty()) return "unexpected '" + operands.front() + "'";
     if (!text_given) return "depth needs a text (--text TEXT)";
     if (options.output.empty()) return "depth needs an output file (-o FILE)";
+    if (options.output == "-") return "depth's map cannot go to standard output (-o -)";
     return {};
 }
 

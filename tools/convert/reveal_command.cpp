@@ -49,6 +49,8 @@ std::string take_separations(const std::string& value, std::optional<SeparationR
 std::string check_reveal(const RevealOptions& options, const std::vector<std::string>& operands) {
     if (operands.size() != 1) return "reveal takes one stereogram";
     if (options.output.empty()) return "reveal needs an output file (-o FILE)";
+    if (operands.front() == "-") return "a stereogram for reveal cannot come from standard input (-)";
+    if (options.output == "-") return "reveal's depth map cannot go to standard output (-o -)";
     return {};
 }
 
