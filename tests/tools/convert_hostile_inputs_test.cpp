@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <zlib.h>
 
@@ -10,6 +11,8 @@
 #include "tool_support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string big_endian(uint32_t v) {
     std::string bytes;
@@ -71,7 +74,8 @@ TEST(ConvertHostileInputs, AChunkLongerThanItsFileIsRefusedBeforeItIsRead) {
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.standard_error, "dotweave-convert: " + name + ": a damaged PNG file: the file ends early, " +
                                              "inside its " + type + " chunk of 2147418112 bytes\n");
-        EXPECT_EQ(read_file(dir + "/" + name).size(), 45u);
+        EXPECT_TRUE(read_file(dir + "/" + name) == lying_chunk_png(type)) << "the file is left as it was";
+        EXPECT_FALSE(fs::exists(dir + "/OUT.B1"));
     }
 }
 
