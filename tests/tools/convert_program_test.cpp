@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -165,6 +166,25 @@ TEST(ConvertProgram, QuietSaysOnlyErrorsAndVerboseNamesEachFileWritten) {
     }
     EXPECT_EQ(read_plane_set(dir + "/QUIET"), read_plane_set(dir + "/LOUD"));
     EXPECT_EQ(read_plane_set(dir + "/out/GOOD"), generated_stereogram(index_page(map_level), DepthSettings{}));
+}
+
+// On a terminal (script's pseudo-terminal here) a batch shows how far it is; -q leaves that out too.
+TEST(ConvertProgram, TheProgressLineShowsOnATerminalUnlessQuiet) {
+    if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "script (bsdutils) is missing";
+    std::string dir = make_temp_dir();
+    write_grey_png(dir + "/bw.png", 640, 400, [](int x, int) { return x < 320 ? 0 : 255; });
+    write_plane_set(dir + "/GOOD", index_page(map_level));
+    auto on_terminal = [&](const std::string& options) {
+        std::string line = "script -qec '\"$CONVERT\" stereogram -j 1 GOOD bw.png -o out " + options + "' /dev/null";
+        ToolResult result = run_convert_shell(line + " > terminal.txt", dir);
+        EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+        return read_file(dir + "/terminal.txt");
+    };
+    std::string shown = on_terminal("");
+    EXPECT_NE(shown.find("dotweave-convert: 1/2 done"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("dotweave-convert: 2/2 done"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("bw.png: its greys are all palette colours"), std::string::npos) << shown;
+    EXPECT_EQ(on_terminal("-q"), "");
 }
 
 void put_big_endian(std::string& bytes, uint32_t v) {
