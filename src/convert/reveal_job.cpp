@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "messages.h"
-#include "output_file.h"
+#include "file_problems.h"
 #include "platform/picture/png_file.h"
 #include "reveal/reveal.h"
 #include "reveal/view_picture.h"
@@ -23,7 +23,7 @@ std::string dots(double count) { return std::to_string(std::lround(count)); }
 
 bool written(const std::string& path, bool ok) {
     if (!ok) {
-        tell(unwritable(path));
+        tell(unwritable_problem(path, path));
         return false;
     }
     tell_written(path);
@@ -62,6 +62,16 @@ void tell_what_was_found(const RevealOptions& options, const Revealed& revealed)
 }  // namespace
 
 int run_reveal(const RevealOptions& options) {
+    InputFiles inputs;
+    add_stereogram_input(inputs, options.input);
+    if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
+        tell(problem);
+        return 2;
+    }
+    if (std::string problem = unreplaceable_problem(options.output, options.output); !problem.empty()) {
+        tell(problem);
+        return 1;
+    }
     StereoPicture stereogram;
     std::string problem = read_stereogram(options.input, stereogram);
     if (!problem.empty()) {

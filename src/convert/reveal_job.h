@@ -16,5 +16,6 @@ struct RevealOptions {
 };
 
 // The exit code: 0 written (a flat map, told, when nothing was found), 1 when the input could
-// not be read or the output not written (or, with --view, there was nothing to line up).
+// not be read or the output not written (or, with --view, there was nothing to line up), 2
+// when the output is the input.
 int run_reveal(const RevealOptions& options);

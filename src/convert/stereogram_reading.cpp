@@ -65,9 +65,13 @@ std::string read_picture_file(const std::string& path, StereoPicture& picture) {
     return {};
 }
 
-std::string read_plane_set(const std::string& path, StereoPicture& picture) {
+void start_here() {
     std::error_code error;
     start_machine(std::filesystem::current_path(error).string());
+}
+
+std::string read_plane_set(const std::string& path, StereoPicture& picture) {
+    start_here();
     gk_set_active_page(0);
     std::string problem = load_plane_set(batch_input(path).base);
     if (!problem.empty()) return problem;
@@ -83,4 +87,13 @@ std::string read_plane_set(const std::string& path, StereoPicture& picture) {
 
 std::string read_stereogram(const std::string& path, StereoPicture& picture) {
     return is_picture_file(path) ? read_picture_file(path, picture) : read_plane_set(path, picture);
+}
+
+void add_stereogram_input(InputFiles& inputs, const std::string& path) {
+    if (is_picture_file(path)) {
+        add_input_file(inputs, path, path);
+        return;
+    }
+    start_here();
+    add_input_plane_set(inputs, batch_input(path).base);
 }

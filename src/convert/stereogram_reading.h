@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "input_guard.h"
 #include "reveal/stereo_picture.h"
 
 constexpr int max_stereogram_side = 16384;
 
 // "" when read; else "PATH: reason", naming the file as the user wrote it.
 std::string read_stereogram(const std::string& path, StereoPicture& picture);
+
+// The files a read of `path` would read, so that no output replaces them.
+void add_stereogram_input(InputFiles& inputs, const std::string& path);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/picture/png_file.h"
@@ -121,7 +122,14 @@ TEST(RevealCommand, BadCallsAreRefused) {
         {{"reveal", "DISC.png", "-o", "no/such/folder/x.png"}, 1, "no/such/folder/x.png: its folder does not exist"},
         {{"reveal", "DISC.png", "-o", "."}, 1, ".: is a folder, not a file"},
         {{"reveal", "DISC.png", "-o", "x.png", "--mono"}, 2, "option '--mono' does not belong to the command 'reveal'"},
+        {{"reveal", "DISC.png", "-o", "./DISC.png"}, 2, "./DISC.png: would overwrite the input DISC.png"},
+        {{"reveal", "SET", "-o", "SET.G1"}, 2, "SET.G1: would overwrite the input"},
+        {{"reveal", "DISC.png", "-o", "locked.png"}, 1, "locked.png: is read-only"},
     };
+    ASSERT_EQ(run_convert({"stereogram", samples + "/RINGS", "-o", "."}, dir).exit_code, 0);
+    for (const char* extension : {".B1", ".R1", ".G1", ".E1"}) fs::rename(dir + "/RINGS" + extension, dir + "/SET" + extension);
+    { std::ofstream(dir + "/locked.png") << "old"; }
+    fs::permissions(dir + "/locked.png", fs::perms::owner_read);
     for (const BadCall& call : calls) {
         ToolResult result = run_convert(call.arguments, dir);
         std::string shown;
