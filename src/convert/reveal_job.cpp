@@ -14,7 +14,7 @@ namespace {
 RevealSettings settings_of(const RevealOptions& options) {
     RevealSettings settings;
     settings.separation = options.separation;
-    if (options.classic) settings.linking = Linking::classic;
+    if (options.classic) settings.linking = Linking::copy_from_left;
     settings.jobs = options.jobs;
     return settings;
 }

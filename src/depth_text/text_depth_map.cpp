@@ -34,7 +34,7 @@ std::vector<bool> text_bitmap(const TextLayout& layout) {
 }  // namespace
 
 TextBox text_box(int width, int height) {
-    int side = width / 12, top = height / 10;
+    int side = width / 10, top = height / 10;
     return {side, top, width - 2 * side, height - 2 * top};
 }
 

@@ -5,6 +5,7 @@
 
 #include "reveal/faithful_layout.h"
 #include "reveal/match_rows.h"
+#include "reveal/pair_costs.h"
 #include "reveal/parallel_bands.h"
 #include "reveal/separation_map.h"
 #include "reveal/separation_search.h"
@@ -14,8 +15,17 @@ namespace {
 constexpr int band_rows = 16;
 // Whole dots searched beyond the range, so that its ends are refined like any separation.
 constexpr int range_margin = 2;
-// Less than this share of dots matched, and what matched is chance.
+// A weaker match, up to this share of chance, counts where it agrees within so many dots
+// with the weaker matches around it: a stereogram linked on a finer grid than its dots, and
+// one whose surface slopes across a window, match no better.
+constexpr float weak_share_of_chance = 0.8f;
+constexpr float agreeing_dots = 1.0f;
+// Less than this share of dots matched clearly and in agreement with their neighbours, and
+// what matched is chance.
 constexpr double least_matched_share = 0.3;
+// Separations are searched to half a dot: a stereogram scaled down, or linked on a finer
+// grid than its dots, repeats between whole dots.
+constexpr int parts_of_a_dot = 2;
 constexpr int faithful_near_separation = faithful_far_separation - (faithful_levels - 1);
 
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
@@ -26,21 +36,38 @@ RevealPlan nothing(RevealPlan plan, std::string why) {
     return plan;
 }
 
-SeparationMap matched_separations(const StereoPicture& picture, const RevealPlan& plan, int jobs) {
+// Clear matches, and the weaker ones beside them.
+struct Matches {
+    SeparationMap clear;
+    SeparationMap weak;
+};
+
+Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int jobs) {
+    std::vector<StereoPicture> between;
+    for (int part = 1; part < parts_of_a_dot; ++part) between.push_back(part_dot_on(picture, part, parts_of_a_dot));
     MatchPlan match;
+    match.between = &between;
     match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - range_margin);
     match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + range_margin);
     match.linking = plan.linking;
-    SeparationMap map{picture.width, picture.height,
-                      std::vector<float>(static_cast<std::size_t>(picture.width) * picture.height, unmatched)};
+    match.most_of_chance = weak_share_of_chance;
+    std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
+    Matches matches{{picture.width, picture.height, std::vector<float>(dots, unmatched)},
+                    {picture.width, picture.height, std::vector<float>(dots, unmatched)}};
+    std::vector<float> shares(dots, 1);
     for_each_band(picture.height, band_rows, jobs, [&](int first, int end) {
-        match_rows(picture, match, first, end, &map.dots[static_cast<std::size_t>(first) * picture.width]);
+        std::size_t at = static_cast<std::size_t>(first) * picture.width;
+        match_rows(picture, match, first, end, &matches.weak.dots[at], &shares[at]);
     });
-    return map;
+    for (std::size_t i = 0; i < dots; ++i) {
+        if (shares[i] < MatchPlan{}.most_of_chance) matches.clear.dots[i] = matches.weak.dots[i];
+    }
+    return matches;
 }
 
 // Dots whose window takes in the assist marks match at the far separation, mark with mark.
 void unmatch_assist_marks(SeparationMap& map, int radius) {
+    if (map.width < left_assist_mark.right + assist_mark_distance) return;
     for (int y = left_assist_mark.top - radius; y <= left_assist_mark.bottom + radius; ++y) {
         for (int x = left_assist_mark.left - radius; x <= left_assist_mark.right + radius; ++x) {
             map.dots[static_cast<std::size_t>(y) * map.width + x] = unmatched;
@@ -65,7 +92,7 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
     RevealPlan plan;
     plan.faithful = has_faithful_layout(picture);
-    plan.linking = settings.linking.value_or(plan.faithful ? Linking::classic : Linking::symmetric);
+    plan.linking = settings.linking.value_or(plan.faithful ? Linking::copy_to_right : Linking::symmetric);
     if (settings.separation) {
         plan.range = *settings.separation;
         if (picture.width < 2 * plan.range.far) {
@@ -92,16 +119,22 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
                               std::vector<uint8_t>(static_cast<std::size_t>(picture.width) * picture.height, 0)};
     if (!revealed.plan.found) return revealed;
 
-    SeparationMap map = matched_separations(picture, revealed.plan, settings.jobs);
-    if (revealed.plan.faithful && has_assist_marks(picture)) unmatch_assist_marks(map, MatchPlan{}.radius_x);
-    revealed.matched_share = matched_share(map);
+    Matches matches = matched_separations(picture, revealed.plan, settings.jobs);
+    SeparationMap& map = matches.clear;
+    if (revealed.plan.faithful && has_assist_marks(picture)) {
+        unmatch_assist_marks(map, MatchPlan{}.radius_x);
+        unmatch_assist_marks(matches.weak, MatchPlan{}.radius_x);
+    }
+    SeparationMap coherent = coherent_matches(map, agreeing_dots);
+    revealed.matched_share = matched_share(coherent);
     if (revealed.matched_share < least_matched_share) {
         revealed.plan = nothing(revealed.plan, "only " + std::to_string(std::lround(100 * revealed.matched_share)) +
                                                    "% of the picture matches itself: it does not look like a "
                                                    "stereogram");
         return revealed;
     }
-    if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(map);
+    if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(coherent);
+    admit_agreeing(map, matches.weak, agreeing_dots);
     fill_unmatched(map);
     median_filter(map, settings.jobs);
     bool levels = revealed.plan.faithful && !settings.separation;

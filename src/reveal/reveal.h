@@ -34,6 +34,6 @@ RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& setti
 struct Revealed {
     RevealPlan plan;             // range: the one given, or the one found
     DepthMap depth;              // all black (flat, at the far plane) when nothing was found
-    double matched_share = 0;    // of the dots, those with a clear match
+    double matched_share = 0;    // of the dots, those with a clear match their neighbours agree with
 };
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings);

@@ -9,8 +9,9 @@ struct SeparationRange {
 
 // How a stereogram's dots were linked, which says where along a matched pair its depth point lies.
 enum class Linking {
-    symmetric,   // halfway between the two eyes' dots
-    classic,     // at the left dot, the right one copying it (the faithful generator's way)
+    symmetric,        // halfway between the two eyes' dots
+    copy_from_left,   // at the right dot, which copies the one s dots to its left (render --classic)
+    copy_to_right,    // at the left dot, whose colour the one s dots on takes (the faithful generator)
 };
 
 // The far plane's separation is half the eye separation E, the near plane's sets the depth of
@@ -24,7 +25,14 @@ constexpr int faithful_far_separation = 60;
 constexpr int faithful_levels = 16;
 int faithful_level_of_separation(double separation);
 
-// Dots left of a depth point to the left dot of its pair.
-inline int anchor_offset(int separation, Linking linking) {
-    return linking == Linking::symmetric ? separation / 2 : 0;
+// Dots left of a depth point to the left dot of its pair, for a separation of `parts`
+// n-ths of a dot.
+inline int anchor_offset_parts(int parts, int n, Linking linking) {
+    switch (linking) {
+        case Linking::symmetric: return parts / (2 * n);
+        case Linking::copy_from_left: return parts / n;
+        case Linking::copy_to_right: break;
+    }
+    return 0;
 }
+inline int anchor_offset(int separation, Linking linking) { return anchor_offset_parts(separation, 1, linking); }

@@ -71,6 +71,45 @@ void fill_unmatched(SeparationMap& map) {
     }
 }
 
+namespace {
+
+// How many of the four matches two dots away agree with `value` within `within` dots.
+int agreeing_neighbours(const SeparationMap& map, int x, int y, float value, float within) {
+    auto agrees = [&](int xx, int yy) {
+        if (xx < 0 || yy < 0 || xx >= map.width || yy >= map.height) return 0;
+        float other = map.dots[static_cast<std::size_t>(yy) * map.width + xx];
+        return other != unmatched && std::abs(other - value) <= within ? 1 : 0;
+    };
+    return agrees(x - 2, y) + agrees(x + 2, y) + agrees(x, y - 2) + agrees(x, y + 2);
+}
+
+}  // namespace
+
+SeparationMap coherent_matches(const SeparationMap& map, float within) {
+    SeparationMap coherent{map.width, map.height, std::vector<float>(map.dots.size(), unmatched)};
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            std::size_t i = static_cast<std::size_t>(y) * map.width + x;
+            float value = map.dots[i];
+            if (value != unmatched && agreeing_neighbours(map, x, y, value, within) >= 3) coherent.dots[i] = value;
+        }
+    }
+    return coherent;
+}
+
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within) {
+    std::vector<float> admitted = map.dots;
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            std::size_t i = static_cast<std::size_t>(y) * map.width + x;
+            float candidate = candidates.dots[i];
+            if (map.dots[i] != unmatched || candidate == unmatched) continue;
+            if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+        }
+    }
+    map.dots.swap(admitted);
+}
+
 // The median of nine is the median of: the largest of the three columns' smallest, the
 // median of their medians and the smallest of their largest, each column sorted first. Only
 // minimums and maximums, so rows run in vector registers.

@@ -22,5 +22,11 @@ SeparationRange separations_held(const SeparationMap& map);
 // ends, whose pairs leave the picture, the nearest one's. Rows with no match take their
 // nearest row's.
 void fill_unmatched(SeparationMap& map);
+// The matches three of whose four matches two dots away agree with them within `within`
+// dots: a stereogram's separations change smoothly or in steps, chance's do not.
+SeparationMap coherent_matches(const SeparationMap& map, float within);
+// Unmatched dots of `map` take their match in `candidates` where three of the four
+// candidates two dots away agree with it within `within` dots.
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within);
 // Each dot the median of its 3x3 neighbourhood.
 void median_filter(SeparationMap& map, int jobs);

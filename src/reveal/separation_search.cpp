@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "reveal/match_rows.h"
+#include "reveal/pair_costs.h"
 #include "reveal/parallel_bands.h"
 #include "reveal/separation_map.h"
 
@@ -112,11 +113,14 @@ std::optional<SeparationRange> find_separations(const StereoPicture& picture, in
     MatchPlan plan;
     plan.lowest = shortest_searched(picture.width);
     plan.highest = picture.width / 2;
-    plan.linking = Linking::classic;
+    plan.linking = Linking::copy_to_right;
     plan.radius_x = 12;
     plan.radius_y = 1;
     plan.first_clear_dip = true;
     if (plan.lowest > plan.highest || picture.height < 1) return std::nullopt;
+    // Half dots too: a stereogram scaled down repeats between whole dots.
+    std::vector<StereoPicture> between{part_dot_on(picture, 1, 2)};
+    plan.between = &between;
 
     int rows = std::min(picture.height, rows_sampled);
     SeparationMap sampled{picture.width, rows, std::vector<float>(static_cast<std::size_t>(picture.width) * rows)};

@@ -76,7 +76,7 @@ TEST(BadInputs, AWideEnoughCropIsStillRevealed) {
     StereoPicture sample = faithful_sample("DISC").stereogram;
     RevealSettings settings;
     settings.separation = SeparationRange{45, 60};
-    settings.linking = Linking::classic;
+    settings.linking = Linking::copy_to_right;
     EXPECT_TRUE(reveal_depth(cropped(sample, 400), settings).plan.found);
 }
 

@@ -1,0 +1,74 @@
+#include "reveal/row_loops.h"
+
+namespace {
+
+// In bytes throughout, so that the vector unit takes many dots at once.
+inline uint8_t distance(uint8_t a, uint8_t b) { return a > b ? static_cast<uint8_t>(a - b) : static_cast<uint8_t>(b - a); }
+
+}  // namespace
+
+DOTWEAVE_VECTOR_CLONES
+void pair_cost_loop(int count, const uint8_t* __restrict red, const uint8_t* __restrict green,
+                    const uint8_t* __restrict blue, const uint8_t* __restrict right_red,
+                    const uint8_t* __restrict right_green, const uint8_t* __restrict right_blue, uint8_t ceiling,
+                    uint8_t* __restrict costs) {
+    for (int i = 0; i < count; ++i) {
+        uint16_t difference = static_cast<uint16_t>(distance(red[i], right_red[i]) + distance(green[i], right_green[i]) +
+                                                    distance(blue[i], right_blue[i]));
+        costs[i] = static_cast<uint8_t>(difference < ceiling ? difference : ceiling);
+    }
+}
+
+DOTWEAVE_VECTOR_CLONES
+void add_costs(int count, const uint8_t* __restrict costs, int sign, uint16_t* __restrict sums) {
+    if (sign > 0) {
+        for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + costs[x]);
+    } else {
+        for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] - costs[x]);
+    }
+}
+
+DOTWEAVE_VECTOR_CLONES
+void add_sums(int count, const uint16_t* __restrict more, uint16_t* __restrict sums) {
+    for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + more[x]);
+}
+
+// Reads ahead of where it writes, so in place is safe in this order.
+DOTWEAVE_VECTOR_CLONES
+void add_ahead(int count, int distance, uint16_t* sums) {
+    for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + sums[x + distance]);
+}
+
+// Selections rather than branches, for the vector unit.
+DOTWEAVE_VECTOR_CLONES
+void keep_best_row(int h, int count, const uint16_t* __restrict window, const uint16_t* __restrict before,
+                   uint16_t* __restrict best, uint16_t* __restrict separation, uint16_t* __restrict best_before,
+                   uint16_t* __restrict best_after, uint32_t* __restrict total) {
+    for (int x = 0; x < count; ++x) total[x] += window[x];
+    const uint16_t next = static_cast<uint16_t>(h - 1), here = static_cast<uint16_t>(h);
+    for (int x = 0; x < count; ++x) {
+        uint16_t cost = window[x], held = best[x];
+        uint16_t follows = separation[x] == next ? 0xFFFF : 0;
+        uint16_t after = static_cast<uint16_t>((cost & follows) | (best_after[x] & ~follows));
+        // Window sums stay far below no_cost, so a first cost always wins.
+        uint16_t better = cost < held ? 0xFFFF : 0;
+        best[x] = static_cast<uint16_t>((cost & better) | (held & ~better));
+        separation[x] = static_cast<uint16_t>((here & better) | (separation[x] & ~better));
+        best_before[x] = static_cast<uint16_t>((before[x] & better) | (best_before[x] & ~better));
+        best_after[x] = static_cast<uint16_t>(better | after);
+    }
+}
+
+DOTWEAVE_VECTOR_CLONES
+void first_dip_row(int h, int count, const uint16_t* __restrict costs, const uint16_t* __restrict next,
+                   const uint16_t* __restrict tried, const uint32_t* __restrict total, uint16_t* __restrict first,
+                   uint16_t* __restrict last) {
+    const uint16_t here = static_cast<uint16_t>(h);
+    for (int x = 0; x < count; ++x) {
+        uint32_t cost = costs[x], shorter = last[x];
+        uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (first[x] == 0) &
+                       (2 * cost * tried[x] < total[x]);
+        first[x] = static_cast<uint16_t>(first[x] | (here & (0u - dip)));
+        last[x] = static_cast<uint16_t>(cost);
+    }
+}

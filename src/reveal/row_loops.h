@@ -1,0 +1,34 @@
+// The matcher's inner loops over a row of dots, apart so that each is built twice: for the
+// vector unit every x86-64 has and for AVX2, the better chosen when the program starts.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define DOTWEAVE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DOTWEAVE_VECTOR_CLONES
+#endif
+
+constexpr uint16_t no_cost = UINT16_MAX;
+
+// costs[x] = min(ceiling, |dr| + |dg| + |db|) of the dots left[x] and right[x], plane by plane.
+void pair_cost_loop(int count, const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* right_red,
+                    const uint8_t* right_green, const uint8_t* right_blue, uint8_t ceiling, uint8_t* costs);
+
+// sums[x] += costs[x] (sign > 0) or -= costs[x].
+void add_costs(int count, const uint8_t* costs, int sign, uint16_t* sums);
+// sums[x] += more[x].
+void add_sums(int count, const uint16_t* more, uint16_t* sums);
+// sums[x] += sums[x + distance]: a running power of two of the window, in place.
+void add_ahead(int count, int distance, uint16_t* sums);
+
+// One row's window sums at step h against the best so far: the cost, its step, the costs a
+// step before and after it, and the total over every step for chance.
+void keep_best_row(int h, int count, const uint16_t* window, const uint16_t* before, uint16_t* best,
+                   uint16_t* separation, uint16_t* best_before, uint16_t* best_after, uint32_t* total);
+
+// For the shortest clear dip: at step h, dots with none yet whose cost dips below both
+// neighbours' and under half of chance take h.
+void first_dip_row(int h, int count, const uint16_t* costs, const uint16_t* next, const uint16_t* tried,
+                   const uint32_t* total, uint16_t* first, uint16_t* last);
