@@ -41,6 +41,7 @@ std::string settings_problem(const RenderSettings& s) {
 
 std::string picture_options(const RenderSettings& s) {
     std::string text = "render";
+    if (!s.depth_options.empty()) text += " " + s.depth_options;
     if (s.far > 0) {
         text += " --separation " + std::to_string(s.near) + "," + std::to_string(s.far);
     } else {

@@ -31,6 +31,7 @@ struct RenderSettings {
     bool classic = false;          // left-to-right linking instead of symmetric
     uint64_t seed = 0;
     int jobs = 0;                  // 0: one for each core
+    std::string depth_options;     // what drew the depth map, when it was not a file (--text ...)
 };
 
 // In picture dots.

@@ -46,6 +46,8 @@ touch "$work/cwd/out_file.png"
 # The program as it is.
 expect "$convert" ""                      has   "planes png stereogram"
 expect "$convert" "st"                    is    "stereogram"
+expect "$convert" "ren"                   is    "render"
+expect "$convert" "render --l"            is    "--level --lines"
 expect "$convert" "stereogram --m"        is    "--mono"
 expect "$convert" "stereogram -"          has   "-o --output -j --jobs --png --scale --conditions --no-marks"
 expect "$convert" "planes --"             has   "--depth --indexed"

@@ -12,6 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 class RenderProgram : public ::testing::Test {
 protected:
@@ -185,6 +186,64 @@ TEST_F(RenderProgram, AnOutputThatCannotBeWrittenIsTold) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(read_file(dir + "/err.txt").rfind("dotweave-convert: standard output: cannot be written", 0), 0u)
         << read_file(dir + "/err.txt");
+}
+
+// render --text is depth --text, then render of that depth map: the same dots, and the text
+// kept in the Comment so that the picture can be made again.
+TEST_F(RenderProgram, TextIsRenderedAsItsDepthMapWouldBe) {
+    const std::string text = "It's \xE7\xAB\x8B\xE4\xBD\x93";   // "rittai", solid
+    ProgramOutcome outcome = run_convert_in(dir, {"render", "--text", text, "--size", "400x200", "--level", "9",
+                                                  "--seed", "5", "--dots", "bw", "-o", "text.png"});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_error, "");
+    ASSERT_EQ(run_convert_in(dir, {"depth", "--text", text, "--size", "400x200", "--level", "9", "-o", "depth.png"}).exit_code, 0);
+    ASSERT_EQ(run_convert_in(dir, {"render", "depth.png", "--seed", "5", "--dots", "bw", "-o", "made.png"}).exit_code, 0);
+    Picture from_text = read_picture(dir + "/text.png"), from_map = read_picture(dir + "/made.png");
+    EXPECT_EQ(from_text.width, 400);
+    EXPECT_TRUE(from_text.samples == from_map.samples);
+    // Past ASCII, so in the UTF-8 text chunk.
+    EXPECT_NE(read_file(dir + "/text.png").find("iTXtComment\0\0\0\0\0render --text 'It'\\''s "s +
+                                                "\xE7\xAB\x8B\xE4\xBD\x93' --level 9 "),
+              std::string::npos);
+
+    // The default size, and a folder taking text.png.
+    fs::create_directory(dir + "/into");
+    outcome = run_convert_in(dir, {"render", "--text", "Dotweave", "--lines", "-o", "into"});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    Picture whole = read_picture(dir + "/into/text.png");
+    EXPECT_EQ(whole.width, 1920);
+    EXPECT_EQ(whole.height, 1080);
+}
+
+TEST_F(RenderProgram, TextThatCannotBeRenderedIsRefused) {
+    write_file(dir + "/out.png", "the old picture");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string message;
+    } cases[] = {
+        {{"--text", "smile \xF0\x9F\x98\x80", "-o", "out.png"}, 1, "--text: the fonts have no U+1F600; nothing written"},
+        {{"--text", "", "-o", "out.png"}, 1, "--text: the text has nothing to draw; nothing written"},
+        {{"--text", "a", "depth.pgm", "-o", "out.png"}, 2, "render takes depth maps or --text, not both"},
+        {{"--text", "a"}, 2, "render needs an output (-o FILE)"},
+        {{"depth.pgm", "--level", "3", "-o", "out.png"}, 2, "--level and --lines need --text"},
+        {{"depth.pgm", "--lines", "-o", "out.png"}, 2, "--level and --lines need --text"},
+        {{"--text", "a", "--level", "16", "-o", "out.png"}, 2, "--level must be a whole number from 1 to 15, not '16'"},
+        {{"--text", "a", "--size", "100x50", "-o", "out.png"}, 2, "--size 100x50 is not wider than the far separation (120 dots)"},
+        {{"--text", "a", "--pattern", "out.png", "-o", "out.png"}, 2, "out.png: would overwrite the input out.png"},
+        {{"--text", "a", "-o", "no/such/out.png"}, 1, "no/such/out.png: its folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"render"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(c.message);
+        ProgramOutcome outcome = run_convert_in(dir, arguments);
+        EXPECT_EQ(outcome.exit_code, c.exit_code);
+        std::string expected = "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
+        if (c.arguments[2] == "--pattern") expected = "dotweave-convert: " + c.message;
+        EXPECT_EQ(outcome.standard_error, expected + "\n");
+        EXPECT_EQ(read_file(dir + "/out.png"), "the old picture");
+    }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include "commands.h"
 #include "convert/render_batch.h"
+#include "convert/text_render.h"
 
 namespace {
 
 const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
+  render --text TEXT -o OUT [OPTIONS]
       Single-image stereograms of any size from depth maps (brighter is
       nearer): 8- or 16-bit grey or colour PNG, PGM, PPM or PAM files, any
       transparency on the far plane. Both eyes' dots are linked symmetrically
@@ -35,11 +37,17 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
         --seed N               the random dots' seed (default: a fresh one);
                                PNG and netpbm files keep it with the options
         -j, --jobs N           rows made at once (default: one per core)
+        --text TEXT            instead of depth maps, this text as the hidden
+                               picture, drawn as by depth --text (default
+                               size 1920x1080); with --level N and --lines
       A depth map that fails is reported and skipped; the others are still made.
 )";
 
 struct RenderCommand {
     RenderBatch batch;
+    TextRender text;
+    const CLI::Option* text_option = nullptr;
+    const CLI::Option* level_option = nullptr;
     bool viewing_given = false;
     bool dots_given = false;
     bool density_given = false;
@@ -129,7 +137,9 @@ std::string check_render(const RenderCommand& c) {
     if (!s.pattern.empty() && (c.dots_given || c.density_given)) return "--pattern cannot be given with --dots or --density";
     if (c.scale_given && s.pattern.empty()) return "--pattern-scale needs --pattern";
     if (c.density_given && s.dots != DotKind::bw) return "--density needs --dots bw";
-    return render_batch_problem(c.batch);
+    bool text = c.text_option->count() > 0;
+    if ((c.level_option->count() > 0 || c.text.lines) && !text) return "--level and --lines need --text";
+    return text ? text_render_problem(c.batch) : render_batch_problem(c.batch);
 }
 
 void add_geometry_options(CLI::App* app, const std::shared_ptr<RenderCommand>& c) {
@@ -185,6 +195,14 @@ void add_render_command(CommandLine& line) {
     add_guides(app, s);
     add_value(app, "--seed", [c, &s](const std::string& v) { s.seed = seed_of(v), c->batch.fresh_seeds = false; });
     add_whole_number(app, "-j,--jobs", 1, max_jobs, s.jobs);
+    add_text(app, "--text", c->text.text);
+    c->text_option = app->get_option("--text");
+    add_whole_number(app, "--level", 1, 15, c->text.level);
+    c->level_option = app->get_option("--level");
+    add_flag(app, "--lines", [c] { return c->text.lines = true, std::string(); });
     command.check = [c] { return check_render(*c); };
-    command.run = [c] { return run_render_batch(c->batch, std::string("dotweave-convert ") + DOTWEAVE_VERSION); };
+    command.run = [c] {
+        std::string software = std::string("dotweave-convert ") + DOTWEAVE_VERSION;
+        return c->text_option->count() ? run_text_render(c->batch, c->text, software) : run_render_batch(c->batch, software);
+    };
 }

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 
 #include "platform/picture/png_errors.h"
@@ -66,7 +67,9 @@ bool PngStreamWriter::begin(std::FILE* stream, const PngStreamHeader& header, st
     state_->row_bytes = (std::size_t(header.width) * header.channels * header.bit_depth + 7) / 8;
     for (const auto& [keyword, text] : header.texts) {
         png_text chunk{};
-        chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        // tEXt is Latin-1: a text such as render's of Japanese goes into iTXt, the UTF-8 chunk.
+        bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        chunk.compression = ascii ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
         chunk.key = const_cast<char*>(keyword.c_str());
         chunk.text = const_cast<char*>(text.c_str());
         state_->texts.push_back(chunk);

@@ -14,7 +14,7 @@ struct PngStreamHeader {
     int height = 0;
     int channels = 3;    // 1 grey, 3 RGB
     int bit_depth = 8;   // 8, or 1 for grey: rows packed 8 dots a byte, the first in the high bit
-    std::vector<std::pair<std::string, std::string>> texts;   // tEXt chunks: keyword, Latin-1 text
+    std::vector<std::pair<std::string, std::string>> texts;   // keyword, text: tEXt, or iTXt (UTF-8) past ASCII
     // Rows of noise gain nothing from filters or deflate (a few per cent at best): stored as they are.
     bool noise = false;
 };
