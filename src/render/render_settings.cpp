@@ -1,13 +1,15 @@
 #include "render/render_settings.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
+// The fewest digits that read back as the same number, so that the options make the same
+// picture again: a separation on the edge of rounding would not survive fewer.
 std::string shortest(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 std::string planes_text(const Geometry& g) {

@@ -64,6 +64,42 @@ TEST_F(RenderProgram, AMinusIsStandardOutputAsPng) {
     EXPECT_TRUE(read_file(dir + "/same.png") == outcome.standard_output);
 }
 
+// The Comment text of a PNG file, "" when it has none.
+std::string png_comment(const std::string& png) {
+    std::string key = std::string("tEXtComment") + '\0';
+    std::size_t at = png.find(key);
+    if (at < 4) return {};
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = length << 8 | uint8_t(png[at - 4 + i]);
+    return png.substr(at + key.size(), length - (key.size() - 4));
+}
+
+TEST_F(RenderProgram, ThePictureIsMadeAgainFromTheOptionsInItsComment) {
+    // Lengths and fractions that no short decimal holds.
+    const std::vector<std::vector<std::string>> cases = {
+        {"--eye-sep", "64mm", "--depth", "2/7", "--dpi", "101.3"},
+        {"--eye-sep", "6.1cm", "--depth", "1/3", "--oversample", "3", "--dots", "bw", "--density", "0.3"},
+        {"--separation", "70,100", "--cross", "--guides=inside", "--size", "350x100", "--dots", "grey"},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        SCOPED_TRACE(options[1]);
+        std::vector<std::string> first = {"render", "depth.pgm", "-o", "first.png"};
+        first.insert(first.end(), options.begin(), options.end());
+        ASSERT_EQ(run_convert_in(dir, first).exit_code, 0);
+        std::string picture = read_file(dir + "/first.png");
+        std::string comment = png_comment(picture);
+        ASSERT_EQ(comment.rfind("render ", 0), 0u) << comment;
+        std::vector<std::string> again = {"render", "depth.pgm", "-o", "again.png"};
+        for (std::size_t from = 7, to; from < comment.size(); from = to + 1) {
+            to = std::min(comment.find(' ', from), comment.size());
+            again.push_back(comment.substr(from, to - from));
+        }
+        ProgramOutcome outcome = run_convert_in(dir, again);
+        ASSERT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+        EXPECT_TRUE(read_file(dir + "/again.png") == picture) << comment;
+    }
+}
+
 TEST_F(RenderProgram, SeveralDepthMapsGoIntoAFolder) {
     ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "notes.txt", "narrow.pgm", "-o", "made/here",
                                                   "--separation", "30,45"});
