@@ -62,6 +62,12 @@ TEST(ConvertInputsKept, AnOutputThatIsAnInputIsRefusedAndNothingIsWritten) {
         {"planes over a PNG named as a plane file",
          [](const std::string& d) { fs::copy_file(d + "/sp.png", d + "/depth.b1"); }, {"planes", "depth.b1", "DEPTH"},
          "DEPTH.B1: would overwrite the input depth.b1"},
+        {"render over its depth map", {}, {"render", "sp.png", "-o", "./sp.png"}, "./sp.png: would overwrite the input sp.png"},
+        {"render over its tile", {}, {"render", "sp.png", "--pattern", "samp/SCENE.B1", "-o", "samp/SCENE.B1"},
+         "samp/SCENE.B1: would overwrite the input samp/SCENE.B1"},
+        {"reveal over its stereogram", {}, {"reveal", "sp.png", "-o", "./sp.png"}, "./sp.png: would overwrite the input sp.png"},
+        {"reveal over a plane of its set", {}, {"reveal", "samp/SCENE", "-o", "samp/SCENE.G1"},
+         "samp/SCENE.G1: would overwrite the input samp/SCENE.G1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
