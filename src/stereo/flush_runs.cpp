@@ -30,6 +30,8 @@ void draw_scanned(const RunRecord* records, int count, const ScannedDots& dots) 
 
 void set_flush_observer(FlushObserver observer) { flush_observer = std::move(observer); }
 
+bool flush_observed() { return bool(flush_observer); }
+
 void flush_runs(const RunRecord* records, int count) {
     if (flush_observer) flush_observer(records, count);
     gk_set_active_page(1);

@@ -52,7 +52,9 @@ void put_record(RunRecord* at, uint64_t x_first, uint64_t y, uint64_t x_last, ui
 
 // One line pair's scan, all in scalars whose address no one takes: the byte stores into the
 // plan and the dots could alias anything else, and the compiler would keep it in memory.
-template <typename Dots>
+// Counting only, the records array holds just each batch's first record and, at a flush or
+// the end of the line, its last: storing every record would cost more than the rest of the scan.
+template <typename Dots, bool count_only>
 struct LineScan {
     int y;
     Dots dots;
@@ -70,33 +72,52 @@ struct LineScan {
     template <int width>
     int put_run(int x, int colour) {
         drawn[x] = drawn[x + 1] = static_cast<uint8_t>(colour);   // a one-dot record's second is the next one's
-        put_record(records + count++, x, y, x + width - 1, colour);
-        if (count > run_flush_threshold) flush();
+        if constexpr (!count_only) put_record(records + count, x, y, x + width - 1, colour);
+        if (++count > run_flush_threshold) flush(x, width, colour);
         // Levels 0..15 and x + 1 <= 640 keep every planned position within 0..700.
         uint8_t* planned = plan + x + base_repeat_distance - levels[source[x] & max_colour_index];
         planned[0] = planned[width - 1] = static_cast<uint8_t>(colour);
         return x + width;
     }
 
-    void flush() {
+    // After the record of `width` dots at x.
+    void flush(int x, int width, int colour) {
+        if constexpr (count_only) put_record(records + count - 1, x, y, x + width - 1, colour);
         dots.hand_back();
         flush_run_buffer(RunBuffer{records, count, kept});
         dots.take_back();
         count = 0;
+        // The next batch starts with the next record; a new line pair starts its own.
+        if constexpr (count_only) put_record(records, x + width, y, 0, 0);
     }
 
     void run() {
-        for (int x = 0; x < screen_width;) {
-            const int colour = plan[x];
-            if (colour == unset_colour) x = put_run<2>(x, dots.draw());
-            else if (plan[x + 1] == colour) x = put_run<2>(x, colour);
-            else x = put_run<1>(x, colour);
+        if constexpr (count_only) {
+            if (count == 0) put_record(records, 0, y, 0, 0);
+        }
+        int x = 0, width = 0, colour = 0;
+        while (x < screen_width) {
+            colour = plan[x];
+            if (colour == unset_colour) {
+                colour = dots.draw();
+                width = 2;
+                x = put_run<2>(x, colour);
+            } else if (plan[x + 1] == colour) {
+                width = 2;
+                x = put_run<2>(x, colour);
+            } else {
+                width = 1;
+                x = put_run<1>(x, colour);
+            }
+        }
+        if constexpr (count_only) {
+            if (count > 0) put_record(records + count - 1, x - width, y, x - 1, colour);
         }
         dots.hand_back();
     }
 };
 
-template <typename Dots>
+template <typename Dots, bool count_only = false>
 void scan(int y, const LevelTable& levels, Dots dots, LineColours& line_colours, RunBuffer& buffer) {
     line_colours.fill(unset_colour);
     // The whole upper line at once: page 0 does not change during the scan, and each
@@ -105,7 +126,7 @@ void scan(int y, const LevelTable& levels, Dots dots, LineColours& line_colours,
     gk_read_dots(0, y, screen_width, source.data());
     std::array<uint8_t, scanned_row_dots> unkept;
     uint8_t* const drawn = buffer.dots ? (*buffer.dots)[y / 2 % scanned_line_pairs].data() : unkept.data();
-    LineScan<Dots> scan{y,           dots,  levels.data(), buffer.records, buffer.count, buffer.dots,
+    LineScan<Dots, count_only> scan{y,           dots,  levels.data(), buffer.records, buffer.count, buffer.dots,
                         line_colours.data(), drawn, source.data()};
     scan.run();
     buffer.count = scan.count;
@@ -115,7 +136,14 @@ void scan(int y, const LevelTable& levels, Dots dots, LineColours& line_colours,
 
 void scan_line_pair(int y, const LevelTable& levels, DotSource dot_source, LineColours& line_colours,
                     RunBuffer& buffer) {
-    if (dot_source == colour_dot) scan(y, levels, InlineDots<colour_dot_of>{}, line_colours, buffer);
-    else if (dot_source == mono_dot) scan(y, levels, InlineDots<mono_dot_of>{}, line_colours, buffer);
-    else scan(y, levels, CalledDots{dot_source}, line_colours, buffer);
+    const bool count_only = buffer.count_only && buffer.dots;
+    if (dot_source == colour_dot) {
+        if (count_only) scan<InlineDots<colour_dot_of>, true>(y, levels, {}, line_colours, buffer);
+        else scan(y, levels, InlineDots<colour_dot_of>{}, line_colours, buffer);
+    } else if (dot_source == mono_dot) {
+        if (count_only) scan<InlineDots<mono_dot_of>, true>(y, levels, {}, line_colours, buffer);
+        else scan(y, levels, InlineDots<mono_dot_of>{}, line_colours, buffer);
+    } else {
+        scan(y, levels, CalledDots{dot_source}, line_colours, buffer);
+    }
 }

@@ -31,6 +31,9 @@ struct RunBuffer {
     RunRecord* records = nullptr;   // room for run_buffer_capacity
     int count = 0;
     ScannedDots* dots = nullptr;    // none: a flush draws record by record
+    // With dots, when no one looks at the records: the scan only counts them, keeping each
+    // batch's first and last, all a flush from the dots needs.
+    bool count_only = false;
 };
 
 // flush_runs for the scan's own buffer: the same observer call and the same page 1 after

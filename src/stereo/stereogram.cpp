@@ -39,7 +39,7 @@ void make_stereogram() {
     }
     const DepthSettings& settings = depth_settings();
     DotSource dot_source = settings.colour_dots ? colour_dot : mono_dot;
-    RunBuffer buffer{records.get(), 0, dots.get()};
+    RunBuffer buffer{records.get(), 0, dots.get(), !flush_observed()};
     seed_random(100);
     prepare_page_one();
 

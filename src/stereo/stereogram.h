@@ -26,3 +26,4 @@ int mono_dot();
 // Test seam: called by flush_runs with each batch before it is drawn; empty to stop.
 using FlushObserver = std::function<void(const RunRecord* records, int count)>;
 void set_flush_observer(FlushObserver observer);
+bool flush_observed();

@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "stereo/depth_settings.h"
 #include "stereo/line_scan.h"
+#include "stereo/random_dots.h"
 #include "stereo/stereogram.h"
 
 namespace {
@@ -104,6 +105,24 @@ std::string first_dot_differing(const Page& got, const Page& want) {
     return "bytes outside the screen";
 }
 
+// Unobserved, the scan only counts its records: after the observed run just made, a run
+// without the observer must leave the same pages, kit state and generator state.
+void expect_same_unobserved(uint32_t random_after) {
+    const GraphicsState observed = machine().graphics;
+    gk_set_active_page(1);
+    gk_clear_screen(5);
+    gk_set_active_page(0);
+    make_stereogram();
+    const GraphicsState& g = machine().graphics;
+    ASSERT_TRUE(g.pages == observed.pages) << "unobserved: " << first_dot_differing(g.pages[1], observed.pages[1]);
+    EXPECT_EQ(g.colour, observed.colour);
+    EXPECT_EQ(g.active_page, observed.active_page);
+    EXPECT_EQ(g.visual_page, observed.visual_page);
+    EXPECT_EQ(g.position_x, observed.position_x);
+    EXPECT_EQ(g.position_y, observed.position_y);
+    EXPECT_EQ(random_state(), random_after);
+}
+
 struct Batch {
     std::vector<RunRecord> records;
     std::unique_ptr<Page> page_one_before;
@@ -133,7 +152,10 @@ TEST_F(BatchDrawing, SameRecordsAndPagesAsDrawingRecordByRecord) {
         set_flush_observer({});
         const Page made = machine().graphics.pages[1];
         const int colour_after = machine().graphics.colour;
+        const uint32_t random_after = random_state();
         ASSERT_EQ(machine().graphics.pages[0], source);
+
+        expect_same_unobserved(random_after);
 
         std::size_t next = 0;
         for (std::size_t b = 0; b < batches.size(); ++b) {
@@ -168,6 +190,32 @@ TEST_F(BatchDrawing, SameRecordsAndPagesAsDrawingRecordByRecord) {
             << "at the end: " << first_dot_differing(made, machine().graphics.pages[1]);
         EXPECT_EQ(colour_after, machine().graphics.colour);
     }
+}
+
+// A batch that ends with a line pair's last record leaves the next one to start the next
+// line pair: found among random pictures by their plain records.
+TEST_F(BatchDrawing, UnobservedBatchEndingAtALinePairsEnd) {
+    gk_set_video_mode(85);
+    std::mt19937 random(7);
+    int found = 0;
+    for (int tries = 0; tries < 400 && found < 2; ++tries) {
+        const Picture picture = random_picture(random, tries % 4);
+        DepthSettings settings = random_settings(random);
+        put_on_page_zero(picture);
+        depth_settings() = settings;
+        const std::vector<RunRecord> want = plain_records(settings);
+        bool at_end = false;
+        for (std::size_t i = run_flush_threshold; i < want.size(); i += run_flush_threshold + 1)
+            at_end = at_end || i + 1 == want.size() || want[i + 1].y != want[i].y;
+        if (!at_end) continue;
+        ++found;
+        SCOPED_TRACE("try " + std::to_string(tries));
+        set_flush_observer([](const RunRecord*, int) {});
+        make_stereogram();
+        set_flush_observer({});
+        expect_same_unobserved(random_state());
+    }
+    EXPECT_EQ(found, 2);
 }
 
 }  // namespace
