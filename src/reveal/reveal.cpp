@@ -135,7 +135,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     }
     if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(coherent);
     admit_agreeing(map, matches.weak, agreeing_dots);
-    fill_unmatched(map);
+    fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, settings.jobs);
     bool levels = revealed.plan.faithful && !settings.separation;
     revealed.depth = depth_map(map, revealed.plan, levels);

@@ -11,13 +11,13 @@ namespace {
 // A share of the matched dots below which a separation counts as stray.
 constexpr double stray_share = 0.002;
 
-void fill_row(float* row, int width) {
+void fill_row(float* row, int width, float ends) {
     int last = -1;   // the last matched dot seen
     for (int x = 0; x <= width; ++x) {
         if (x < width && row[x] == unmatched) continue;
         if (x - last > 1) {
-            float left = last >= 0 ? row[last] : unmatched;
-            float right = x < width ? row[x] : unmatched;
+            float left = last >= 0 ? row[last] : ends;
+            float right = x < width ? row[x] : ends;
             std::fill(row + last + 1, row + x, std::max(left, right));
         }
         last = x;
@@ -49,9 +49,9 @@ SeparationRange separations_held(const SeparationMap& map) {
     return {lowest, matched[top]};
 }
 
-void fill_unmatched(SeparationMap& map) {
+void fill_unmatched(SeparationMap& map, float ends) {
     int width = map.width;
-    for (int y = 0; y < map.height; ++y) fill_row(&map.dots[static_cast<std::size_t>(y) * width], width);
+    for (int y = 0; y < map.height; ++y) fill_row(&map.dots[static_cast<std::size_t>(y) * width], width, ends);
     // Still unmatched now means a whole row without a match.
     int nearest = -1;
     for (int y = 0; y < map.height; ++y) {

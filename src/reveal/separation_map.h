@@ -18,10 +18,11 @@ double matched_share(const SeparationMap& map);
 SeparationRange separations_held(const SeparationMap& map);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
-// either side, for a surface in front hides the background beside it; those at the row's
-// ends, whose pairs leave the picture, the nearest one's. Rows with no match take their
-// nearest row's.
-void fill_unmatched(SeparationMap& map);
+// either side, for a surface in front hides the background beside it. Those at the row's
+// ends, whose pairs leave the picture so that it holds no depth there, take the farther of
+// the nearest one's and `ends` (the far plane's, so that a near shape at the side is not
+// drawn out to the edge). Rows with no match take their nearest row's.
+void fill_unmatched(SeparationMap& map, float ends = unmatched);
 // The matches three of whose four matches two dots away agree with them within `within`
 // dots: a stereogram's separations change smoothly or in steps, chance's do not.
 SeparationMap coherent_matches(const SeparationMap& map, float within);

@@ -21,6 +21,16 @@ TEST(SeparationMap, GapsTakeTheFartherSideAndRowEndsTheNearestMatch) {
                                             40, 45, 45, 45, 45, 45, 45, 41}));
 }
 
+// Given the far plane's separation, a row's ends take it over a nearer match: a shape near
+// the side is not drawn out over the strip the stereogram holds nothing of.
+TEST(SeparationMap, RowEndsTakeTheFarPlaneOverANearerMatch) {
+    SeparationMap map{8, 2, {u, 50, u, u, 60, 55, u, u,    //
+                             u, 62, 45, 45, 45, 45, 45, u}};
+    fill_unmatched(map, 58);
+    EXPECT_EQ(map.dots, (std::vector<float>{58, 50, 60, 60, 60, 55, 58, 58,   //
+                                            62, 62, 45, 45, 45, 45, 45, 58}));
+}
+
 TEST(SeparationMap, NothingMatchedStaysUnmatched) {
     SeparationMap map{3, 2, std::vector<float>(6, u)};
     fill_unmatched(map);
