@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's reveal pictures in docs/: a stereogram of Japanese text and the depth
-# map revealed from it.
+# Makes the README's reveal pictures in docs/: stereograms of Japanese text, one from the
+# faithful generator and one from render --text, and the depth maps revealed from them.
 #   docs/make_reveal_pictures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,3 +15,9 @@ cd "$work"
 "$convert" reveal out/text.png -o revealed.png
 cp out/text.png "$root/docs/reveal-stereogram.png"
 cp revealed.png "$root/docs/reveal-depth.png"
+
+# Grey dots: a colour one is three times the file for the same picture.
+"$convert" render --text "ことば" --size 640x360 --dots grey --seed 16 -o words.png
+"$convert" reveal words.png -o words-revealed.png
+cp words.png "$root/docs/reveal-render-stereogram.png"
+cp words-revealed.png "$root/docs/reveal-render-depth.png"
