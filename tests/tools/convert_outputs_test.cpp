@@ -111,6 +111,8 @@ TEST(ConvertOutputs, TwoBatchesWritingTheSameSetsLeaveEachWholeFromOneOfThem) {
             if (w == 0) names.push_back(name);
         }
     }
+    // In opposite orders, so the two meet on some names whatever their start.
+    std::reverse(arguments[1].begin() + 3, arguments[1].end());
     fs::create_directory(dir + "/out");
     ToolResult results[2];
     std::thread other([&] { results[1] = run_convert(arguments[1], dir); });
