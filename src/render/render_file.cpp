@@ -84,7 +84,7 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     const int channels = dot_channels(job.plan.dots);
     BandPlan plan;
     plan.rows = job.file.height;
-    plan.band_rows = band_rows_for(job.file.row_bytes(), 16 * 1024);
+    plan.band_rows = band_rows_for(job.file.row_bytes());
     plan.input_bytes = job.source->band_bytes(plan.band_rows);
     plan.output_bytes = job.file.row_bytes() * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
