@@ -97,13 +97,18 @@ static void tie(int32_t* same, int left, int right) {
     same[left] = right;
 }
 
+// Most points tie a dot that is still free: that is told before the merge is called.
 void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, int row, int32_t* same) {
     for (int x = 0; x < width; ++x) same[x] = x;
+    const uint32_t odd = row & 1;
     for (int x = 0; x < width; ++x) {
-        int s = separation[x];
-        int left = x - (s + (s & row & 1)) / 2;
-        int right = left + s;
-        if (left >= 0 && right < width && seen[x]) tie(same, left, right);
+        uint32_t s = separation[x];
+        int left = x - static_cast<int>((s + (s & odd)) >> 1);
+        int right = left + static_cast<int>(s);
+        if (left < 0 || right >= width || !seen[x]) continue;
+        int tied = same[left];
+        if (tied == left) same[left] = right;
+        else if (tied != right) tie(same, left, right);
     }
 }
 
