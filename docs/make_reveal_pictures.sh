@@ -17,7 +17,7 @@ cp out/text.png "$root/docs/reveal-stereogram.png"
 cp revealed.png "$root/docs/reveal-depth.png"
 
 # Grey dots: a colour one is three times the file for the same picture.
-"$convert" render --text "ことば" --size 640x360 --dots grey --seed 16 -o words.png
+"$convert" render --text "ことば" --size 800x450 --dots grey --seed 16 -o words.png
 "$convert" reveal words.png -o words-revealed.png
 cp words.png "$root/docs/reveal-render-stereogram.png"
 cp words-revealed.png "$root/docs/reveal-render-depth.png"

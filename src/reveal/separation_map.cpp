@@ -11,14 +11,41 @@ namespace {
 // A share of the matched dots below which a separation counts as stray.
 constexpr double stray_share = 0.002;
 
+// How many matched dots from `from` on, a `step` at a time, hold its separation within a dot.
+int run_from(const float* row, int width, int from, int step) {
+    int count = 0;
+    for (int x = from; x >= 0 && x < width && row[x] != unmatched && std::abs(row[x] - row[from]) <= 1; x += step) ++count;
+    return count;
+}
+
+// The end gap [first, end) beside the match at `at`: a surface that reaches it goes on as
+// far again as it came, the rest is `ends`.
+void fill_end(float* row, int width, int first, int end, int at, float ends) {
+    float match = row[at], beyond = std::max(match, ends);
+    int run = run_from(row, width, at, at < first ? -1 : 1);
+    if (at < first) {
+        int split = std::min(end, first + run);
+        std::fill(row + first, row + split, match);
+        std::fill(row + split, row + end, beyond);
+    } else {
+        int split = std::max(first, end - run);
+        std::fill(row + first, row + split, beyond);
+        std::fill(row + split, row + end, match);
+    }
+}
+
 void fill_row(float* row, int width, float ends) {
     int last = -1;   // the last matched dot seen
     for (int x = 0; x <= width; ++x) {
         if (x < width && row[x] == unmatched) continue;
         if (x - last > 1) {
-            float left = last >= 0 ? row[last] : ends;
-            float right = x < width ? row[x] : ends;
-            std::fill(row + last + 1, row + x, std::max(left, right));
+            if (last >= 0 && x < width) {
+                std::fill(row + last + 1, row + x, std::max(row[last], row[x]));
+            } else if (last >= 0) {
+                fill_end(row, width, last + 1, x, last, ends);
+            } else if (x < width) {
+                fill_end(row, width, 0, x, x, ends);
+            }   // else a row without a match, left to its neighbours
         }
         last = x;
     }

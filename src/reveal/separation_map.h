@@ -19,9 +19,10 @@ SeparationRange separations_held(const SeparationMap& map);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
 // either side, for a surface in front hides the background beside it. Those at the row's
-// ends, whose pairs leave the picture so that it holds no depth there, take the farther of
-// the nearest one's and `ends` (the far plane's, so that a near shape at the side is not
-// drawn out to the edge). Rows with no match take their nearest row's.
+// ends, whose pairs leave the picture so that it holds no depth there, take the nearest
+// match for as many dots as its surface spans before it, and beyond those the farther of it
+// and `ends` (the far plane's): a surface reaching the side goes on, a thin shape near it is
+// not drawn out to the edge. Rows with no match take their nearest row's.
 void fill_unmatched(SeparationMap& map, float ends = unmatched);
 // The matches three of whose four matches two dots away agree with them within `within`
 // dots: a stereogram's separations change smoothly or in steps, chance's do not.

@@ -21,14 +21,17 @@ TEST(SeparationMap, GapsTakeTheFartherSideAndRowEndsTheNearestMatch) {
                                             40, 45, 45, 45, 45, 45, 45, 41}));
 }
 
-// Given the far plane's separation, a row's ends take it over a nearer match: a shape near
-// the side is not drawn out over the strip the stereogram holds nothing of.
-TEST(SeparationMap, RowEndsTakeTheFarPlaneOverANearerMatch) {
-    SeparationMap map{8, 2, {u, 50, u, u, 60, 55, u, u,    //
-                             u, 62, 45, 45, 45, 45, 45, u}};
+// Given the far plane's separation, a row's ends take the nearest match as far again as its
+// surface spans, then the far plane: a shape near the side is not drawn out over the strip
+// the stereogram holds nothing of, a surface that reaches the side goes on.
+TEST(SeparationMap, RowEndsTakeTheFarPlaneBeyondTheNearestSurface) {
+    SeparationMap map{10, 3, {u, u, u, 50, 60, 55, 55.5f, u, u, u,    //
+                              u, u, u, u, u, u, u, u, u, u,           // no match: takes the nearest row's
+                              u, 62, 45, 45, 45, 45, 45, 45, 45, u}};
     fill_unmatched(map, 58);
-    EXPECT_EQ(map.dots, (std::vector<float>{58, 50, 60, 60, 60, 55, 58, 58,   //
-                                            62, 62, 45, 45, 45, 45, 45, 58}));
+    EXPECT_EQ(map.dots, (std::vector<float>{58, 58, 50, 50, 60, 55, 55.5f, 55.5f, 55.5f, 58,   //
+                                            58, 58, 50, 50, 60, 55, 55.5f, 55.5f, 55.5f, 58,   //
+                                            62, 62, 45, 45, 45, 45, 45, 45, 45, 45}));
 }
 
 TEST(SeparationMap, NothingMatchedStaysUnmatched) {
