@@ -48,6 +48,8 @@ struct RenderCommand {
     TextRender text;
     const CLI::Option* text_option = nullptr;
     const CLI::Option* level_option = nullptr;
+    // Taken from text_option by the check: the options are gone by the time the command runs.
+    bool text_given = false;
     bool viewing_given = false;
     bool dots_given = false;
     bool density_given = false;
@@ -200,9 +202,12 @@ void add_render_command(CommandLine& line) {
     add_whole_number(app, "--level", 1, 15, c->text.level);
     c->level_option = app->get_option("--level");
     add_flag(app, "--lines", [c] { return c->text.lines = true, std::string(); });
-    command.check = [c] { return check_render(*c); };
+    command.check = [c] {
+        c->text_given = c->text_option->count() > 0;
+        return check_render(*c);
+    };
     command.run = [c] {
         std::string software = std::string("dotweave-convert ") + DOTWEAVE_VERSION;
-        return c->text_option->count() ? run_text_render(c->batch, c->text, software) : run_render_batch(c->batch, software);
+        return c->text_given ? run_text_render(c->batch, c->text, software) : run_render_batch(c->batch, software);
     };
 }
