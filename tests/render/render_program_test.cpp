@@ -276,7 +276,7 @@ TEST_F(RenderProgram, TextThatCannotBeRenderedIsRefused) {
         ProgramOutcome outcome = run_convert_in(dir, arguments);
         EXPECT_EQ(outcome.exit_code, c.exit_code);
         std::string expected = "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
-        if (c.arguments[2] == "--pattern") expected = "dotweave-convert: " + c.message;
+        if (c.arguments.size() > 2 && c.arguments[2] == "--pattern") expected = "dotweave-convert: " + c.message;
         EXPECT_EQ(outcome.standard_error, expected + "\n");
         EXPECT_EQ(read_file(dir + "/out.png"), "the old picture");
     }
