@@ -27,6 +27,15 @@ LinkGeometry link_geometry(const Geometry& geometry) {
     return g;
 }
 
+// Built for AVX2 as well, chosen when the program starts; the same numbers either way, as
+// the divisions are exact and no multiply is fused with an add.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define DOTWEAVE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DOTWEAVE_VECTOR_CLONES
+#endif
+
+DOTWEAVE_VECTOR_CLONES
 void separations(const LinkGeometry& g, const uint16_t* depth, int width, int32_t* out) {
     const double mu = g.mu / 65535.0;
     for (int x = 0; x < width; ++x) {
@@ -55,6 +64,7 @@ bool visible_to_both(const LinkGeometry& g, const uint16_t* depth, int x) {
 // short of it, for the full test's floats) hides nothing: no point can rise in front of
 // another faster than it climbs itself, and the margins' far plane hides nothing either.
 // Most rows of smooth depth are such.
+DOTWEAVE_VECTOR_CLONES
 static bool gentle(const LinkGeometry& g, const uint16_t* depth, int width) {
     const int steep = static_cast<int>(g.hide_least) - 1;
     int most = 0;
