@@ -32,6 +32,19 @@ std::string lying_chunk_png(const std::string& type) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + big_endian(0x7FFF0000) + type + "abcd";
 }
 
+// An interlaced 8192x8192 16-bit RGBA header, then image data that inflates to a tenth of
+// what that needs: about 10 kB that would have the reader decode 512 MB whole.
+std::string small_interlaced_png() {
+    std::string header = big_endian(8192) + big_endian(8192) + std::string("\x10\x06\0\0\x01", 5);
+    std::string zeros(50 << 20, '\0');
+    uLongf size = compressBound(zeros.size());
+    std::string data(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9);
+    data.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", data) +
+           png_chunk("IEND", "");
+}
+
 // Run under a time limit, so that a reader that blocks fails the test rather than hangs it.
 ToolResult run_limited(const std::string& arguments, const std::string& dir) {
     return run_convert_shell("timeout 20 \"$CONVERT\" " + arguments, dir);
@@ -77,6 +90,24 @@ TEST(ConvertHostileInputs, AChunkLongerThanItsFileIsRefusedBeforeItIsRead) {
         EXPECT_TRUE(read_file(dir + "/" + name) == lying_chunk_png(type)) << "the file is left as it was";
         EXPECT_FALSE(fs::exists(dir + "/OUT.B1"));
     }
+}
+
+// Interlaced rows come only once the whole picture is decoded: a header that a small file
+// could never fill is refused before that buffer is taken, by every command that reads it.
+TEST(ConvertHostileInputs, ASmallFileClaimingAHugeInterlacedPictureIsRefusedBeforeItIsDecoded) {
+    std::string dir = make_temp_dir();
+    std::string bytes = small_interlaced_png();
+    ASSERT_LT(bytes.size(), 100000u);
+    write_file(dir + "/il.png", bytes);
+    for (const char* arguments : {"planes il.png OUT", "stereogram -j 1 il.png -o out", "render il.png -o out.png",
+                                  "reveal il.png -o out.png"}) {
+        SCOPED_TRACE(arguments);
+        ToolResult result = run_limited(arguments, dir);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.standard_error.rfind("dotweave-convert: il.png: too small to hold a 8192x8192 picture\n", 0), 0u)
+            << result.standard_error;
+    }
+    EXPECT_TRUE(read_file(dir + "/il.png") == bytes);
 }
 
 }  // namespace

@@ -12,6 +12,14 @@ uint32_t big_endian_32(const unsigned char* p) {
 
 }  // namespace
 
+bool png_can_hold(long long file_bytes, uint32_t width, uint32_t height, int bit_depth, int colour_type) {
+    int channels = colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
+    // At least one filter byte a row, then its dots (an interlaced picture's passes have more
+    // rows between them, and as many dots).
+    double least_raw_bytes = double(height) * (1.0 + double(width) * channels * bit_depth / 8.0);
+    return file_bytes >= 0 && least_raw_bytes <= 1100.0 * double(file_bytes);
+}
+
 std::string chunk_lengths_problem(std::FILE* stream, long long file_bytes) {
     long long at = 8;
     unsigned char head[8];

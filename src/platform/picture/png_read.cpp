@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -49,14 +48,12 @@ std::string read_size(std::FILE* stream, int max_side, Size& size) {
         return "the picture is " + dims + ", larger than the " + std::to_string(max_side) + "x" +
                std::to_string(max_side) + " allowed";
     }
-    // Deflate expands at most about 1032 to 1, so a file too small for the rows its header
-    // claims (even at one bit a dot) is cut short or made up: refuse it before a buffer of
-    // that size is taken.
     std::fseek(stream, 0, SEEK_END);
     long file_bytes = std::ftell(stream);
     std::rewind(stream);
-    double least_raw_bytes = double(size.height) * (1.0 + std::ceil(size.width / 8.0));
-    if (file_bytes < 0 || least_raw_bytes > 1100.0 * double(file_bytes)) {
+    // A depth libpng will refuse anyway counts as one bit a dot here.
+    int bit_depth = got > 25 && (head[24] & (head[24] - 1)) == 0 && head[24] <= 16 ? head[24] : 1;
+    if (!png_can_hold(file_bytes, size.width, size.height, bit_depth, got > 25 ? head[25] : 0)) {
         return "the file is too small to hold a " + dims + " picture";
     }
     size.file_bytes = file_bytes;

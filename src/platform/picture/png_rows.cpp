@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csetjmp>
 #include <vector>
 
@@ -94,13 +93,6 @@ std::string libpng_error(const PngErrorSlot& slot) {
     return slot.message[0] ? std::string("a damaged PNG file: ") + slot.message : "a damaged PNG file";
 }
 
-// Deflate expands at most about 1032 to 1, so a file too small for the rows its header
-// claims (even at one bit a dot) is cut short or made up.
-bool can_hold(long long file_bytes, png_uint_32 width, png_uint_32 height) {
-    double least_raw_bytes = double(height) * (1.0 + std::ceil(width / 8.0));
-    return least_raw_bytes <= 1100.0 * double(file_bytes);
-}
-
 bool PngRows::decode_whole(std::string& error) {
     if (double(row_bytes_) * height_ > interlaced_cap_bytes) {
         error = "an interlaced PNG file too large to read; save it without interlacing";
@@ -145,7 +137,8 @@ std::unique_ptr<RowSource> open_png_rows(OpenFile file, PictureLayout& layout, s
     png_uint_32 width = png_get_image_width(rows->png_, rows->info_);
     png_uint_32 height = png_get_image_height(rows->png_, rows->info_);
     error = size_problem(width, height, file.max_side);
-    if (error.empty() && !can_hold(file.file_bytes, width, height)) {
+    if (error.empty() && !png_can_hold(file.file_bytes, width, height, png_get_bit_depth(rows->png_, rows->info_),
+                                       png_get_color_type(rows->png_, rows->info_))) {
         error = "too small to hold a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
     }
     if (!error.empty()) return nullptr;
