@@ -17,12 +17,12 @@ struct Slot {
 
 // Every worker loops: take the reading turn and read the next band into a free slot, make
 // it, and then write every band that is made and next in order, unless another worker is
-// writing already (it will find this band too).
+// writing already (it will find this band too). A lone worker needs one slot.
 class BandRunner {
 public:
     BandRunner(const BandPlan& plan, const BandWork& work)
         : plan_(plan), work_(work), bands_((plan.rows + plan.band_rows - 1) / plan.band_rows),
-          slots_(plan.jobs + std::max(2, plan.jobs / 4)) {
+          slots_(plan.jobs == 1 ? 1 : plan.jobs + std::max(2, plan.jobs / 4)) {
         for (Slot& slot : slots_) {
             slot.input.resize(plan.input_bytes);
             slot.output.resize(plan.output_bytes);

@@ -84,8 +84,8 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     const int channels = dot_channels(job.plan.dots);
     BandPlan plan;
     plan.rows = job.file.height;
-    // Bands of 64 kB keep the turns at the reading lock few; a small picture has smaller
-    // bands, so that every worker still gets several and they hold less.
+    // Bands of 64 kB keep the turns at the reading lock and the writes few; a small picture
+    // has smaller bands, so that every worker still gets several and they hold less.
     plan.band_rows = std::min(band_rows_for(job.file.row_bytes()), std::max(1, plan.rows / (4 * job.jobs)));
     plan.input_bytes = job.source->band_bytes(plan.band_rows);
     plan.output_bytes = job.file.row_bytes() * plan.band_rows;
