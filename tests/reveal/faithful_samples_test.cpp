@@ -18,7 +18,7 @@ TEST(FaithfulSamples, EachSampleRevealsItsLevels) {
         EXPECT_TRUE(revealed.plan.faithful) << name;
         Agreement agreed = agreement(sample.levels, levels_of(revealed.depth),
                                      [&](int x, int y) { return held_by_stereogram(sample.levels, x, y); });
-        EXPECT_GE(agreed.within_one, 0.95) << name;
+        EXPECT_GE(agreed.exact, 0.95) << name << ": the very level";
     }
 }
 

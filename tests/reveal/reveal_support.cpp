@@ -22,15 +22,17 @@ LevelMap levels_of(const DepthMap& depth) {
 
 Agreement agreement(const LevelMap& truth, const LevelMap& revealed, const std::function<bool(int x, int y)>& counts) {
     Agreement result;
-    int close = 0;
+    int close = 0, same = 0;
     for (int y = 0; y < truth.height; ++y) {
         for (int x = 0; x < truth.width; ++x) {
             if (!counts(x, y)) continue;
             ++result.counted;
             close += std::abs(truth.at(x, y) - revealed.at(x, y)) <= 1;
+            same += truth.at(x, y) == revealed.at(x, y);
         }
     }
     result.within_one = result.counted ? static_cast<double>(close) / result.counted : 0;
+    result.exact = result.counted ? static_cast<double>(same) / result.counted : 0;
     return result;
 }
 

@@ -19,9 +19,10 @@ struct LevelMap {
 // A grey depth map's levels, as the faithful generator rounds them: round(grey x 15 / 255).
 LevelMap levels_of(const DepthMap& depth);
 
-// The share of counted dots whose revealed level is within one of the truth's.
+// The shares of counted dots whose revealed level is within one of the truth's, and is it.
 struct Agreement {
     double within_one = 0;
+    double exact = 0;
     int counted = 0;
 };
 Agreement agreement(const LevelMap& truth, const LevelMap& revealed, const std::function<bool(int x, int y)>& counts);
