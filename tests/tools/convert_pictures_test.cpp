@@ -192,7 +192,12 @@ TEST(ConvertPictures, DashIsRefusedWhereItCannotBeMeant) {
         {{"reveal", "map.png", "-o", "-"}, "reveal's depth map cannot go to standard output (-o -)"},
         {{"depth", "--text", "hi", "-o", "-"}, "depth's map cannot go to standard output (-o -)"},
     };
-    std::vector<std::string> before = names_in(dir);
+    auto contents = [&dir] {
+        std::vector<std::string> files;
+        for (const std::string& name : names_in(dir)) files.push_back(name + ": " + read_file(dir + "/" + name));
+        return files;
+    };
+    const std::vector<std::string> before = contents();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ToolResult result = run_convert(c.arguments, dir);
@@ -200,7 +205,7 @@ TEST(ConvertPictures, DashIsRefusedWhereItCannotBeMeant) {
         EXPECT_EQ(result.standard_error.rfind(std::string("dotweave-convert: ") + c.message, 0), 0u)
             << result.standard_error;
     }
-    EXPECT_EQ(names_in(dir), before) << "no file named \"-\", nothing else written";
+    EXPECT_TRUE(contents() == before) << "no file named \"-\", nothing else written, the inputs as they were";
 }
 
 }  // namespace
