@@ -15,6 +15,10 @@
 #   1000, one job / 1000, all cores   the same pictures with -j 1 and one job per core
 #
 # The inputs are hard links to one plane set, so reading them costs the same in every case.
+# Every run writes into a folder of its own, and all are removed only at the end: on a file
+# system without a journal, ext4 passes over the inodes freed in the last minute or more one
+# by one whenever it makes a file, so removing one run's 40000 files would slow every file the
+# next run makes, a cost of the benchmark and not of the batch.
 # --tsv: the three goals alone, as bench/speed_table.sh takes them (what, ours, reference,
 # ratio, goal operator, goal bound, tab-separated).
 # DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
@@ -48,16 +52,17 @@ inputs() {   # the first N input sets
   for ((i = 1; i <= $1; i++)); do printf 'in/P%05d\n' "$i"; done
 }
 
-# Microseconds of one batch of N pictures into a folder "out" with JOBS; the folder is
-# made afresh from TEMPLATE (empty when none) first. JOBS "all": one per core.
+# Microseconds of one batch of N pictures into a folder of its own with JOBS; the folder is
+# made from TEMPLATE (empty when none) first. JOBS "all": one per core.
 run_once() {   # N JOBS TEMPLATE
-  rm -rf out
-  if [ -n "$3" ]; then cp -al "$3" out; else mkdir out; fi
+  local out
+  out=$(mktemp -d out.XXXXXX)
+  if [ -n "$3" ]; then cp -al "$3"/. "$out"; fi
   local start end list
   mapfile -t list < <(inputs "$1")
   start=$(date +%s%N)
-  if [ "$2" = all ]; then "$convert" stereogram -o out "${list[@]}" >/dev/null
-  else "$convert" stereogram -o out -j "$2" "${list[@]}" >/dev/null; fi
+  if [ "$2" = all ]; then "$convert" stereogram -o "$out" "${list[@]}" >/dev/null
+  else "$convert" stereogram -o "$out" -j "$2" "${list[@]}" >/dev/null; fi
   end=$(date +%s%N)
   echo $(((end - start) / 1000))
 }
@@ -70,11 +75,11 @@ median_us() {   # N JOBS TEMPLATE
 
 calls_per_picture() {   # N TEMPLATE
   command -v strace >/dev/null || { echo "-"; return; }
-  rm -rf out
-  if [ -n "$2" ]; then cp -al "$2" out; else mkdir out; fi
-  local list
+  local out list
+  out=$(mktemp -d out.XXXXXX)
+  if [ -n "$2" ]; then cp -al "$2"/. "$out"; fi
   mapfile -t list < <(inputs "$1")
-  strace -f -c -o strace.txt "$convert" stereogram -o out -j 1 "${list[@]}" >/dev/null
+  strace -f -c -o strace.txt "$convert" stereogram -o "$out" -j 1 "${list[@]}" >/dev/null
   awk -v n="$1" '$NF == "total" { printf "%d", $(NF - 2) / n }' strace.txt
 }
 
