@@ -8,8 +8,9 @@
 # files the program loads, made from the PNG by `dotweave-convert planes`). Each command
 # runs RUNS times (default 7),
 # the two tools taking turns; the table gives the medians of wall time (measured around
-# the process), user time and peak memory (from /usr/bin/time -v), and the ratio of the
-# wall times. The repeat distances are the same: 45 to 60 dots (-planes=45,60).
+# the process, started straight from this shell) and user time, peak memory (from one more
+# run under /usr/bin/time -v each, in turn; starting that as well would add its own start to
+# both wall times), and the ratio of the wall times. The repeat distances are the same: 45 to 60 dots (-planes=45,60).
 #
 #   black and white: dotweave-convert stereogram --mono  vs  pamstereogram -blackandwhite
 #   colour:          dotweave-convert stereogram         vs  pamstereogram -color
@@ -68,22 +69,29 @@ children_user_ms() {
   tail -1 times.txt | awk '{ split($1, t, "m"); sub("s", "", t[2]); printf "%.3f", (t[1] * 60 + t[2]) * 1000 }'
 }
 
-# One run: wall ms (around the process), user ms, peak kB. Standard output goes to $1.
+# One run: wall ms (around the process) and user ms. Standard output goes to $1.
 measure() {
   local output=$1 start end user_before user_after
   shift
   children_user_ms >user.txt
   start=$EPOCHREALTIME
-  /usr/bin/time -v -o stats.txt "$@" >"$output" 2>>errors.txt
+  "$@" >"$output" 2>>errors.txt
   end=$EPOCHREALTIME
   user_before=$(cat user.txt)
   children_user_ms >user.txt
   user_after=$(cat user.txt)
-  local wall user rss
+  local wall user
   wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) * 1000 }')
   user=$(awk -v a="$user_before" -v b="$user_after" 'BEGIN { printf "%.1f", b - a }')
-  rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' stats.txt)
-  echo "$wall $user $rss"
+  echo "$wall $user"
+}
+
+# Peak kB of one run. Standard output goes to $1.
+peak_kb() {
+  local output=$1
+  shift
+  /usr/bin/time -v -o stats.txt "$@" >"$output" 2>>errors.txt
+  awk -F': ' '/Maximum resident set size/ { print $2 }' stats.txt
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -96,16 +104,20 @@ compare() {
   while [ "$1" != "--" ]; do ours+=("$1"); shift; done
   shift
   theirs=("$@")
-  : >"ours.$name" ; : >"theirs.$name"
+  : >"ours.$name" ; : >"theirs.$name" ; : >"ours.$name.kb" ; : >"theirs.$name.kb"
   "${ours[@]}" >/dev/null 2>&1; "${theirs[@]}" >/dev/null 2>&1   # warm the caches
   for _ in $(seq "$runs"); do
     rm -rf out; measure /dev/null "${ours[@]}" >>"ours.$name"
     rm -f out.pam; measure out.pam "${theirs[@]}" >>"theirs.$name"
   done
+  for _ in 1 2 3; do
+    rm -rf out; peak_kb /dev/null "${ours[@]}" >>"ours.$name.kb"
+    rm -f out.pam; peak_kb out.pam "${theirs[@]}" >>"theirs.$name.kb"
+  done
   for who in ours theirs; do
     wall[$who.$name]=$(cut -d' ' -f1 "$who.$name" | median)
     user[$who.$name]=$(cut -d' ' -f2 "$who.$name" | median)
-    rss[$who.$name]=$(cut -d' ' -f3 "$who.$name" | median)
+    rss[$who.$name]=$(median <"$who.$name.kb")
   done
 }
 

@@ -10,11 +10,16 @@ void add_render_command(CommandLine& line);
 void add_reveal_command(CommandLine& line);
 void add_depth_command(CommandLine& line);
 
+struct CommandMaker {
+    const char* name;
+    void (*add)(CommandLine& line);
+};
+
+inline constexpr CommandMaker command_makers[] = {
+    {"planes", add_planes_command}, {"png", add_png_command},       {"stereogram", add_stereogram_command},
+    {"render", add_render_command}, {"reveal", add_reveal_command}, {"depth", add_depth_command},
+};
+
 inline void add_all_commands(CommandLine& line) {
-    add_planes_command(line);
-    add_png_command(line);
-    add_stereogram_command(line);
-    add_render_command(line);
-    add_reveal_command(line);
-    add_depth_command(line);
+    for (const CommandMaker& maker : command_makers) maker.add(line);
 }

@@ -97,14 +97,44 @@ void read_command_line(CommandLine& line, const std::vector<std::string>& argume
     if (parsed.error.empty()) parsed.run = chosen->run;
 }
 
-}  // namespace
+// The command a line starts with, when no other word before "--" names a command.
+const CommandMaker* sole_command(const std::vector<std::string>& arguments) {
+    auto is_command = [](const std::string& word, const CommandMaker& maker) { return word == maker.name; };
+    if (arguments.empty()) return nullptr;
+    const CommandMaker* found = nullptr;
+    for (const CommandMaker& maker : command_makers) {
+        if (is_command(arguments[0], maker)) found = &maker;
+    }
+    if (!found) return nullptr;
+    auto end_of_options = std::find(arguments.begin(), arguments.end(), "--");
+    for (auto word = arguments.begin() + 1; word != end_of_options; ++word) {
+        for (const CommandMaker& maker : command_makers) {
+            if (is_command(*word, maker)) return nullptr;
+        }
+    }
+    return found;
+}
 
-ParsedOptions parse_options(const std::vector<std::string>& arguments) {
+ParsedOptions parse_with(const std::vector<std::string>& arguments, const CommandMaker* only) {
     CommandLine line;
     prepare_command_line(line);
-    add_all_commands(line);
+    if (only) only->add(line);
+    else add_all_commands(line);
     ParsedOptions parsed;
     read_command_line(line, arguments, parsed);
     parsed.options = *line.options;
     return parsed;
+}
+
+}  // namespace
+
+// Making every command's options is most of what a short run spends before its work: a line
+// that starts with a command and names no other is read with that command alone. Anything
+// wrong with it is read again with all of them, whose options the messages may name.
+ParsedOptions parse_options(const std::vector<std::string>& arguments) {
+    if (const CommandMaker* only = sole_command(arguments)) {
+        ParsedOptions parsed = parse_with(arguments, only);
+        if (parsed.error.empty()) return parsed;
+    }
+    return parse_with(arguments, nullptr);
 }
