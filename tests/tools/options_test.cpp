@@ -46,6 +46,10 @@ TEST(ConvertOptions, GoodCommandLines) {
         {"stereogram --mono --no-marks --conditions X.RDS -o o A", "stereogram", "A",
          [](const Options& o) { return o.mono && o.no_marks && o.conditions_file == "X.RDS"; }},
         {"stereogram -o o -- -odd.png", "stereogram", "-odd.png", [](const Options&) { return true; }},
+        // Other commands' names as values and operands.
+        {"stereogram -o render planes", "stereogram", "planes",
+         [](const Options& o) { return o.output_directory == "render"; }},
+        {"stereogram -o o -- depth", "stereogram", "depth", [](const Options&) { return true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
