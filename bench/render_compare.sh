@@ -92,6 +92,8 @@ compare() {
   done
 }
 
+# Other work on the machine takes cores from "all cores": the load is told with the figures.
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 compare start "$convert" --version -- pamstereogram -version
 : >errors.txt   # pamstereogram -version writes its version there
 names=()
@@ -115,7 +117,8 @@ if [ -s errors.txt ]; then
 fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "$cores cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1); medians of $runs runs"
+echo "$cores cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1); medians of $runs runs;" \
+  "load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after"
 printf '%-30s %9s %8s %8s %10s %8s %8s %6s %6s %6s\n' "" "ours ms" "CPU ms" "peak kB" "theirs ms" "CPU ms" "peak kB" \
   "wall" "CPU" "peak"
 row() {   # name, label
