@@ -2,7 +2,7 @@
 # Makes the README's gallery of `dotweave-convert render` in docs/gallery/:
 #   docs/make_gallery.sh [BUILD_DIR]   (default: build)
 # One depth map (a dome with "3D" standing in front of it), and its stereograms in black
-# and white, in colour and with a pattern, and in black and white linked the classic way.
+# and white, in colour and with a pattern, and the same three linked the classic way.
 # Needs netpbm (pgmramp, pamfunc, pamarith, ppmpat, pnmtopng, pngtopam).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -27,3 +27,5 @@ render bw --dots bw
 render colour --dots colour
 render pattern --pattern tile.png
 render classic --dots bw --classic
+render classic-colour --dots colour --classic
+render classic-pattern --pattern tile.png --classic
