@@ -45,7 +45,10 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
     start_machine(settings.working_directory);
     InputFiles files;
     for (const BatchInput& input : inputs) {
-        if (input.given == standard_stream) continue;
+        if (input.given == standard_stream) {
+            add_input_file(files, standard_stream, standard_stream);
+            continue;
+        }
         if (input.kind == SourceKind::png) add_input_file(files, input.given, input.given);
         else add_input_plane_set(files, input.base);
         add_input_dos_file(files, input.base + ".RDS");

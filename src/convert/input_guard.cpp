@@ -4,10 +4,12 @@
 #include "files/plane_files.h"
 #include "picture_files.h"
 
-// "-" is standard input or output, never a file of that name.
+// "-" is standard input or output, never a file of that name; redirected to a file, it is
+// that file.
 void add_input_file(InputFiles& inputs, const std::string& shown, const std::string& host_path) {
-    if (shown == standard_stream) return;
-    if (std::optional<FileIdentity> identity = file_identity(host_path)) inputs.shown.emplace(*identity, shown);
+    std::optional<FileIdentity> identity =
+        shown == standard_stream ? standard_input_identity() : file_identity(host_path);
+    if (identity) inputs.shown.emplace(*identity, shown == standard_stream ? "standard input" : shown);
 }
 
 void add_input_plane_set(InputFiles& inputs, const std::string& base) {
@@ -22,11 +24,12 @@ void add_input_dos_file(InputFiles& inputs, const std::string& path) {
 }
 
 std::string overwritten_input(const InputFiles& inputs, const std::string& shown, const std::string& host_path) {
-    if (shown == standard_stream) return {};
-    std::optional<FileIdentity> identity = file_identity(host_path);
+    bool to_standard_output = shown == standard_stream;
+    std::optional<FileIdentity> identity = to_standard_output ? standard_output_identity() : file_identity(host_path);
     if (!identity) return {};
     auto input = inputs.shown.find(*identity);
-    return input == inputs.shown.end() ? std::string() : shown + ": would overwrite the input " + input->second;
+    if (input == inputs.shown.end()) return {};
+    return (to_standard_output ? "standard output" : shown) + ": would overwrite the input " + input->second;
 }
 
 std::string overwritten_input_set(const InputFiles& inputs, const std::string& base) {

@@ -11,13 +11,15 @@ struct InputFiles {
     std::map<FileIdentity, std::string> shown;   // each input file as the user named it
 };
 
-// A file that is not there is no input to lose.
+// A file that is not there is no input to lose. "-" is standard input: the file it comes
+// from, if it comes from one.
 void add_input_file(InputFiles& inputs, const std::string& shown, const std::string& host_path);
 // The four files of the set, where the DOS layer finds them (case-blind).
 void add_input_plane_set(InputFiles& inputs, const std::string& base);
 // A file read through the DOS layer (case-blind), such as the ".RDS" file beside a picture.
 void add_input_dos_file(InputFiles& inputs, const std::string& path);
 
-// "OUT: would overwrite the input IN", or "" when the output is none of the inputs.
+// "OUT: would overwrite the input IN", or "" when the output is none of the inputs; "-" is
+// standard output, which a redirection may point at an input.
 std::string overwritten_input(const InputFiles& inputs, const std::string& shown, const std::string& host_path);
 std::string overwritten_input_set(const InputFiles& inputs, const std::string& base);

@@ -67,7 +67,6 @@ std::string overwritten(const RenderBatch& batch, bool folder) {
     if (!batch.settings.pattern.empty()) add_input_file(files, batch.settings.pattern, batch.settings.pattern);
     for (const std::string& input : batch.inputs) {
         std::string output = output_for(batch, folder, input);
-        if (output == "-") continue;
         if (std::string problem = overwritten_input(files, output, output); !problem.empty()) return problem;
     }
     return {};

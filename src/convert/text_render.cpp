@@ -89,7 +89,7 @@ int run_text_render(const RenderBatch& batch, const TextRender& text, const std:
     settings.depth_options = text_options(text);
     if (batch.fresh_seeds) settings.seed = std::random_device()() | uint64_t(std::random_device()()) << 32;
     std::string output = output_of(batch);
-    if (!settings.pattern.empty() && output != "-") {
+    if (!settings.pattern.empty()) {
         InputFiles inputs;
         add_input_file(inputs, settings.pattern, settings.pattern);
         if (std::string problem = overwritten_input(inputs, output, output); !problem.empty()) return fail(problem, 2);

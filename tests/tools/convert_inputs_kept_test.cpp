@@ -85,6 +85,40 @@ TEST(ConvertInputsKept, AnOutputThatIsAnInputIsRefusedAndNothingIsWritten) {
     }
 }
 
+// "-" redirected by the shell is the file it is redirected to: appending (>>) or opening
+// without truncating (1<>) standard output onto an input would change it while it is read.
+TEST(ConvertInputsKept, StandardStreamsRedirectedOntoAnInputAreRefused) {
+    struct Case {
+        const char* command_line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"$CONVERT\" png samp/SCENE - >> samp/SCENE.G1", "standard output: would overwrite the input samp/SCENE.G1"},
+        {"\"$CONVERT\" stereogram samp/SCENE -o - --png >> samp/SCENE.E1",
+         "standard output: would overwrite the input samp/SCENE.E1"},
+        {"\"$CONVERT\" stereogram - -o - --png < sp.png 1<> sp.png", "standard output: would overwrite the input standard input"},
+        {"\"$CONVERT\" planes - samp/SCENE < samp/SCENE.B1", "samp/SCENE.B1: would overwrite the input standard input"},
+        {"\"$CONVERT\" render sp.png -o - >> sp.png", "standard output: would overwrite the input sp.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command_line);
+        std::string dir = make_temp_dir();
+        write_grey_png(dir + "/sp.png", 640, 400, [](int x, int y) { return level_box(x, y) * 17; });
+        fs::create_directory(dir + "/samp");
+        write_plane_set(dir + "/samp/SCENE", index_page(level_box));
+        std::map<std::string, std::string> before = tree_of(dir);
+        ToolResult result = run_convert_shell(c.command_line, dir);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.standard_error, std::string("dotweave-convert: ") + c.message + "\n");
+        EXPECT_EQ(tree_of(dir), before);
+    }
+    // Into a file of its own, or a pipe, standard output is no input.
+    std::string dir = make_temp_dir();
+    write_plane_set(dir + "/SET", index_page(level_box));
+    EXPECT_EQ(run_convert_shell("\"$CONVERT\" png SET - >> other.png && \"$CONVERT\" png SET - | cat > piped.png", dir).exit_code, 0);
+    EXPECT_TRUE(read_file(dir + "/other.png") == read_file(dir + "/piped.png"));
+}
+
 // Outputs beside the inputs are fine when they are other files.
 TEST(ConvertInputsKept, OutputsBesideTheInputsAreWritten) {
     std::string dir = make_temp_dir();

@@ -14,3 +14,8 @@ struct FileIdentity {
 
 // Links followed; nullopt when nothing is there.
 std::optional<FileIdentity> file_identity(const std::string& path);
+
+// The file standard input or output was redirected to, when it is a regular file; nullopt for
+// a pipe, a terminal or a device, which hold nothing to lose.
+std::optional<FileIdentity> standard_input_identity();
+std::optional<FileIdentity> standard_output_identity();
