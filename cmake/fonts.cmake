@@ -9,9 +9,6 @@ foreach(_font ${_half_pcf} ${_full_pcf})
   endif()
 endforeach()
 
-add_executable(bdf_to_table ${PROJECT_SOURCE_DIR}/tools/bdf_to_table.cpp)
-target_compile_options(bdf_to_table PRIVATE ${DOTWEAVE_WARNINGS})
-
 set(_gen ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${_gen})
 add_custom_command(
@@ -19,8 +16,8 @@ add_custom_command(
   COMMAND sh -c "gzip -dc '${_half_pcf}' > '${_gen}/half.pcf' && gzip -dc '${_full_pcf}' > '${_gen}/full.pcf'"
   COMMAND ${PCF2BDF} -o ${_gen}/half.bdf ${_gen}/half.pcf
   COMMAND ${PCF2BDF} -o ${_gen}/full.bdf ${_gen}/full.pcf
-  COMMAND bdf_to_table ${_gen}/half.bdf ${_gen}/full.bdf ${_gen}/font_table.cpp
-  DEPENDS bdf_to_table ${_half_pcf} ${_full_pcf}
+  COMMAND ${DOTWEAVE_BDF_TO_TABLE} ${_gen}/half.bdf ${_gen}/full.bdf ${_gen}/font_table.cpp
+  DEPENDS ${DOTWEAVE_BDF_TO_TABLE_DEPENDS} ${_half_pcf} ${_full_pcf}
   COMMENT "Generating the glyph table"
   VERBATIM)
 set(DOTWEAVE_FONT_TABLE ${_gen}/font_table.cpp)

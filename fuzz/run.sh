@@ -17,10 +17,10 @@
 # limit or on the process growing past it, which afl++ files as a crash): a reader that
 # takes gigabytes for a small file is a fault even where the machine has them.
 #
-# afl++'s GCC plugin compilers (afl-g++-fast) would keep the program's Shift-JIS texts
-# (-fexec-charset=CP932), but Debian's plugin refuses its own GCC ("incompatible
-# versions"), so the afl build uses afl-g++, which instruments through the assembler and
-# has no persistent mode (one process per input).
+# afl++'s GCC plugin compilers (afl-g++-fast) would build the program as it ships, but
+# Debian's plugin refuses its own GCC ("incompatible versions"), so the afl build uses
+# afl-g++, which instruments through the assembler and has no persistent mode (one process
+# per input).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${DOTWEAVE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
