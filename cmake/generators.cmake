@@ -3,7 +3,7 @@
 # when the tree is cross-compiled (the web build). DOTWEAVE_<NAME> is each one's command,
 # DOTWEAVE_<NAME>_DEPENDS what a rule that runs it depends on (global, for the functions
 # that projects including the tree call).
-set(_generators bdf_to_table texts_to_cp932)
+set(_generators bdf_to_table texts_to_cp932 sjis_table)
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
   find_program(DOTWEAVE_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
