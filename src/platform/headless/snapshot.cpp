@@ -1,12 +1,7 @@
 #include "snapshot.h"
 
-#include <cstdio>
 #include <mutex>
-#include <vector>
 
-#include "platform/text/compositor.h"
-#include "platform/picture/png_file.h"
-#include "platform/host/replace_file.h"
 #include "platform/host/sjis.h"
 
 namespace {
@@ -96,12 +91,6 @@ std::string state_lines(const Machine& m) {
            "bells: " + std::to_string(m.bells) + "\n";
 }
 
-bool write_text_file(const std::string& path, const std::string& bytes) {
-    return replace_file(path, [&](std::FILE* stream) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-    });
-}
-
 }  // namespace
 
 void set_snapshot_palettes(const std::array<uint32_t, 16>& normal, const std::array<uint32_t, 16>& dimmed) {
@@ -114,16 +103,4 @@ void set_snapshot_palettes(const std::array<uint32_t, 16>& normal, const std::ar
 
 std::string snapshot_text(const Machine& m) {
     return text_lines(m.text) + "\n" + attribute_lines(m.text) + "\n" + state_lines(m);
-}
-
-bool write_snapshot(const Machine& m, const std::string& directory, const std::string& name) {
-    std::string base = (directory.empty() ? std::string(".") : directory) + "/" + name;
-    RgbImage screen;
-    screen.width = screen_width;
-    screen.height = screen_height;
-    // The user's view at a moment the blinking cursor is lit.
-    compose_screen(m, screen.pixels, true);
-    bool png_written = write_rgb_png(base + ".png", screen);
-    bool text_written = write_text_file(base + ".txt", snapshot_text(m));
-    return png_written && text_written;
 }

@@ -1,0 +1,41 @@
+# The web build (Emscripten): the program with the page's display, and the page around it,
+# in ${DOTWEAVE_SITE_DIR}: index.html, dotweave.js, dotweave.wasm, and dotweave.data with
+# the samples. No SDL, no libpng: the page draws, the browser decodes pictures.
+set(DOTWEAVE_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
+set(_web ${DOTWEAVE_ROOT}/src/platform/web)
+
+# Of the companion, the step from dots to planes only: its files need libpng.
+add_library(dotweave_convert_pixels STATIC
+  ${DOTWEAVE_ROOT}/src/convert/png_to_planes.cpp
+  ${DOTWEAVE_ROOT}/src/convert/fit_screen.cpp
+  ${DOTWEAVE_ROOT}/src/convert/palette_colours.cpp)
+dotweave_target(dotweave_convert_pixels)
+target_link_libraries(dotweave_convert_pixels PUBLIC dotweave_shell)
+
+file(GLOB _page_commands CONFIGURE_DEPENDS ${DOTWEAVE_ROOT}/src/web/*.cpp)
+add_executable(dotweave ${DOTWEAVE_ROOT}/src/shell/main.cpp ${_page_commands})
+dotweave_target(dotweave)
+target_link_libraries(dotweave PRIVATE dotweave_shell dotweave_convert_pixels)
+file(GLOB _samples CONFIGURE_DEPENDS ${DOTWEAVE_ROOT}/samples/*)
+set(_page_scripts ${_web}/web_page.js ${_web}/web_page_setup.js)
+target_link_options(dotweave PRIVATE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=['web_page_wait'] -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_dotweave_open_picture']
+  -sEXPORTED_RUNTIME_METHODS=['ccall']
+  -lidbfs.js
+  "SHELL:--js-library ${_web}/web_page.js"
+  "SHELL:--pre-js ${_web}/web_page_setup.js"
+  "SHELL:--preload-file ${DOTWEAVE_ROOT}/samples@/samples")
+set_target_properties(dotweave PROPERTIES
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${DOTWEAVE_SITE_DIR}
+  LINK_DEPENDS "${_page_scripts};${_samples}")
+
+add_custom_command(
+  OUTPUT ${DOTWEAVE_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${_web}/index.html ${DOTWEAVE_SITE_DIR}/index.html
+  DEPENDS ${_web}/index.html
+  VERBATIM)
+add_custom_target(dotweave_page ALL DEPENDS ${DOTWEAVE_SITE_DIR}/index.html)
+add_dependencies(dotweave dotweave_page)

@@ -1,0 +1,138 @@
+// Headless Chromium driven through the DevTools protocol over a pipe (--remote-debugging-pipe:
+// the browser reads requests on fd 3 and answers on fd 4, each message ending in NUL), so
+// the tests need nothing beyond Node and the browser.
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+class Browser {
+  constructor(executable) {
+    this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dotweave-chromium-'));
+    const flags = [
+      '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--force-color-profile=srgb', '--hide-scrollbars',
+      '--mute-audio', '--remote-debugging-pipe', `--user-data-dir=${this.profile}`,
+    ];
+    // Chromium will not start as root with its sandbox; nobody else needs it off.
+    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    this.process = spawn(executable, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    this.log = '';
+    this.process.stderr.on('data', (data) => { this.log += data; });
+    this.exited = new Promise((resolve) => this.process.on('exit', resolve));
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.buffer = '';
+    this.process.stdio[4].on('data', (data) => this.receive(data));
+  }
+
+  receive(data) {
+    this.buffer += data.toString('utf8');
+    let end;
+    while ((end = this.buffer.indexOf('\0')) >= 0) {
+      const message = JSON.parse(this.buffer.slice(0, end));
+      this.buffer = this.buffer.slice(end + 1);
+      if (message.id && this.pending.has(message.id)) {
+        const { resolve, reject } = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) reject(new Error(`${message.error.message} (${JSON.stringify(message.error)})`));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners) listener(message);
+      }
+    }
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.process.stdio[3].write(JSON.stringify(message) + '\0');
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+
+  on(listener) {
+    this.listeners.push(listener);
+  }
+
+  // A tab of its own storage (its own IndexedDB), at 640x400 one device pixel a CSS pixel.
+  async newPage() {
+    const { browserContextId } = await this.send('Target.createBrowserContext');
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = new Page(this, sessionId);
+    await page.send('Page.enable');
+    await page.send('Runtime.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 640, height: 400, deviceScaleFactor: 1, mobile: false });
+    return page;
+  }
+
+  async close() {
+    try {
+      await Promise.race([this.send('Browser.close'), new Promise((resolve) => setTimeout(resolve, 5000))]);
+    } catch (error) {
+      // Already gone.
+    }
+    if (this.process.exitCode === null) this.process.kill('SIGKILL');
+    await this.exited;
+    fs.rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+class Page {
+  constructor(browser, sessionId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.console = [];
+    browser.on((message) => {
+      if (message.sessionId !== sessionId) return;
+      if (message.method === 'Runtime.consoleAPICalled') {
+        this.console.push(message.params.args.map((a) => a.value ?? a.description).join(' '));
+      } else if (message.method === 'Runtime.exceptionThrown') {
+        this.console.push('exception: ' + JSON.stringify(message.params.exceptionDetails));
+      }
+    });
+  }
+
+  send(method, params = {}) {
+    return this.browser.send(method, params, this.sessionId);
+  }
+
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.send('Runtime.evaluate',
+      { expression, awaitPromise: true, returnByValue: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(exceptionDetails)}`);
+    return result.value;
+  }
+
+  async navigate(url) {
+    await this.send('Page.navigate', { url });
+  }
+
+  // Until `expression` is true; false when `timeoutMs` passed first.
+  async waitFor(expression, timeoutMs) {
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end) {
+      try {
+        if (await this.evaluate(expression)) return true;
+      } catch (error) {
+        // The page is between documents.
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return false;
+  }
+
+  // The top left 640x400 CSS pixels as PNG bytes, once the page has painted twice.
+  async screenshot() {
+    await this.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+    const { data } = await this.send('Page.captureScreenshot',
+      { format: 'png', clip: { x: 0, y: 0, width: 640, height: 400, scale: 1 } });
+    return Buffer.from(data, 'base64');
+  }
+}
+
+module.exports = { Browser };
