@@ -22,7 +22,6 @@ target_link_options(dotweave PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=['web_page_wait'] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_dotweave_open_picture']
-  -sEXPORTED_RUNTIME_METHODS=['ccall']
   -lidbfs.js
   "SHELL:--js-library ${_web}/web_page.js"
   "SHELL:--pre-js ${_web}/web_page_setup.js"

@@ -1,12 +1,28 @@
 // Headless Chromium driven through the DevTools protocol over a pipe (--remote-debugging-pipe:
-// the browser reads requests on fd 3 and answers on fd 4, each message ending in NUL), so
-// the tests need nothing beyond Node and the browser.
+// the browser reads requests on fd 3 and answers on fd 4, each message ending in NUL), and a
+// static server for the page, so the tests need nothing beyond Node and the browser.
 'use strict';
 
 const { spawn } = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
+
+// Serves `directory` on 127.0.0.1 at a free port; resolves to the server.
+function serveDirectory(directory) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const name = path.join(directory, path.normalize(new URL(request.url, 'http://x').pathname));
+    if (!name.startsWith(directory) || !fs.existsSync(name) || !fs.statSync(name).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    response.end(fs.readFileSync(name));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
 
 class Browser {
   constructor(executable) {
@@ -18,7 +34,9 @@ class Browser {
     ];
     // Chromium will not start as root with its sandbox; nobody else needs it off.
     if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-    this.process = spawn(executable, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // In a process group of its own, so that its helper processes end with it.
+    this.process = spawn(executable, [...flags, 'about:blank'],
+                         { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     this.log = '';
     this.process.stderr.on('data', (data) => { this.log += data; });
     this.exited = new Promise((resolve) => this.process.on('exit', resolve));
@@ -58,15 +76,15 @@ class Browser {
     this.listeners.push(listener);
   }
 
-  // A tab of its own storage (its own IndexedDB), at 640x400 one device pixel a CSS pixel.
-  async newPage() {
+  // A tab of its own storage (its own IndexedDB), one device pixel a CSS pixel.
+  async newPage(width = 640, height = 400) {
     const { browserContextId } = await this.send('Target.createBrowserContext');
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 640, height: 400, deviceScaleFactor: 1, mobile: false });
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     return page;
   }
 
@@ -76,9 +94,13 @@ class Browser {
     } catch (error) {
       // Already gone.
     }
-    if (this.process.exitCode === null) this.process.kill('SIGKILL');
+    try {
+      process.kill(-this.process.pid, 'SIGKILL');
+    } catch (error) {
+      // The whole group has ended.
+    }
     await this.exited;
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
@@ -126,13 +148,13 @@ class Page {
     return false;
   }
 
-  // The top left 640x400 CSS pixels as PNG bytes, once the page has painted twice.
-  async screenshot() {
+  // The top left `width` x `height` CSS pixels as PNG bytes, once the page has painted twice.
+  async screenshot(width = 640, height = 400) {
     await this.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
     const { data } = await this.send('Page.captureScreenshot',
-      { format: 'png', clip: { x: 0, y: 0, width: 640, height: 400, scale: 1 } });
+      { format: 'png', clip: { x: 0, y: 0, width, height, scale: 1 } });
     return Buffer.from(data, 'base64');
   }
 }
 
-module.exports = { Browser };
+module.exports = { Browser, serveDirectory };

@@ -1,4 +1,5 @@
-// Chooses the display from DOTWEAVE_DISPLAY ("sdl", the default, or "headless") and installs it.
+// Chooses the display from DOTWEAVE_DISPLAY ("sdl", the default, or "headless") and installs it;
+// the web build has the page's display alone.
 #pragma once
 
 // False, with a message on standard error, when the choice cannot be made (a bad key script,

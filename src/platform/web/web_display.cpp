@@ -1,7 +1,9 @@
 #include "platform/web/web_display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/machine.h"
@@ -24,6 +26,29 @@ bool cursor_phase_on(uint64_t now) { return (now / blink_half_ms) % 2 == 0; }
 int ms_to_next_blink(uint64_t now) { return static_cast<int>(blink_half_ms - now % blink_half_ms); }
 
 void queue_key(uint16_t data) { machine().keyboard.queue.push_back(data); }
+
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The smallest rectangle holding every dot that differs; nullopt when none does.
+std::optional<Area> changed_area(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+    int top = screen_height, bottom = -1, left = screen_width, right = -1;
+    for (int y = 0; y < screen_height; ++y) {
+        const uint32_t* a = &before[y * screen_width];
+        const uint32_t* b = &after[y * screen_width];
+        if (std::equal(a, a + screen_width, b)) continue;
+        top = std::min(top, y);
+        bottom = y;
+        int first = 0, last = screen_width - 1;
+        while (a[first] == b[first]) ++first;
+        while (a[last] == b[last]) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return std::nullopt;
+    return Area{left, top, right - left + 1, bottom - top + 1};
+}
 
 class WebDisplay : public Display {
 public:
@@ -78,20 +103,26 @@ private:
         }
     }
 
-    // Draws the screen when it differs from what the canvas shows.
+    // Draws what differs from what the canvas shows, if anything: a blinking cursor is a
+    // cell, not a screen.
     void redraw(uint64_t now) {
         compose_screen(machine(), composed_, cursor_phase_on(now));
-        if (composed_ == shown_) return;
-        shown_ = composed_;
-        rgba_.resize(shown_.size() * 4);
-        for (std::size_t i = 0; i < shown_.size(); ++i) {
-            const uint32_t rgb = shown_[i];
-            rgba_[4 * i] = static_cast<uint8_t>(rgb >> 16);
-            rgba_[4 * i + 1] = static_cast<uint8_t>(rgb >> 8);
-            rgba_[4 * i + 2] = static_cast<uint8_t>(rgb);
-            rgba_[4 * i + 3] = 255;
+        if (shown_.size() != composed_.size()) shown_.assign(composed_.size(), ~0u);
+        const std::optional<Area> changed = changed_area(shown_, composed_);
+        if (!changed) return;
+        shown_.swap(composed_);
+        rgba_.resize(static_cast<std::size_t>(changed->width) * changed->height * 4);
+        uint8_t* out = rgba_.data();
+        for (int y = changed->y; y < changed->y + changed->height; ++y) {
+            for (int x = changed->x; x < changed->x + changed->width; ++x) {
+                const uint32_t rgb = shown_[y * screen_width + x];
+                *out++ = static_cast<uint8_t>(rgb >> 16);
+                *out++ = static_cast<uint8_t>(rgb >> 8);
+                *out++ = static_cast<uint8_t>(rgb);
+                *out++ = 255;
+            }
         }
-        web_page_show(rgba_.data());
+        web_page_show(rgba_.data(), changed->x, changed->y, changed->width, changed->height);
     }
 
     std::vector<ScriptStep> script_;

@@ -8,8 +8,8 @@ extern "C" {
 // The canvas shows the program from now on / the program has ended.
 void web_page_open_screen();
 void web_page_close_screen();
-// Draws a composed 640x400 frame: red, green, blue, alpha bytes, row by row.
-void web_page_show(const uint8_t* rgba);
+// Draws a rectangle of the screen: red, green, blue, alpha bytes, row by row.
+void web_page_show(const uint8_t* rgba, int x, int y, int width, int height);
 // Takes the oldest key event the page holds: its `key` value (UTF-8, cut to `size` - 1
 // bytes) and modifier bits (web_keys.h). 0 when the page holds none.
 int web_page_next_key(char* key, int size, int* modifiers);

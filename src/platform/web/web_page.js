@@ -9,8 +9,8 @@ mergeInto(LibraryManager.library, {
     Module.page.closeScreen();
   },
 
-  web_page_show: function (rgba) {
-    Module.page.show(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+  web_page_show: function (rgba, x, y, width, height) {
+    Module.page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
   },
 
   web_page_next_key: function (key, size, modifiers) {

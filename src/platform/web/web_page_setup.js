@@ -4,7 +4,8 @@
 //   scale=N    N device pixels a dot (else the largest whole factor the window holds)
 //   keys=...   a key script typed as the program waits (the headless display's syntax)
 // The page's state is in <html data-state>: loading, running, settled (the program waits
-// for the user, any key script typed), ended.
+// for the user, any key script typed), ended; and in data-storage (saving, saved) and
+// data-bells (bells rung).
 var page = Module.page = (function () {
   var params = new URLSearchParams(location.search);
   var canvas = document.getElementById('screen');
@@ -147,14 +148,17 @@ var page = Module.page = (function () {
       });
   }
 
+  // <html data-storage> is "saved" once the browser holds every file as the program left it.
   function persist() {
     if (!state.dirty || state.syncing) return;
     state.dirty = false;
     state.syncing = true;
+    document.documentElement.dataset.storage = 'saving';
     FS.syncfs(false, function (error) {
       state.syncing = false;
       if (error) report('The browser did not keep the files: ' + error);
-      persist();
+      if (state.dirty) persist();
+      else document.documentElement.dataset.storage = 'saved';
     });
   }
 
@@ -184,10 +188,15 @@ var page = Module.page = (function () {
         var workContext = work.getContext('2d', { willReadFrequently: true });
         workContext.drawImage(picture, 0, 0);
         var dots = workContext.getImageData(0, 0, picture.width, picture.height).data;
+        // Called directly, not through ccall: the program sleeps in its wait for a key, and
+        // ccall would hold the answer back until that wait ends.
         var pointer = _malloc(dots.length);
         HEAPU8.set(dots, pointer);
-        var message = ccall('dotweave_open_picture', 'string', ['number', 'number', 'number', 'string'],
-                            [pointer, picture.width, picture.height, file.name]);
+        var nameSize = lengthBytesUTF8(file.name) + 1;
+        var name = _malloc(nameSize);
+        stringToUTF8(file.name, name, nameSize);
+        var message = UTF8ToString(_dotweave_open_picture(pointer, picture.width, picture.height, name));
+        _free(name);
         _free(pointer);
         report(message);
         persist();
@@ -247,8 +256,8 @@ var page = Module.page = (function () {
     keys: state.keys,
     openScreen: function () { canvas.classList.add('on'); },
     closeScreen: function () { canvas.classList.remove('on'); },
-    show: function (rgba) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), 640, 400), 0, 0);
+    show: function (rgba, x, y, width, height) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), x, y);
     },
     waitForKey: waitForKey,
     settled: function () { setState('settled'); },
