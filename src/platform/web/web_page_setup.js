@@ -237,7 +237,7 @@ var page = Module.page = (function () {
     copySamples();
     state.running = true;
     setState('running');
-    report('');
+    if (status.textContent === 'Loading…') report('');
   };
   Module.onExit = function (code) {
     state.ended = true;
