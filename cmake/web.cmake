@@ -7,6 +7,7 @@ set(_web ${DOTWEAVE_ROOT}/src/platform/web)
 # Of the companion, the step from dots to planes only: its files need libpng.
 add_library(dotweave_convert_pixels STATIC
   ${DOTWEAVE_ROOT}/src/convert/png_to_planes.cpp
+  ${DOTWEAVE_ROOT}/src/convert/screen_fitter.cpp
   ${DOTWEAVE_ROOT}/src/convert/fit_screen.cpp
   ${DOTWEAVE_ROOT}/src/convert/palette_colours.cpp)
 dotweave_target(dotweave_convert_pixels)
