@@ -80,7 +80,7 @@ uint16_t weighed(const uint16_t* values, std::ptrdiff_t stride, const Taps& taps
 class Scaled final : public DepthSource {
 public:
     Scaled(PictureReader& reader, int width, int height)
-        : reader_(reader), width_(width), height_(height),
+        : reader_(reader), width_(width),
           fit_(fit_inside(reader.layout().width, reader.layout().height, width, height)),
           across_(axis_taps(reader.layout().width, fit_.width)), down_(axis_taps(reader.layout().height, fit_.height)),
           raw_(reader.layout().row_bytes()), source_depth_(reader.layout().width) {
@@ -132,7 +132,7 @@ private:
     }
 
     PictureReader& reader_;
-    int width_, height_;
+    int width_;
     Fit fit_;
     std::vector<Taps> across_, down_;
     std::vector<uint8_t> raw_;
