@@ -85,8 +85,10 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     BandPlan plan;
     plan.rows = job.file.height;
     // Bands of 64 kB keep the turns at the reading lock and the writes few; a small picture
-    // has smaller bands, so that every worker still gets several and they hold less.
-    plan.band_rows = std::min(band_rows_for(job.file.row_bytes()), std::max(1, plan.rows / (4 * job.jobs)));
+    // has smaller bands, so that every worker still gets several and they hold less. One job
+    // takes no turns and has bands of 32 kB: 0.1 MB less for a few more writes.
+    plan.band_rows = std::min(band_rows_for(job.file.row_bytes(), job.jobs == 1 ? 32 * 1024 : 64 * 1024),
+                              std::max(1, plan.rows / (4 * job.jobs)));
     plan.input_bytes = job.source->band_bytes(plan.band_rows);
     plan.output_bytes = job.file.row_bytes() * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
