@@ -81,7 +81,7 @@ class Browser {
     const { browserContextId } = await this.send('Target.createBrowserContext');
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this, sessionId);
+    const page = new Page(this, sessionId, browserContextId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
@@ -105,9 +105,10 @@ class Browser {
 }
 
 class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, browserContextId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.browserContextId = browserContextId;
     this.console = [];
     browser.on((message) => {
       if (message.sessionId !== sessionId) return;
@@ -146,6 +147,12 @@ class Page {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     return false;
+  }
+
+  // Files the page downloads go into `directory`.
+  async downloadInto(directory) {
+    await this.browser.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: directory, browserContextId: this.browserContextId });
   }
 
   // The top left `width` x `height` CSS pixels as PNG bytes, once the page has painted twice.

@@ -1,6 +1,6 @@
 // The page in headless Chromium shows, dot for dot, what the headless display shows after
-// the same keys: typed from the URL's key script, pressed on the page, after a reload that
-// must find what was saved, and after "Open depth PNG…".
+// the same keys: typed from the URL's key script, downloaded with "Download PNG", pressed on
+// the page, after a reload that must find what was saved, and after "Open depth PNG…".
 //
 //   node page_test.js SOURCE_DIR NATIVE_BUILD_DIR WEB_BUILD_DIR OUTPUT_DIR
 //
@@ -119,6 +119,25 @@ const cases = [
       const drive = freshDrive(this.name);
       const page = await browser.newPage();
       return compare(this.name, await show(page, url, 'Down Down', this.name), headlessScreen(drive, 'Down Down'));
+    },
+  },
+  {
+    // "Download PNG" gives the screen one pixel a dot, whatever the page's scale.
+    name: 'downloaded_screen',
+    async run(browser, url) {
+      const drive = freshDrive(this.name);
+      const page = await browser.newPage(1400, 900);
+      await page.navigate(`${url}?scale=2&keys=${encodeURIComponent('Down Down')}`);
+      await settle(page, this.name);
+      const downloads = path.join(outputDir, this.name, 'downloads');
+      fs.mkdirSync(downloads);
+      await page.downloadInto(downloads);
+      await page.evaluate("document.getElementById('download').click()");
+      const file = path.join(downloads, 'dotweave.png');
+      const end = Date.now() + settleMs;
+      while (!fs.existsSync(file) && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 50));
+      if (!fs.existsSync(file)) return `${this.name}: no dotweave.png was downloaded`;
+      return compare(this.name, fs.readFileSync(file), headlessScreen(drive, 'Down Down'));
     },
   },
   {
