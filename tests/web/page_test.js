@@ -141,6 +141,20 @@ const cases = [
     },
   },
   {
+    // Make with no picture loaded: the error box, and the bell rung once.
+    name: 'bell',
+    async run(browser, url) {
+      const drive = freshDrive(this.name);
+      const page = await browser.newPage();
+      await show(page, url, 'Down', this.name);
+      await press(page, 'Enter');
+      await settle(page, this.name);
+      const bells = await page.evaluate('document.documentElement.dataset.bells');
+      if (bells !== '1') return `${this.name}: the page rang ${bells || 'no'} bells, not 1`;
+      return compare(this.name, await page.screenshot(), headlessScreen(drive, 'Down Enter'));
+    },
+  },
+  {
     name: 'stereogram',
     async run(browser, url) {
       const drive = freshDrive(this.name);
