@@ -141,6 +141,21 @@ const cases = [
     },
   },
   {
+    // Waiting for a key, the program sleeps: a page that polled would run script all along.
+    name: 'idle',
+    async run(browser, url) {
+      const page = await browser.newPage();
+      await show(page, url, 'Down Down', this.name);
+      await page.send('Performance.enable');
+      const scriptMs = async () => (await page.send('Performance.getMetrics')).metrics
+        .find((metric) => metric.name === 'ScriptDuration').value * 1000;
+      const before = await scriptMs();
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const ran = (await scriptMs()) - before;
+      return ran < 100 ? null : `${this.name}: the page ran script for ${ran.toFixed(0)} ms of 2000 at the main menu`;
+    },
+  },
+  {
     // Make with no picture loaded: the error box, and the bell rung once.
     name: 'bell',
     async run(browser, url) {
