@@ -7,14 +7,9 @@
 #include <string>
 
 #include "child_program.h"
+#include "sanitizer.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
 
 constexpr int loader_failed = 127;   // the dynamic loader could not map the libraries
 constexpr long megabyte = 1 << 20;

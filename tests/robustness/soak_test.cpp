@@ -19,6 +19,7 @@
 
 #include "child_program.h"
 #include "robustness_support.h"
+#include "sanitizer.h"
 
 namespace {
 
@@ -139,11 +140,7 @@ void expect_session_correct(const Session& s, int cycles) {
 
 // AddressSanitizer's allocator keeps size-class caches whose peak can move by a few hundred
 // kB from run to run; what it allocates for the program itself is checked by LeakSanitizer.
-#ifdef __SANITIZE_ADDRESS__
-constexpr long allowed_growth_kb = 1024;
-#else
-constexpr long allowed_growth_kb = 512;
-#endif
+constexpr long allowed_growth_kb = address_sanitizer ? 1024 : 512;
 
 TEST(Soak, LongSessionStaysCorrectAndDoesNotGrow) {
     std::vector<int> lengths = session_lengths();
