@@ -6,7 +6,8 @@
 # The same depth map (an elliptic ramp from pgmramp, as PGM) for both, the same separations
 # (80 and 120 dots: render --separation 80,120, pamstereogram -planes=80,120), the same dots
 # (black and white, or random colour) and the same output, a PAM file. At 640x400 and
-# 5120x3200, with -j 1 and with every core (pamstereogram has one thread). Each command
+# 5120x3200, with -j 1 and with the default jobs (every core, fewer for a small picture;
+# pamstereogram has one thread). Each command
 # runs RUNS times (default 5), the two tools taking turns after one warming run each; the
 # table gives the medians of wall time (around the process), CPU time (user and system) and
 # peak memory (/usr/bin/time -v), and the ratios of ours to theirs. "start alone" is each
@@ -43,6 +44,10 @@ cores=$(nproc)
 work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-render-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Run a copy, as installing it would make: the file as the linker wrote it lies in the page
+# cache in larger pieces, which the kernel maps whole, and starts 0.2 to 0.3 MB higher.
+cp "$convert" ./dotweave-convert
+convert="$work/dotweave-convert"
 pgmramp -ellipse 640 400 >640x400.pgm
 pgmramp -ellipse 5120 3200 >5120x3200.pgm
 
@@ -101,10 +106,12 @@ for size in 640x400 5120x3200; do
   for dots in bw colour; do
     theirs_dots=-blackandwhite
     [ "$dots" = colour ] && theirs_dots=-color
-    for jobs in 1 "$cores"; do
+    for jobs in 1 all; do
       name="$size.$dots.$jobs"
       names+=("$name")
-      compare "$name" "$convert" render "$size.pgm" -o out.pam --separation 80,120 --dots "$dots" -j "$jobs" --seed 1 -- \
+      jobs_option=(-j 1)
+      [ "$jobs" = all ] && jobs_option=()
+      compare "$name" "$convert" render "$size.pgm" -o out.pam --separation 80,120 --dots "$dots" "${jobs_option[@]}" --seed 1 -- \
         pamstereogram "$theirs_dots" -planes=80,120 -randomseed=1 "$size.pgm"
     done
   done
@@ -130,7 +137,7 @@ row start "start alone"
 for name in "${names[@]}"; do
   IFS=. read -r size dots jobs <<<"$name"
   label="$size $dots"
-  if [ "$jobs" = 1 ]; then label+=", -j 1"; else label+=", all cores"; fi
+  if [ "$jobs" = 1 ]; then label+=", -j 1"; else label+=", default jobs"; fi
   row "$name" "$label"
 done
 
@@ -154,7 +161,7 @@ at_most() {   # ours, theirs, fraction: 1 when ours <= fraction x theirs
   awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { print (a <= b * f + 1e-9) ? 1 : 0 }'
 }
 for dots in bw colour; do
-  name="5120x3200.$dots.$cores"
+  name="5120x3200.$dots.all"
   goal "5120x3200 $dots, all cores: at most 0.15 of pamstereogram's wall time" \
     "$(at_most "${wall[ours.$name]}" "${wall[theirs.$name]}" 0.15)"
   name="5120x3200.$dots.1"

@@ -37,9 +37,14 @@ struct Job {
 
 RenderResult failure(int code, const std::string& text) { return {code, text}; }
 
-int jobs_for(const RenderSettings& settings) {
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, settings.jobs > 0 ? settings.jobs : cores);
+// Left to itself, a worker for every 512k dots linked at most: a smaller share costs more in
+// starting a thread and holding its rows and bands than it saves (640x400 is made fastest
+// and leanest by one).
+int jobs_for(const RenderSettings& settings, int width, int height) {
+    if (settings.jobs > 0) return settings.jobs;
+    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    long long dots = static_cast<long long>(width) * settings.oversample * height;
+    return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
 }
 
 RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader,
@@ -74,7 +79,7 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
                          two_level);
     job.source = depth_source(reader, width, height);
-    job.jobs = jobs_for(s);
+    job.jobs = jobs_for(s, width, height + guides.strip_rows);
     return {};
 }
 
