@@ -36,7 +36,8 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
                                above the picture (or over its top)
         --seed N               the random dots' seed (default: a fresh one);
                                PNG and netpbm files keep it with the options
-        -j, --jobs N           rows made at once (default: one per core)
+        -j, --jobs N           rows made at once (default: one per core,
+                               fewer for a small picture)
         --text TEXT            instead of depth maps, this text as the hidden
                                picture, drawn as by depth --text (default
                                size 1920x1080); with --level N and --lines
