@@ -42,6 +42,34 @@ std::mutex index_mutex;
 std::list<Listing> listings;
 std::uint64_t use_count = 0;
 
+// The folders' times this thread last saw while it held their locks, within a FolderWatch:
+// between its own changes no writer that takes the locks can change them.
+struct SeenTimes {
+    std::string folder;
+    FolderTimes times;
+};
+thread_local bool watching = false;
+thread_local std::vector<std::string> locked_folders;
+thread_local std::vector<SeenTimes> seen;
+
+SeenTimes* seen_times(const std::string& folder) {
+    for (SeenTimes& each : seen) {
+        if (each.folder == folder) return &each;
+    }
+    return nullptr;
+}
+
+void note_seen(const std::string& folder, const std::optional<FolderTimes>& times) {
+    SeenTimes* known = seen_times(folder);
+    const bool locked = std::find(locked_folders.begin(), locked_folders.end(), folder) != locked_folders.end();
+    if (!watching || !locked || !times) {
+        if (known) seen.erase(seen.begin() + (known - seen.data()));
+        return;
+    }
+    if (known) known->times = *times;
+    else seen.push_back({folder, *times});
+}
+
 std::string folded(std::string_view name) {
     std::string text(name);
     for (char& c : text) {
@@ -56,6 +84,16 @@ std::optional<FolderTimes> folder_times(const std::string& folder) {
     struct stat status;
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
     return FolderTimes{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
+}
+
+// As folder_times, but the times seen last stand while the folder is watched.
+std::optional<FolderTimes> watched_times(const std::string& folder) {
+    if (watching) {
+        if (const SeenTimes* known = seen_times(folder)) return known->times;
+    }
+    std::optional<FolderTimes> times = folder_times(folder);
+    note_seen(folder, times);
+    return times;
 }
 
 void add_name(Listing& listing, const std::string& name) {
@@ -99,7 +137,7 @@ void keep(Listing listing) {
 
 // The folder's listing as it stands now, listing it again if it changed since.
 const Listing* current_listing(const std::string& folder) {
-    std::optional<FolderTimes> times = folder_times(folder);
+    std::optional<FolderTimes> times = watched_times(folder);
     if (!times) return nullptr;
     auto found = find_listing(*times);
     if (found != listings.end() && same_times(found->times, *times)) {
@@ -130,12 +168,15 @@ std::string find_case_blind(const std::string& folder, std::string_view name) {
 // by someone else before it must still be seen.
 bool change_folder(const FolderChange& change, const std::function<bool()>& act) {
     std::lock_guard<std::mutex> guard(index_mutex);
-    std::optional<FolderTimes> before = folder_times(change.folder);
+    std::optional<FolderTimes> before = change.settled ? watched_times(change.folder) : folder_times(change.folder);
     if (!act()) return false;
+    if (!change.settled) note_seen(change.folder, std::nullopt);
     if (!before) return true;
     auto found = find_listing(*before);
-    if (found == listings.end()) return true;
+    if (found == listings.end() && !(change.settled && watching)) return true;
     std::optional<FolderTimes> after = folder_times(change.folder);
+    if (change.settled) note_seen(change.folder, after);
+    if (found == listings.end()) return true;
     if (!change.settled || !after || !same_times(found->times, *before)) {
         listings.erase(found);
         return true;
@@ -148,8 +189,21 @@ bool change_folder(const FolderChange& change, const std::function<bool()>& act)
 
 void forget_folder(const std::string& folder) {
     std::lock_guard<std::mutex> guard(index_mutex);
+    note_seen(folder, std::nullopt);
     std::optional<FolderTimes> times = folder_times(folder);
     if (!times) return;
     auto found = find_listing(*times);
     if (found != listings.end()) listings.erase(found);
+}
+
+FolderWatch::FolderWatch(const std::vector<std::string>& folders) {
+    watching = true;
+    locked_folders = folders;
+    seen.clear();
+}
+
+FolderWatch::~FolderWatch() {
+    watching = false;
+    locked_folders.clear();
+    seen.clear();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The entry of `folder` that equals `name` but for the case of ASCII letters, the first such
 // in byte order; "" when there is none or the folder cannot be read.
@@ -29,3 +30,13 @@ bool change_folder(const FolderChange& change, const std::function<bool()>& act)
 
 // After a change made some other way: the folder is listed again when next looked at.
 void forget_folder(const std::string& folder);
+
+// While this thread holds the locks of `folders` (folder_lock.h) and changes them only through
+// change_folder, the times it saw last there, or its own changes left, stand for the folders'
+// times: they are looked at after each change, not again before each lookup and change.
+struct FolderWatch {
+    explicit FolderWatch(const std::vector<std::string>& folders);
+    ~FolderWatch();
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+};

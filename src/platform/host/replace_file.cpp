@@ -4,8 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
+#include "folder_index.h"
 #include "folder_lock.h"
 #include "replace_target.h"
 #include "temporary_file.h"
@@ -126,6 +133,8 @@ std::vector<std::string> folders_of(const SetPlan& plan) {
         folders.push_back(piece.target.folder);
         folders.push_back(piece.target.real_folder);
     }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     return folders;
 }
 
@@ -133,9 +142,8 @@ std::vector<std::string> folders_of(const SetPlan& plan) {
 // files are replaced, so a set another writer has just put in place, in whatever case, is
 // the one replaced. When a link changed while the locks were taken, the folders looked at
 // are not all locked, and changes there do not count as settled.
-Failure put_in_place(SetPlan& plan, const SetWriter& write) {
-    const std::vector<std::string> folders = folders_of(plan);
-    FolderLocks locks = lock_folders(folders);
+Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::vector<std::string>& folders,
+                            const FolderLocks& locks) {
     Failure failure = find_targets(plan, plan.options.case_blind);
     const bool settled = locks.all_held && folders_of(plan) == folders;
     // Where the folder takes no new files, every file must be there before any is written.
@@ -153,6 +161,70 @@ Failure put_in_place(SetPlan& plan, const SetWriter& write) {
     }
     if (failure) discard_temporaries(plan, settled);
     return failure;
+}
+
+// A set waiting for its folders' locks.
+struct QueuedSet {
+    SetPlan* plan = nullptr;
+    const SetWriter* write = nullptr;
+    Failure failure;
+    bool done = false;
+};
+
+// The threads of this process that put sets into the same folders queue here: whoever takes
+// the locks puts every set queued meanwhile in place with its own, so the locks change hands
+// once a queue and not once a set. Only sets whose files are all renamed into place queue:
+// putting them in place runs none of their writers' code.
+struct SetQueue {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<QueuedSet*> waiting;
+    bool taken = false;
+};
+
+SetQueue& queue_for(const std::vector<std::string>& folders) {
+    static std::mutex registry_mutex;
+    static std::map<std::vector<std::string>, std::unique_ptr<SetQueue>> registry;
+    std::lock_guard<std::mutex> guard(registry_mutex);
+    std::unique_ptr<SetQueue>& queue = registry[folders];
+    if (!queue) queue = std::make_unique<SetQueue>();
+    return *queue;
+}
+
+Failure put_in_place(SetPlan& plan, const SetWriter& write) {
+    std::vector<std::string> folders = folders_of(plan);
+    const bool any_in_place =
+        std::any_of(plan.pieces.begin(), plan.pieces.end(), [](const Piece& piece) { return piece.in_place; });
+    if (any_in_place) {
+        FolderLocks locks = lock_folders(folders);
+        std::optional<FolderWatch> watch;
+        if (locks.all_held) watch.emplace(folders);
+        return put_in_place_locked(plan, write, folders, locks);
+    }
+    SetQueue& queue = queue_for(folders);
+    QueuedSet mine{&plan, &write, std::nullopt, false};
+    std::unique_lock<std::mutex> guard(queue.mutex);
+    queue.waiting.push_back(&mine);
+    while (!mine.done) {
+        if (queue.taken) {
+            queue.finished.wait(guard);
+            continue;
+        }
+        queue.taken = true;
+        std::vector<QueuedSet*> sets = std::exchange(queue.waiting, {});
+        guard.unlock();
+        {
+            FolderLocks locks = lock_folders(folders);
+            std::optional<FolderWatch> watch;
+            if (locks.all_held) watch.emplace(folders);
+            for (QueuedSet* set : sets) set->failure = put_in_place_locked(*set->plan, *set->write, folders, locks);
+        }
+        guard.lock();
+        for (QueuedSet* set : sets) set->done = true;
+        queue.taken = false;
+        queue.finished.notify_all();
+    }
+    return mine.failure;
 }
 
 }  // namespace

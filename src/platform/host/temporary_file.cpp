@@ -158,20 +158,17 @@ bool finish_temporary(TemporaryFile& file) {
 }
 
 // A file that replaces another is linked under a name of its own first: only a rename
-// replaces a file in one step.
+// replaces a file in one step. The file stays open (it is closed by discard_temporary), so
+// the closing need not wait with the folders locked.
 bool put_temporary_in_place(TemporaryFile& file, const std::string& folder, const std::string& name, bool replacing,
                             bool settled) {
     if (file.name.empty()) {
         int error = EEXIST;
-        if (!replacing && link_as(file, folder, name, settled, error)) {
-            close_descriptor(file);
-            return true;
-        }
+        if (!replacing && link_as(file, folder, name, settled, error)) return true;
         if (error != EEXIST || !link_under_new_name(file, folder, settled)) return false;
     }
     if (!rename_as(file, folder, name, settled)) return false;
     file.name.clear();
-    close_descriptor(file);
     return true;
 }
 

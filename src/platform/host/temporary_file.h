@@ -28,9 +28,10 @@ bool finish_temporary(TemporaryFile& file);
 
 // Gives the complete file the name `name` in `folder` (of the same file system), in one step,
 // replacing the file of that name when `replacing`. `settled`: the caller holds the folder's
-// lock (folder_index.h).
+// lock (folder_index.h). The file stays open until discard_temporary.
 bool put_temporary_in_place(TemporaryFile& file, const std::string& folder, const std::string& name, bool replacing,
                             bool settled);
 
-// Lets go of a temporary file this process made, and deletes it if it has a name.
+// Lets go of a temporary file this process made (closes it), and deletes it if it still has a
+// name of its own.
 void discard_temporary(TemporaryFile& file, bool settled);
