@@ -135,9 +135,9 @@ void keep(Listing listing) {
     listings.push_back(std::move(listing));
 }
 
-// The folder's listing as it stands now, listing it again if it changed since.
-const Listing* current_listing(const std::string& folder) {
-    std::optional<FolderTimes> times = watched_times(folder);
+// The folder's listing as it stood at `times`, listing it again if it changed since. A change
+// noted since the times were taken shows as a listing of other times, and is listed again.
+const Listing* current_listing(const std::string& folder, const std::optional<FolderTimes>& times) {
     if (!times) return nullptr;
     auto found = find_listing(*times);
     if (found != listings.end() && same_times(found->times, *times)) {
@@ -157,8 +157,10 @@ const Listing* current_listing(const std::string& folder) {
 }  // namespace
 
 std::string find_case_blind(const std::string& folder, std::string_view name) {
+    // Looked at before the index is locked, so the other threads' lookups need not wait for it.
+    const std::optional<FolderTimes> times = watched_times(folder);
     std::lock_guard<std::mutex> guard(index_mutex);
-    const Listing* listing = current_listing(folder);
+    const Listing* listing = current_listing(folder, times);
     if (!listing) return {};
     auto entry = listing->names.find(folded(name));
     return entry == listing->names.end() ? std::string() : entry->second.front();

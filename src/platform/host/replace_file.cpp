@@ -169,15 +169,16 @@ struct QueuedSet {
     const SetWriter* write = nullptr;
     Failure failure;
     bool done = false;
+    std::condition_variable wake;
 };
 
 // The threads of this process that put sets into the same folders queue here: whoever takes
-// the locks puts every set queued meanwhile in place with its own, so the locks change hands
-// once a queue and not once a set. Only sets whose files are all renamed into place queue:
-// putting them in place runs none of their writers' code.
+// the locks puts every set queued meanwhile in place with its own, and goes on while sets
+// are queued, so the locks change hands once a queue and not once a set, and no thread waits
+// for another to be woken for each set. Only sets whose files are all renamed into place
+// queue: putting them in place runs none of their writers' code.
 struct SetQueue {
     std::mutex mutex;
-    std::condition_variable finished;
     std::vector<QueuedSet*> waiting;
     bool taken = false;
 };
@@ -191,39 +192,43 @@ SetQueue& queue_for(const std::vector<std::string>& folders) {
     return *queue;
 }
 
+void put_sets_in_place(const std::vector<QueuedSet*>& sets, const std::vector<std::string>& folders) {
+    FolderLocks locks = lock_folders(folders);
+    std::optional<FolderWatch> watch;
+    if (locks.all_held) watch.emplace(folders);
+    for (QueuedSet* set : sets) set->failure = put_in_place_locked(*set->plan, *set->write, folders, locks);
+}
+
 Failure put_in_place(SetPlan& plan, const SetWriter& write) {
-    std::vector<std::string> folders = folders_of(plan);
+    const std::vector<std::string> folders = folders_of(plan);
     const bool any_in_place =
         std::any_of(plan.pieces.begin(), plan.pieces.end(), [](const Piece& piece) { return piece.in_place; });
     if (any_in_place) {
         FolderLocks locks = lock_folders(folders);
-        std::optional<FolderWatch> watch;
-        if (locks.all_held) watch.emplace(folders);
         return put_in_place_locked(plan, write, folders, locks);
     }
     SetQueue& queue = queue_for(folders);
-    QueuedSet mine{&plan, &write, std::nullopt, false};
+    QueuedSet mine;
+    mine.plan = &plan;
+    mine.write = &write;
     std::unique_lock<std::mutex> guard(queue.mutex);
     queue.waiting.push_back(&mine);
-    while (!mine.done) {
-        if (queue.taken) {
-            queue.finished.wait(guard);
-            continue;
-        }
-        queue.taken = true;
+    if (queue.taken) {
+        while (!mine.done) mine.wake.wait(guard);
+        return mine.failure;
+    }
+    queue.taken = true;
+    while (!queue.waiting.empty()) {
         std::vector<QueuedSet*> sets = std::exchange(queue.waiting, {});
         guard.unlock();
-        {
-            FolderLocks locks = lock_folders(folders);
-            std::optional<FolderWatch> watch;
-            if (locks.all_held) watch.emplace(folders);
-            for (QueuedSet* set : sets) set->failure = put_in_place_locked(*set->plan, *set->write, folders, locks);
-        }
+        put_sets_in_place(sets, folders);
         guard.lock();
-        for (QueuedSet* set : sets) set->done = true;
-        queue.taken = false;
-        queue.finished.notify_all();
+        for (QueuedSet* set : sets) {
+            set->done = true;
+            if (set != &mine) set->wake.notify_one();
+        }
     }
+    queue.taken = false;
     return mine.failure;
 }
 
