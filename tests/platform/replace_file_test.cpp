@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -262,6 +263,43 @@ TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
     FoundSets found = sets_in(folder);
     EXPECT_EQ(found.size(), static_cast<std::size_t>(sets)) << "no other file is left";
     for (const auto& [base, set] : found) EXPECT_TRUE(whole(set, planes)) << base;
+}
+
+// Threads of one process putting sets into one folder at once are put in place together by
+// whichever takes the lock; each still learns its own set's outcome. A set whose second name
+// is, in another case, a folder fails only once the names are looked up case-blind under the
+// lock, and fails alone.
+TEST_F(ReplaceFiles, SetsPutInPlaceTogetherEachGetTheirOwnOutcome) {
+    constexpr int writers = 8, rounds = 20;
+    fs::create_directory(path("BAD3.R1"));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            ReplaceOptions options;
+            options.case_blind = true;
+            for (int r = 0; r < rounds; ++r) {
+                std::string base = (w == 3 ? "bad" : "set") + std::to_string(w);
+                std::optional<std::size_t> failed = replace_files(
+                    in(folder, {base + ".B1", base + ".R1", base + ".G1"}), options,
+                    contents("writer " + std::to_string(w) + " round " + std::to_string(r)));
+                wrong += w == 3 ? failed != std::optional<std::size_t>(1) : failed.has_value();
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
+    std::set<std::string> expected{"BAD3.R1"};
+    for (int w = 0; w < writers; ++w) {
+        if (w == 3) continue;
+        for (const char* plane : {".B1", ".R1", ".G1"}) expected.insert("set" + std::to_string(w) + plane);
+    }
+    EXPECT_EQ(names_in(folder), expected) << "nothing of the failed set, and no temporary file, is left";
+    for (int w = 0; w < writers; ++w) {
+        if (w == 3) continue;
+        EXPECT_EQ(read_file(path("set" + std::to_string(w) + ".G1")), "writer " + std::to_string(w) + " round " +
+                                                                           std::to_string(rounds - 1) + " 2");
+    }
 }
 
 }  // namespace
