@@ -23,22 +23,16 @@
 # ratio, goal operator, goal bound, tab-separated).
 # DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/bench_setup.sh"
 tsv=false
 if [ "${1:-}" = --tsv ]; then tsv=true; shift; fi
 runs=${1:-3}
-build="${DOTWEAVE_BUILD_DIR:-$root/build}"
-case $build in /*) ;; *) build="$root/$build" ;; esac
+bench_build_dir build
 
 convert="$build/tools/dotweave-convert"
-if [ ! -x "$convert" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target dotweave-convert >/dev/null
-fi
+build_if_missing "$convert" dotweave-convert
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-batch-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder batch
 
 # 10000 input sets and 10000 other files, made without a process a file (perl is always there).
 mkdir in full

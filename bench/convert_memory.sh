@@ -11,34 +11,18 @@
 # too but has no goal. --tsv: one line a case (name, peak kB, goal kB or "-") instead of the
 # table. DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/bench_setup.sh"
 tsv=0
 [ "${1:-}" = --tsv ] && tsv=1
-build="${DOTWEAVE_BUILD_DIR:-$root/build}"
-case $build in /*) ;; *) build="$root/$build" ;; esac
+bench_build_dir build
 
-install_package() {   # command, Debian package
-  command -v "$1" >/dev/null && return
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "installing $2" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$2" >/dev/null
-  else
-    echo "$1 is missing: install it with  sudo apt-get install $2" >&2
-    exit 1
-  fi
-}
 install_package pgmramp netpbm
 [ -x /usr/bin/time ] || install_package /usr/bin/time time
 
 convert="$build/tools/dotweave-convert"
-if [ ! -x "$convert" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target dotweave-convert >/dev/null
-fi
+build_if_missing "$convert" dotweave-convert
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-memory-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder memory
 side=8192
 cores=$(nproc)
 pgmramp -ellipse $side $side >ramp.pgm

@@ -15,35 +15,19 @@
 # Last, one 16384x16384 picture from a depth map of that size, every core, for its peak memory.
 # DOTWEAVE_BUILD_DIR: where dotweave-convert is built (default build/; built if missing).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/bench_setup.sh"
 runs=${1:-5}
-build="${DOTWEAVE_BUILD_DIR:-$root/build}"
-case $build in /*) ;; *) build="$root/$build" ;; esac
+bench_build_dir build
 
-install_package() {   # command, Debian package
-  command -v "$1" >/dev/null && return
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "installing $2" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$2" >/dev/null
-  else
-    echo "$1 is missing: install it with  sudo apt-get install $2" >&2
-    exit 1
-  fi
-}
 install_package pamstereogram netpbm
 install_package pgmramp netpbm
 [ -x /usr/bin/time ] || install_package /usr/bin/time time
 
 convert="$build/tools/dotweave-convert"
-if [ ! -x "$convert" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target dotweave-convert >/dev/null
-fi
+build_if_missing "$convert" dotweave-convert
 cores=$(nproc)
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-render-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder render
 # Run a copy, as installing it would make: the file as the linker wrote it lies in the page
 # cache in larger pieces, which the kernel maps whole, and starts 0.2 to 0.3 MB higher.
 cp "$convert" ./dotweave-convert

@@ -17,21 +17,10 @@
 # -j 1; and the reveal alone inside one process, all cores.
 # DOTWEAVE_BUILD_DIR: where to build (default build-bench/, made with the benchmarks on).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/bench_setup.sh"
 runs=${1:-7}
-build="${DOTWEAVE_BUILD_DIR:-$root/build-bench}"
-case $build in /*) ;; *) build="$root/$build" ;; esac
+bench_build_dir build-bench
 
-install_package() {   # command, Debian package
-  command -v "$1" >/dev/null && return
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "installing $2" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$2" >/dev/null
-  else
-    echo "$1 is missing: install it with  sudo apt-get install $2" >&2
-    exit 1
-  fi
-}
 install_package pamstereogram netpbm
 install_package convert imagemagick
 
@@ -40,9 +29,7 @@ cmake --build "$build" -j"$(nproc)" --target dotweave-convert reveal_tool >/dev/
 convert="$build/tools/dotweave-convert"
 tool="$build/bench/reveal_tool"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-reveal-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder reveal
 
 pgmramp -ellipse 1920 1080 >dome.pgm
 pgmramp -rectangle 1920 1080 | pamdepth 4 | pamdepth 255 >steps.pgm

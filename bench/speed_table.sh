@@ -15,10 +15,9 @@
 # -DDOTWEAVE_BENCH=ON (Google Benchmark installed first) when it has no benchmarks yet;
 # dotweave_bench and dotweave-convert are brought up to date before measuring.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/bench_setup.sh"
 runs=${1:-7}
-build="${DOTWEAVE_BUILD_DIR:-$root/build}"
-case $build in /*) ;; *) build="$root/$build" ;; esac
+bench_build_dir build
 export DOTWEAVE_BUILD_DIR="$build"
 
 bench="$build/bench/dotweave_bench"
@@ -36,8 +35,7 @@ fi
 # The figures are of the sources as they stand.
 cmake --build "$build" -j"$(nproc)" --target dotweave_bench dotweave-convert >/dev/null
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-speed-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+enter_work_folder speed
 
 # Medians in microseconds: name<TAB>us, one line each for generator/1, generator/0, baseline/1, baseline/0.
 "$bench" --benchmark_repetitions=$((runs * 2)) --benchmark_enable_random_interleaving=true \

@@ -10,19 +10,13 @@
 # hyperfine when it is installed, else a loop of the shell's own clock.
 # DOTWEAVE_BUILD_DIR: where dotweave is built (default build/; built if missing).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/bench_setup.sh"
 runs=${1:-200}
-build="${DOTWEAVE_BUILD_DIR:-$root/build}"
-case $build in /*) ;; *) build="$root/$build" ;; esac
+bench_build_dir build
 program="$build/dotweave"
-if [ ! -x "$program" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target dotweave >/dev/null
-fi
+build_if_missing "$program" dotweave
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/dotweave-startup-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder startup
 : >keys.txt
 mkdir snaps
 export DOTWEAVE_DISPLAY=headless DOTWEAVE_KEYS="$work/keys.txt" DOTWEAVE_SNAP_DIR="$work/snaps"
