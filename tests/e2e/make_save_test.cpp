@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "picture_planes.h"
 #include "program_run.h"
 #include "settings_samples.h"
 #include "snapshot_text.h"
@@ -28,39 +29,14 @@ int source_index(int x, int y) {
     return (x / 40 + y / 100) % 16;
 }
 
-std::vector<std::string> source_planes() {
-    std::vector<std::string> planes(4, std::string(plane_visible_bytes, '\0'));
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            for (int p = 0; p < 4; ++p) {
-                if (source_index(x, y) >> p & 1) planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
-            }
-        }
-    }
-    return planes;
-}
+std::vector<std::string> source_planes() { return planes_of(source_index); }
 
 // The planes the generator gives for the source under these conditions, made here in the test's own machine.
 std::vector<std::string> expected_stereogram(const DepthSettings& settings) {
-    reset_machine();
-    std::vector<std::string> source = source_planes();
-    for (int p = 0; p < 4; ++p) std::copy(source[p].begin(), source[p].end(), machine().graphics.pages[0][p].begin());
-    depth_settings() = settings;
-    make_stereogram();
-    std::vector<std::string> planes;
-    for (int p = 0; p < 4; ++p) {
-        const Plane& plane = machine().graphics.pages[1][p];
-        planes.emplace_back(plane.begin(), plane.begin() + plane_visible_bytes);
-    }
-    reset_depth_settings();
-    return planes;
+    return generated_stereogram(source_index, settings);
 }
 
-std::set<std::string> listing(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
-    return names;
-}
+std::set<std::string> listing(const std::string& directory) { return folder_listing(directory); }
 
 // "-n" with the picture on the screen; make, end the pause, save as OUT.
 constexpr const char* make_and_save = "\"M\" Enter Space \"S\" Enter \"OUT\" Enter \"Y\" Enter ";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "picture_planes.h"
 #include "program_run.h"
 #include "settings_samples.h"
 #include "snapshot_text.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 const char* const extensions[] = {".B1", ".R1", ".G1", ".E1"};
 
-using Picture = int (*)(int x, int y);
+using Picture = IndexPicture;
 
 int source_index(int x, int y) {
     int dx = x - 320, dy = y - 200;
@@ -34,40 +35,15 @@ int source_index(int x, int y) {
 
 int other_index(int x, int y) { return (x / 24 + y / 40) % 16; }
 
-std::vector<std::string> source_planes(Picture picture = source_index) {
-    std::vector<std::string> planes(4, std::string(plane_visible_bytes, '\0'));
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            for (int p = 0; p < 4; ++p) {
-                if (picture(x, y) >> p & 1) planes[p][80 * y + x / 8] |= static_cast<char>(0x80 >> (x % 8));
-            }
-        }
-    }
-    return planes;
-}
+std::vector<std::string> source_planes(Picture picture = source_index) { return planes_of(picture); }
 
 // The planes the generator makes of the source under `settings`, in this process.
 std::vector<std::string> expected_stereogram(const DepthSettings& settings = DepthSettings{},
                                              Picture picture = source_index) {
-    reset_machine();
-    std::vector<std::string> source = source_planes(picture);
-    for (int p = 0; p < 4; ++p) std::copy(source[p].begin(), source[p].end(), machine().graphics.pages[0][p].begin());
-    depth_settings() = settings;
-    make_stereogram();
-    std::vector<std::string> planes;
-    for (int p = 0; p < 4; ++p) {
-        const Plane& plane = machine().graphics.pages[1][p];
-        planes.emplace_back(plane.begin(), plane.begin() + plane_visible_bytes);
-    }
-    reset_depth_settings();
-    return planes;
+    return generated_stereogram(picture, settings);
 }
 
-std::set<std::string> listing(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
-    return names;
-}
+std::set<std::string> listing(const std::string& directory) { return folder_listing(directory); }
 
 mode_t permissions(const std::string& path) {
     struct stat status;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "picture_planes.h"
+
 namespace {
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -40,13 +42,7 @@ int rings_picture(int x, int y) {
     return static_cast<int>(r / 12) % 16;
 }
 
-std::set<std::string> listing(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
+std::set<std::string> listing(const std::string& directory) { return folder_listing(directory); }
 
 bool snapshot_shows(const ProgramResult& result, const std::string& name, const char8_t* text) {
     for (const std::string& row : result.text_rows(name)) {
