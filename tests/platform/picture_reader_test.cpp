@@ -5,68 +5,15 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/picture/picture_reader.h"
 #include "program_run.h"
+#include "test_png.h"
 
 namespace {
-
-// A PNG of any kind, written with libpng directly: samples as the format packs them.
-struct PngSpec {
-    png_uint_32 width = 1;
-    png_uint_32 height = 1;
-    int colour_type = PNG_COLOR_TYPE_GRAY;
-    int bit_depth = 8;
-    std::vector<uint8_t> bytes{};
-    std::vector<png_color> palette{};
-    std::vector<uint8_t> palette_alpha{};
-    int transparent_grey = -1;
-    bool interlaced = false;
-    std::string comment{};
-};
-
-bool encode(std::FILE* stream, const PngSpec& p, png_bytep* rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, stream);
-    png_set_IHDR(png, info, p.width, p.height, p.bit_depth, p.colour_type,
-                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), int(p.palette.size()));
-    png_color_16 grey{};
-    grey.gray = static_cast<png_uint_16>(p.transparent_grey);
-    if (!p.palette_alpha.empty()) png_set_tRNS(png, info, p.palette_alpha.data(), int(p.palette_alpha.size()), nullptr);
-    if (p.transparent_grey >= 0) png_set_tRNS(png, info, nullptr, 0, &grey);
-    png_text text{};
-    text.compression = PNG_TEXT_COMPRESSION_NONE;
-    text.key = const_cast<char*>("Comment");
-    text.text = const_cast<char*>(p.comment.c_str());
-    if (!p.comment.empty()) png_set_text(png, info, &text, 1);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-void write_png(const std::string& path, PngSpec p) {
-    std::size_t row_bytes = p.bytes.size() / p.height;
-    std::vector<png_bytep> rows;
-    for (png_uint_32 y = 0; y < p.height; ++y) rows.push_back(p.bytes.data() + y * row_bytes);
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(stream);
-    bool ok = encode(stream, p, rows.data());
-    std::fclose(stream);
-    ASSERT_TRUE(ok) << path;
-}
 
 using Rgba = std::vector<uint16_t>;
 
@@ -102,7 +49,7 @@ protected:
 TEST_F(PictureReading, EveryKindOfPngAsSixteenBitRgba) {
     struct Case {
         const char* name;
-        PngSpec png;
+        TestPng png;
         int channels, sample_bytes;
         Rgba expected;
     } cases[] = {
@@ -140,7 +87,7 @@ TEST_F(PictureReading, EveryKindOfPngAsSixteenBitRgba) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_png(path, c.png);
+        write_test_png(path, c.png);
         std::string error;
         PictureLayout layout;
         EXPECT_EQ(read_all(path, 1, error, &layout), c.expected) << error;
@@ -178,7 +125,7 @@ TEST_F(PictureReading, BandsOfAnySizeGiveTheSameRows) {
     std::vector<uint8_t> bytes = distinct_rgb16(29, 23);
     Rgba expected = rgba_of_rgb16(bytes);
     for (bool interlaced : {false, true}) {
-        write_png(path, {.width = 29, .height = 23, .colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = bytes,
+        write_test_png(path, {.width = 29, .height = 23, .colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = bytes,
                          .interlaced = interlaced});
         for (int band : {1, 4, 23}) {
             std::string error;
@@ -241,13 +188,13 @@ TEST_F(PictureReading, EveryKindOfNetpbmFile) {
 }
 
 TEST_F(PictureReading, LongTextsAreSkipped) {
-    write_png(path, {.width = 2, .bytes = {3, 4}, .comment = std::string(300000, 'c')});
+    write_test_png(path, {.width = 2, .bytes = {3, 4}, .comment = std::string(300000, 'c')});
     std::string error;
     EXPECT_EQ(read_all(path, 1, error), (Rgba{771, 771, 771, 65535, 1028, 1028, 1028, 65535})) << error;
 }
 
 TEST_F(PictureReading, TheContentSaysTheFormatNotTheName) {
-    write_png(dir + "/looks.pgm", {.width = 1, .bytes = {7}});
+    write_test_png(dir + "/looks.pgm", {.width = 1, .bytes = {7}});
     write_file(dir + "/looks.png", "P5 1 1 255\n\x07");
     for (const char* name : {"/looks.pgm", "/looks.png"}) {
         std::string error;
@@ -265,7 +212,7 @@ std::string png_with_chunk(const char* type, uint32_t length) {
 }
 
 TEST_F(PictureReading, BadFilesAreRefusedWithAReason) {
-    write_png(dir + "/good.png", {.width = 64, .height = 64, .colour_type = PNG_COLOR_TYPE_RGB,
+    write_test_png(dir + "/good.png", {.width = 64, .height = 64, .colour_type = PNG_COLOR_TYPE_RGB,
                                   .bytes = std::vector<uint8_t>(64 * 64 * 3, 0x5A)});
     std::string good = read_file(dir + "/good.png");
     struct Case {
@@ -299,7 +246,7 @@ TEST_F(PictureReading, BadFilesAreRefusedWithAReason) {
 }
 
 TEST_F(PictureReading, RowsCutShortAreAnErrorWhenReached) {
-    write_png(dir + "/good.png", {.width = 256, .height = 64, .colour_type = PNG_COLOR_TYPE_RGB,
+    write_test_png(dir + "/good.png", {.width = 256, .height = 64, .colour_type = PNG_COLOR_TYPE_RGB,
                                   .bit_depth = 16, .bytes = distinct_rgb16(256, 64)});
     std::string png = read_file(dir + "/good.png");
     const std::pair<const char*, std::string> cases[] = {

@@ -1,68 +1,18 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
+#include "test_png.h"
 #include "platform/picture/png_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A PNG of any type, written with libpng directly: rows already packed as the format has them.
-struct RawPng {
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int colour_type = PNG_COLOR_TYPE_RGB;
-    int bit_depth = 8;
-    std::vector<uint8_t> bytes{};
-    std::vector<png_color> palette{};
-    std::vector<uint8_t> palette_alpha{};
-    std::optional<uint16_t> transparent_grey{};
-    bool interlaced = false;
-};
-
-bool encode_raw(std::FILE* stream, const RawPng& p, png_bytep* rows, png_color_16* grey) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, stream);
-    png_set_IHDR(png, info, p.width, p.height, p.bit_depth, p.colour_type,
-                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
-    if (!p.palette_alpha.empty()) {
-        png_set_tRNS(png, info, p.palette_alpha.data(), static_cast<int>(p.palette_alpha.size()), nullptr);
-    }
-    if (grey) png_set_tRNS(png, info, nullptr, 0, grey);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-void write_raw_png(const std::string& path, RawPng p) {
-    std::size_t row_bytes = p.bytes.size() / p.height;
-    std::vector<png_bytep> rows;
-    for (png_uint_32 y = 0; y < p.height; ++y) rows.push_back(p.bytes.data() + y * row_bytes);
-    png_color_16 grey{};
-    if (p.transparent_grey) grey.gray = *p.transparent_grey;
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(stream);
-    bool ok = encode_raw(stream, p, rows.data(), p.transparent_grey ? &grey : nullptr);
-    std::fclose(stream);
-    ASSERT_TRUE(ok) << path;
-}
 
 RgbImage distinct_rgb(int width, int height) {
     RgbImage image{width, height, {}};
@@ -137,7 +87,7 @@ TEST_F(PngFile, IndexedPicturesUseFourBitsUpToSixteenColours) {
 TEST_F(PngFile, EveryKindOfPngReadsAsRgbWithAlphaOverBlack) {
     struct Case {
         const char* name;
-        RawPng png;
+        TestPng png;
         std::vector<uint32_t> expected;
     } cases[] = {
         {"grey 1-bit", {.width = 3, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY, .bit_depth = 1, .bytes = {0b10100000}},
@@ -152,7 +102,7 @@ TEST_F(PngFile, EveryKindOfPngReadsAsRgbWithAlphaOverBlack) {
          {0x646464}},
         // Rounded, not cut: 34FFh is 35h in eight bits.
         {"rgb 16-bit",
-         {.width = 1, .height = 1, .bit_depth = 16, .bytes = {0x12, 0x00, 0x34, 0xFF, 0xFF, 0xFF}},
+         {.width = 1, .height = 1, .colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = {0x12, 0x00, 0x34, 0xFF, 0xFF, 0xFF}},
          {0x1235FF}},
         {"rgba",
          {.width = 3, .height = 1, .colour_type = PNG_COLOR_TYPE_RGB_ALPHA,
@@ -164,7 +114,7 @@ TEST_F(PngFile, EveryKindOfPngReadsAsRgbWithAlphaOverBlack) {
          {0x112233, 0x000000, 0xFFFFFF}},
     };
     for (auto& c : cases) {
-        write_raw_png(path, c.png);
+        write_test_png(path, c.png);
         RgbImage back;
         std::string error;
         ASSERT_TRUE(read_png(path, back, error)) << c.name << ": " << error;
@@ -175,11 +125,11 @@ TEST_F(PngFile, EveryKindOfPngReadsAsRgbWithAlphaOverBlack) {
 
 TEST_F(PngFile, InterlacedPicturesReadWhole) {
     RgbImage image = distinct_rgb(11, 9);
-    RawPng png{.width = 11, .height = 9, .interlaced = true};
+    TestPng png{.width = 11, .height = 9, .colour_type = PNG_COLOR_TYPE_RGB, .interlaced = true};
     for (uint32_t p : image.pixels) {
         png.bytes.insert(png.bytes.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     }
-    write_raw_png(path, png);
+    write_test_png(path, png);
     RgbImage back;
     std::string error;
     ASSERT_TRUE(read_png(path, back, error)) << error;

@@ -9,6 +9,7 @@
 
 #include "platform/picture/png_file.h"
 #include "program_run.h"
+#include "test_png.h"
 #include "tool_support.h"
 
 namespace {
@@ -41,21 +42,9 @@ RawPicture raw_picture(int width, int height, int channels, int bits, const Samp
 void write_png_of(const std::string& path, const RawPicture& picture) {
     static const int colour_types[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB,
                                        PNG_COLOR_TYPE_RGB_ALPHA};
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, picture.width, picture.height, picture.bits, colour_types[picture.channels - 1],
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::size_t row_bytes = std::size_t(picture.width) * picture.channels * picture.bits / 8;
-    for (int y = 0; y < picture.height; ++y) {
-        png_write_row(png, reinterpret_cast<png_const_bytep>(picture.bytes.data() + y * row_bytes));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    write_test_png(path, {.width = png_uint_32(picture.width), .height = png_uint_32(picture.height),
+                          .colour_type = colour_types[picture.channels - 1], .bit_depth = picture.bits,
+                          .bytes = std::vector<uint8_t>(picture.bytes.begin(), picture.bytes.end())});
 }
 
 // PGM and PPM where they can hold the picture and PAM otherwise, or PAM when asked.
