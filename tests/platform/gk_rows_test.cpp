@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "fresh_machine.h"
+#include "page_check.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 
 namespace {
-
-using Pages = std::array<Page, 2>;
 
 std::unique_ptr<Pages> noise(uint32_t seed) {
     auto pages = std::make_unique<Pages>();
@@ -32,25 +31,6 @@ int dot_of(const Page& page, int x, int y) {
     int index = 0;
     for (int p = 0; p < 4; ++p) index |= (page[p][80 * y + x / 8] >> (7 - x % 8) & 1) << p;
     return index;
-}
-
-void set_dot(Page& page, int x, int y, int colour) {
-    for (int p = 0; p < 4; ++p) {
-        uint8_t& byte = page[p][80 * y + x / 8];
-        const uint8_t bit = uint8_t(0x80 >> (x % 8));
-        byte = colour >> p & 1 ? byte | bit : byte & ~bit;
-    }
-}
-
-std::string first_difference(const Pages& got, const Pages& want) {
-    if (std::memcmp(&got, &want, sizeof(Pages)) == 0) return "";
-    for (int page = 0; page < 2; ++page)
-        for (int p = 0; p < 4; ++p)
-            for (int at = 0; at < plane_bytes; ++at)
-                if (got[page][p][at] != want[page][p][at])
-                    return "page " + std::to_string(page) + " plane " + std::to_string(p) + " byte " +
-                           std::to_string(at);
-    return "";
 }
 
 struct Span {

@@ -12,14 +12,13 @@
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "fresh_machine.h"
+#include "page_check.h"
 
 namespace {
 
 struct Block {
     int x1, y1, x2, y2;
 };
-
-using Pages = std::array<Page, 2>;
 
 // Distinct noisy bytes everywhere, so a stray write or a swapped plane shows.
 std::unique_ptr<Pages> noise() {
@@ -39,23 +38,7 @@ void paint_expected(Page& page, const Block& b, int colour) {
     const int left = std::max(std::min(b.x1, b.x2), 0), right = std::min(std::max(b.x1, b.x2), 639);
     const int top = std::max(std::min(b.y1, b.y2), 0), bottom = std::min(std::max(b.y1, b.y2), 399);
     for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            for (int p = 0; p < 4; ++p) {
-                uint8_t& byte = page[p][80 * y + x / 8];
-                const uint8_t bit = uint8_t(0x80 >> (x % 8));
-                byte = colour >> p & 1 ? byte | bit : byte & ~bit;
-            }
-}
-
-std::string first_difference(const Pages& got, const Pages& want) {
-    if (std::memcmp(&got, &want, sizeof(Pages)) == 0) return "";
-    for (int page = 0; page < 2; ++page)
-        for (int p = 0; p < 4; ++p)
-            for (int at = 0; at < plane_bytes; ++at)
-                if (got[page][p][at] != want[page][p][at])
-                    return "page " + std::to_string(page) + " plane " + std::to_string(p) + " byte " +
-                           std::to_string(at);
-    return "";
+        for (int x = left; x <= right; ++x) set_dot(page, x, y, colour);
 }
 
 std::vector<Block> blocks_to_try() {
