@@ -35,3 +35,6 @@ enter_work_folder() {   # name
   trap 'rm -rf "$work"' EXIT
   cd "$work"
 }
+
+# The median of numbers read one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -58,8 +58,6 @@ measure() {
   awk -F': ' '/Maximum resident set size/ { print $2 }' stats.txt
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 declare -A wall cpu rss
 # name, ours..., --, theirs... (theirs writes to standard output, into out.pam)
 compare() {
