@@ -9,6 +9,7 @@ add_library(dotweave_convert_pixels STATIC
   ${DOTWEAVE_ROOT}/src/convert/png_to_planes.cpp
   ${DOTWEAVE_ROOT}/src/convert/screen_fitter.cpp
   ${DOTWEAVE_ROOT}/src/convert/fit_screen.cpp
+  ${DOTWEAVE_ROOT}/src/render/fit_inside.cpp
   ${DOTWEAVE_ROOT}/src/convert/palette_colours.cpp)
 dotweave_target(dotweave_convert_pixels)
 target_link_libraries(dotweave_convert_pixels PUBLIC dotweave_shell)

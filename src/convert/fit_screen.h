@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/fit_inside.h"
+
 // Where the fitted picture lies on the screen.
-struct ScreenFit {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+using ScreenFit = Fit;
 
 ScreenFit fit_to_screen(int width, int height);
 

@@ -23,8 +23,3 @@ public:
 // `reader` is open and stays so while the source is used.
 std::unique_ptr<DepthSource> depth_source(PictureReader& reader, int width, int height);
 
-// Where a picture of source_width x source_height lies once fitted into width x height.
-struct Fit {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-Fit fit_inside(int source_width, int source_height, int width, int height);

@@ -6,6 +6,7 @@
 #include "program_run.h"
 #include "render/depth_rows.h"
 #include "render/depth_source.h"
+#include "render/fit_inside.h"
 #include "render_support.h"
 
 namespace {
