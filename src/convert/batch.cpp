@@ -39,25 +39,37 @@ bool batch_settings(const Options& options, BatchSettings& settings) {
     return settings.conditions.has_value();
 }
 
-// The first output that is one of the batch's inputs, or "".
-std::string overwritten_input(const std::vector<BatchInput>& inputs, const Options& options,
-                              const BatchSettings& settings) {
-    start_machine(settings.working_directory);
+// The files one input reads.
+InputFiles files_read_by(const BatchInput& input) {
     InputFiles files;
-    for (const BatchInput& input : inputs) {
-        if (input.given == standard_stream) {
-            add_input_file(files, standard_stream, standard_stream);
-            continue;
-        }
-        if (input.kind == SourceKind::png) add_input_file(files, input.given, input.given);
-        else add_input_plane_set(files, input.base);
-        add_input_dos_file(files, input.base + ".RDS");
+    if (input.given == standard_stream) {
+        add_input_file(files, standard_stream, standard_stream);
+        return files;
     }
+    if (input.kind == SourceKind::png) add_input_file(files, input.given, input.given);
+    else add_input_plane_set(files, input.base);
+    add_input_dos_file(files, input.base + ".RDS");
+    return files;
+}
+
+// The first output that is one of the batch's inputs, or "". Each input's files are looked
+// up on the batch's workers; the first name given for a file is the one told.
+std::string overwritten_input(const std::vector<BatchInput>& inputs, const Options& options,
+                              const BatchSettings& settings, int workers) {
+    const int count = static_cast<int>(inputs.size());
+    auto start = [&] { start_machine(settings.working_directory); };
+    std::vector<InputFiles> read(inputs.size());
+    run_in_parallel(count, workers, start, [&](int i) { read[i] = files_read_by(inputs[i]); });
+    InputFiles files;
+    for (const InputFiles& each : read) files.shown.insert(each.shown.begin(), each.shown.end());
+    start();
     if (!options.conditions_file.empty()) add_input_dos_file(files, options.conditions_file);
-    for (const BatchInput& input : inputs) {
-        std::string output = output_path(input, settings);
-        std::string problem = settings.png_output ? overwritten_input(files, output, output)
-                                                  : overwritten_input_set(files, output);
+    std::vector<std::string> problems(inputs.size());
+    run_in_parallel(count, workers, start, [&](int i) {
+        std::string output = output_path(inputs[i], settings);
+        problems[i] = settings.png_output ? overwritten_input(files, output, output) : overwritten_input_set(files, output);
+    });
+    for (const std::string& problem : problems) {
         if (!problem.empty()) return problem;
     }
     return {};
@@ -66,8 +78,10 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
 }  // namespace
 
 int run_stereogram_batch(const Options& options) {
-    std::vector<BatchInput> inputs;
-    for (const std::string& operand : options.operands) inputs.push_back(batch_input(operand));
+    const int workers = worker_count(options, options.operands.size());
+    std::vector<BatchInput> inputs(options.operands.size());
+    run_in_parallel(static_cast<int>(inputs.size()), workers, [] {},
+                    [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
         tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
              options.output_directory);
@@ -75,14 +89,14 @@ int run_stereogram_batch(const Options& options) {
     }
     BatchSettings settings;
     if (!batch_settings(options, settings)) return 1;
-    if (std::string problem = overwritten_input(inputs, options, settings); !problem.empty()) {
+    if (std::string problem = overwritten_input(inputs, options, settings, workers); !problem.empty()) {
         tell(problem);
         return 2;
     }
     if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;
     int count = static_cast<int>(inputs.size());
     // Machines are per thread: each job starts its own.
-    int failed = run_batch_jobs(count, worker_count(options, inputs.size()),
+    int failed = run_batch_jobs(count, workers,
                                 [&](int i) { return make_one_stereogram(inputs[i], settings); });
     return batch_exit_code(failed, count);
 }

@@ -1,5 +1,6 @@
 #include "batch_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -7,26 +8,32 @@
 #include "file_problems.h"
 #include "messages.h"
 
-int run_batch_jobs(int inputs, int workers, const std::function<JobReport(int input)>& job) {
+void run_in_parallel(int count, int workers, const std::function<void()>& start,
+                     const std::function<void(int)>& step) {
     std::atomic<int> next{0};
-    std::atomic<int> failed{0};
-    Progress progress(inputs);
     auto work = [&] {
-        for (int i; (i = next++) < inputs;) {
-            JobReport report = job(i);
-            for (const std::string& note : report.notes) progress.note(note);
-            for (const std::string& path : report.written) progress.tell_written(path);
-            if (!report.error.empty()) {
-                progress.tell(report.error);
-                ++failed;
-            }
-            progress.step();
-        }
+        start();
+        for (int i; (i = next++) < count;) step(i);
     };
     std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    for (int w = 1; w < std::min(workers, count); ++w) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+}
+
+int run_batch_jobs(int inputs, int workers, const std::function<JobReport(int input)>& job) {
+    std::atomic<int> failed{0};
+    Progress progress(inputs);
+    run_in_parallel(inputs, workers, [] {}, [&](int i) {
+        JobReport report = job(i);
+        for (const std::string& note : report.notes) progress.note(note);
+        for (const std::string& path : report.written) progress.tell_written(path);
+        if (!report.error.empty()) {
+            progress.tell(report.error);
+            ++failed;
+        }
+        progress.step();
+    });
     return failed;
 }
 
