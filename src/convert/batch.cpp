@@ -52,12 +52,19 @@ InputFiles files_read_by(const BatchInput& input) {
     return files;
 }
 
-// The first output that is one of the batch's inputs, or "". Each input's files are looked
-// up on the batch's workers; the first name given for a file is the one told.
+// The first output that is one of the batch's inputs, or "". Only outputs already there can
+// be; the inputs' files are looked up only when there are such. The lookups run on the
+// batch's workers; the first name given for a file is the one told.
 std::string overwritten_input(const std::vector<BatchInput>& inputs, const Options& options,
                               const BatchSettings& settings, int workers) {
     const int count = static_cast<int>(inputs.size());
     auto start = [&] { start_machine(settings.working_directory); };
+    std::vector<char> there(inputs.size());
+    run_in_parallel(count, workers, start, [&](int i) {
+        std::string output = output_path(inputs[i], settings);
+        there[i] = settings.png_output ? output_is_there(output, output) : output_set_is_there(output);
+    });
+    if (std::find(there.begin(), there.end(), 1) == there.end()) return {};
     std::vector<InputFiles> read(inputs.size());
     run_in_parallel(count, workers, start, [&](int i) { read[i] = files_read_by(inputs[i]); });
     InputFiles files;
@@ -66,6 +73,7 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
     if (!options.conditions_file.empty()) add_input_dos_file(files, options.conditions_file);
     std::vector<std::string> problems(inputs.size());
     run_in_parallel(count, workers, start, [&](int i) {
+        if (!there[i]) return;
         std::string output = output_path(inputs[i], settings);
         problems[i] = settings.png_output ? overwritten_input(files, output, output) : overwritten_input_set(files, output);
     });

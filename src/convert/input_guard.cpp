@@ -40,3 +40,15 @@ std::string overwritten_input_set(const InputFiles& inputs, const std::string& b
     }
     return {};
 }
+
+bool output_is_there(const std::string& shown, const std::string& host_path) {
+    return (shown == standard_stream ? standard_output_identity() : file_identity(host_path)).has_value();
+}
+
+bool output_set_is_there(const std::string& base) {
+    DosPlace place = mount_place(base);
+    for (const char* extension : plane_extensions) {
+        if (output_is_there(base + extension, host_file(place, extension))) return true;
+    }
+    return false;
+}

@@ -23,3 +23,7 @@ void add_input_dos_file(InputFiles& inputs, const std::string& path);
 // standard output, which a redirection may point at an input.
 std::string overwritten_input(const InputFiles& inputs, const std::string& shown, const std::string& host_path);
 std::string overwritten_input_set(const InputFiles& inputs, const std::string& base);
+
+// Whether an output is there at all (for "-", redirected to a file): one that is not is no input.
+bool output_is_there(const std::string& shown, const std::string& host_path);
+bool output_set_is_there(const std::string& base);

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "platform/host/folder_lock.h"
 #include "program_run.h"
 
 namespace {
@@ -76,6 +78,33 @@ TEST_F(FolderIndex, NotedChangesAreFoundAndOthersBeforeThemAreNotLost) {
     EXPECT_EQ(find_case_blind(folder, "MINE"), "");
     EXPECT_FALSE(change_folder({folder, "never", "", true}, [] { return false; }));
     EXPECT_EQ(find_case_blind(folder, "NEVER"), "") << "a change that failed is not noted";
+}
+
+// While threads of this process hold the folder, their noted changes are what lookups go by;
+// what others did before the first took hold, or do after the last let go, is still seen.
+TEST_F(FolderIndex, AHeldFolderGoesByItsHoldersNotesAndIsSeenAfreshAfter) {
+    write_file(path("before"), "x");
+    ASSERT_EQ(find_case_blind(folder, "BEFORE"), "before");
+    write_file(path("theirs"), "x");   // no note, before anyone holds the folder
+    {
+        FolderHolds first = hold_folders({folder});
+        ASSERT_TRUE(first.all_held);
+        EXPECT_EQ(find_case_blind(folder, "THEIRS"), "theirs");
+        std::thread second([&] {
+            FolderHolds mine = hold_folders({folder});
+            EXPECT_TRUE(change_folder({folder, "Made", "", true}, [&] {
+                write_file(path("Made"), "x");
+                return true;
+            }));
+        });
+        second.join();
+        EXPECT_EQ(find_case_blind(folder, "MADE"), "Made");
+        EXPECT_TRUE(change_folder({folder, "", "before", true}, [&] { return ::unlink(path("before").c_str()) == 0; }));
+        EXPECT_EQ(find_case_blind(folder, "BEFORE"), "");
+    }
+    EXPECT_EQ(find_case_blind(folder, "made"), "Made") << "the notes stand once the folder is let go";
+    write_file(path("later"), "x");
+    EXPECT_EQ(find_case_blind(folder, "LATER"), "later");
 }
 
 }  // namespace

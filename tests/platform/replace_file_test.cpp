@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -265,8 +266,8 @@ TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
     for (const auto& [base, set] : found) EXPECT_TRUE(whole(set, planes)) << base;
 }
 
-// Threads of one process putting sets into one folder at once are put in place together by
-// whichever takes the lock; each still learns its own set's outcome. A set whose second name
+// Threads of one process putting sets into one folder at once put them in place side by side
+// while the process holds the lock; each still learns its own set's outcome. A set whose second name
 // is, in another case, a folder fails only once the names are looked up case-blind under the
 // lock, and fails alone.
 TEST_F(ReplaceFiles, SetsPutInPlaceTogetherEachGetTheirOwnOutcome) {
@@ -300,6 +301,55 @@ TEST_F(ReplaceFiles, SetsPutInPlaceTogetherEachGetTheirOwnOutcome) {
         EXPECT_EQ(read_file(path("set" + std::to_string(w) + ".G1")), "writer " + std::to_string(w) + " round " +
                                                                            std::to_string(rounds - 1) + " 2");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sets reaching through links to the files of a set other threads write by its own names:
+// those through links are put in place with no other set beside them, so the files behind
+// both names stay one writer's picture, and the links stay links.
+TEST_F(ReplaceFiles, SetsThroughLinksAndSetsBesideThemLeaveEachSetWhole) {
+    constexpr int rounds = 60;
+    const std::vector<std::string> planes{".B1", ".R1"};
+    for (const std::string& plane : planes) fs::create_symlink("shared" + plane, path("alias" + plane));
+    std::atomic<bool> writing{true};
+    std::atomic<int> mixed{0};
+    std::thread reader([&] {
+        while (writing) {
+            FolderLocks locks = lock_folders({folder});
+            if (fs::exists(path("shared.B1")) && read_file(path("shared.B1")).substr(0, 6) !=
+                                                     read_file(path("shared.R1")).substr(0, 6)) {
+                ++mixed;
+            }
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 6; ++w) {
+        threads.emplace_back([&, w] {
+            // Writers 0 and 1 reach the shared set through the links; the others write sets of their own.
+            const std::string base = w == 0 ? "alias" : w == 1 ? "shared" : "own" + std::to_string(w);
+            for (int r = 0; r < rounds; ++r) {
+                std::vector<std::string> paths;
+                for (const std::string& plane : planes) paths.push_back(path(base + plane));
+                char tag[8];
+                std::snprintf(tag, sizeof tag, "w%dr%02d", w, r);
+                EXPECT_FALSE(replace_files(paths, {}, contents(tag)));
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(mixed, 0);
+    for (const std::string& plane : planes) EXPECT_TRUE(fs::is_symlink(path("alias" + plane)));
+    std::set<std::string> expected{"alias.B1", "alias.R1", "shared.B1", "shared.R1"};
+    for (int w = 2; w < 6; ++w) {
+        for (const std::string& plane : planes) expected.insert("own" + std::to_string(w) + plane);
+    }
+    EXPECT_EQ(names_in(folder), expected) << "no temporary file is left";
+    EXPECT_EQ(read_file(path("own2.R1")), "w2r59 1");
 }
 
 }  // namespace

@@ -42,32 +42,33 @@ std::mutex index_mutex;
 std::list<Listing> listings;
 std::uint64_t use_count = 0;
 
-// The folders' times this thread last saw while it held their locks, within a FolderWatch:
-// between its own changes no writer that takes the locks can change them.
-struct SeenTimes {
-    std::string folder;
-    FolderTimes times;
+// The folders this process holds, and the spellings each thread that holds one uses.
+struct HeldFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int holders = 0;
+    std::vector<std::string> spellings;   // one for each thread holding it
 };
-thread_local bool watching = false;
-thread_local std::vector<std::string> locked_folders;
-thread_local std::vector<SeenTimes> seen;
+std::vector<HeldFolder> held_folders;
+thread_local std::vector<std::string> folders_this_thread_holds;
 
-SeenTimes* seen_times(const std::string& folder) {
-    for (SeenTimes& each : seen) {
-        if (each.folder == folder) return &each;
+HeldFolder* held_folder(const std::string& folder) {
+    for (HeldFolder& held : held_folders) {
+        if (std::find(held.spellings.begin(), held.spellings.end(), folder) != held.spellings.end()) return &held;
     }
     return nullptr;
 }
 
-void note_seen(const std::string& folder, const std::optional<FolderTimes>& times) {
-    SeenTimes* known = seen_times(folder);
-    const bool locked = std::find(locked_folders.begin(), locked_folders.end(), folder) != locked_folders.end();
-    if (!watching || !locked || !times) {
-        if (known) seen.erase(seen.begin() + (known - seen.data()));
-        return;
+HeldFolder* held_folder(dev_t device, ino_t inode) {
+    for (HeldFolder& held : held_folders) {
+        if (held.device == device && held.inode == inode) return &held;
     }
-    if (known) known->times = *times;
-    else seen.push_back({folder, *times});
+    return nullptr;
+}
+
+bool this_thread_holds(const std::string& folder) {
+    return std::find(folders_this_thread_holds.begin(), folders_this_thread_holds.end(), folder) !=
+           folders_this_thread_holds.end();
 }
 
 std::string folded(std::string_view name) {
@@ -84,16 +85,6 @@ std::optional<FolderTimes> folder_times(const std::string& folder) {
     struct stat status;
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
     return FolderTimes{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
-}
-
-// As folder_times, but the times seen last stand while the folder is watched.
-std::optional<FolderTimes> watched_times(const std::string& folder) {
-    if (watching) {
-        if (const SeenTimes* known = seen_times(folder)) return known->times;
-    }
-    std::optional<FolderTimes> times = folder_times(folder);
-    note_seen(folder, times);
-    return times;
 }
 
 void add_name(Listing& listing, const std::string& name) {
@@ -121,11 +112,13 @@ bool list_folder(const std::string& folder, Listing& listing) {
     return true;
 }
 
-std::list<Listing>::iterator find_listing(const FolderTimes& times) {
+std::list<Listing>::iterator find_listing(dev_t device, ino_t inode) {
     return std::find_if(listings.begin(), listings.end(), [&](const Listing& listing) {
-        return listing.times.device == times.device && listing.times.inode == times.inode;
+        return listing.times.device == device && listing.times.inode == inode;
     });
 }
+
+std::list<Listing>::iterator find_listing(const FolderTimes& times) { return find_listing(times.device, times.inode); }
 
 void keep(Listing listing) {
     if (listings.size() >= kept_folders) {
@@ -154,13 +147,41 @@ const Listing* current_listing(const std::string& folder, const std::optional<Fo
     return &listings.back();
 }
 
+// A held folder's listing, made when it has none; its times are taken when it is let go.
+Listing* held_listing(const std::string& folder, const HeldFolder& held) {
+    auto found = find_listing(held.device, held.inode);
+    if (found != listings.end()) {
+        found->used = ++use_count;
+        return &*found;
+    }
+    Listing fresh;
+    fresh.times.device = held.device;
+    fresh.times.inode = held.inode;
+    fresh.used = ++use_count;
+    if (!list_folder(folder, fresh)) return nullptr;
+    keep(std::move(fresh));
+    return &listings.back();
+}
+
+void note_change(Listing& listing, const FolderChange& change) {
+    if (!change.removed.empty()) remove_name(listing, change.removed);
+    if (!change.added.empty()) add_name(listing, change.added);
+}
+
 }  // namespace
 
 std::string find_case_blind(const std::string& folder, std::string_view name) {
-    // Looked at before the index is locked, so the other threads' lookups need not wait for it.
-    const std::optional<FolderTimes> times = watched_times(folder);
-    std::lock_guard<std::mutex> guard(index_mutex);
-    const Listing* listing = current_listing(folder, times);
+    const Listing* listing = nullptr;
+    std::unique_lock<std::mutex> guard(index_mutex);
+    if (const HeldFolder* held = held_folder(folder)) {
+        listing = held_listing(folder, *held);
+    } else {
+        // Looked at before the index is locked, so the other threads' lookups need not wait for it.
+        guard.unlock();
+        const std::optional<FolderTimes> times = folder_times(folder);
+        guard.lock();
+        listing = current_listing(folder, times);
+    }
     if (!listing) return {};
     auto entry = listing->names.find(folded(name));
     return entry == listing->names.end() ? std::string() : entry->second.front();
@@ -169,43 +190,69 @@ std::string find_case_blind(const std::string& folder, std::string_view name) {
 // The listing is brought up to date only when it was right just before the change: a change
 // by someone else before it must still be seen.
 bool change_folder(const FolderChange& change, const std::function<bool()>& act) {
-    std::lock_guard<std::mutex> guard(index_mutex);
-    std::optional<FolderTimes> before = change.settled ? watched_times(change.folder) : folder_times(change.folder);
+    std::unique_lock<std::mutex> guard(index_mutex);
+    if (change.settled && this_thread_holds(change.folder)) {
+        guard.unlock();
+        if (!act()) return false;
+        guard.lock();
+        if (const HeldFolder* held = held_folder(change.folder)) {
+            auto found = find_listing(held->device, held->inode);
+            if (found != listings.end()) note_change(*found, change);
+        }
+        return true;
+    }
+    std::optional<FolderTimes> before = folder_times(change.folder);
     if (!act()) return false;
-    if (!change.settled) note_seen(change.folder, std::nullopt);
     if (!before) return true;
     auto found = find_listing(*before);
-    if (found == listings.end() && !(change.settled && watching)) return true;
-    std::optional<FolderTimes> after = folder_times(change.folder);
-    if (change.settled) note_seen(change.folder, after);
     if (found == listings.end()) return true;
+    std::optional<FolderTimes> after = folder_times(change.folder);
     if (!change.settled || !after || !same_times(found->times, *before)) {
         listings.erase(found);
         return true;
     }
-    if (!change.removed.empty()) remove_name(*found, change.removed);
-    if (!change.added.empty()) add_name(*found, change.added);
+    note_change(*found, change);
     found->times = *after;
     return true;
 }
 
 void forget_folder(const std::string& folder) {
     std::lock_guard<std::mutex> guard(index_mutex);
-    note_seen(folder, std::nullopt);
     std::optional<FolderTimes> times = folder_times(folder);
     if (!times) return;
     auto found = find_listing(*times);
     if (found != listings.end()) listings.erase(found);
 }
 
-FolderWatch::FolderWatch(const std::vector<std::string>& folders) {
-    watching = true;
-    locked_folders = folders;
-    seen.clear();
+// The first to hold a folder finds what others changed before the lock was taken.
+void hold_folder_listing(const std::string& folder, dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(index_mutex);
+    folders_this_thread_holds.push_back(folder);
+    HeldFolder* held = held_folder(device, inode);
+    if (!held) {
+        auto found = find_listing(device, inode);
+        std::optional<FolderTimes> times = folder_times(folder);
+        if (found != listings.end() && (!times || !same_times(found->times, *times))) listings.erase(found);
+        held = &held_folders.emplace_back(HeldFolder{device, inode, 0, {}});
+    }
+    ++held->holders;
+    held->spellings.push_back(folder);
 }
 
-FolderWatch::~FolderWatch() {
-    watching = false;
-    locked_folders.clear();
-    seen.clear();
+// The last to let go leaves the listing with the times its changes gave the folder.
+void let_go_folder_listing(const std::string& folder, dev_t device, ino_t inode) {
+    std::lock_guard<std::mutex> guard(index_mutex);
+    auto mine = std::find(folders_this_thread_holds.begin(), folders_this_thread_holds.end(), folder);
+    if (mine != folders_this_thread_holds.end()) folders_this_thread_holds.erase(mine);
+    HeldFolder* held = held_folder(device, inode);
+    if (!held) return;
+    auto spelling = std::find(held->spellings.begin(), held->spellings.end(), folder);
+    if (spelling != held->spellings.end()) held->spellings.erase(spelling);
+    if (--held->holders > 0) return;
+    held_folders.erase(held_folders.begin() + (held - held_folders.data()));
+    auto found = find_listing(device, inode);
+    if (found == listings.end()) return;
+    std::optional<FolderTimes> times = folder_times(folder);
+    if (times && times->device == device && times->inode == inode) found->times = *times;
+    else listings.erase(found);
 }

@@ -4,6 +4,8 @@
 // own changes are noted in the listing as they are made.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,24 +21,23 @@ struct FolderChange {
     std::string added;     // "" for none
     std::string removed;   // "" for none
     // The caller holds the folder's lock (folder_lock.h), so no writer that takes it can have
-    // changed the folder meanwhile: the folder's times after the change may stand for the
-    // noted listing, and it need not be listed again.
+    // changed the folder meanwhile: the noted listing stands, and need not be listed again.
     bool settled = false;
 };
 
 // Runs `act`, which makes the change and says whether it did, so that no lookup in this
-// process sees the folder between the change and its note.
+// process sees the folder between the change and its note (in a folder the caller holds,
+// only lookups of other names may: the names a holder changes are its own).
 bool change_folder(const FolderChange& change, const std::function<bool()>& act);
 
 // After a change made some other way: the folder is listed again when next looked at.
 void forget_folder(const std::string& folder);
 
-// While this thread holds the locks of `folders` (folder_lock.h) and changes them only through
-// change_folder, the times it saw last there, or its own changes left, stand for the folders'
-// times: they are looked at after each change, not again before each lookup and change.
-struct FolderWatch {
-    explicit FolderWatch(const std::vector<std::string>& folders);
-    ~FolderWatch();
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-};
+// While this process holds a folder's lock (folder_lock.h), no writer that takes the lock but
+// this process changes the folder, and this process notes its changes here as it makes them:
+// the listing stands without the folder's times being looked at, and takes the times when
+// the last of the process's threads lets the folder go. The locks call these as each thread
+// comes and goes; a change a holding thread makes as settled is then noted without the
+// index being locked while it is made, so the threads' changes run side by side.
+void hold_folder_listing(const std::string& folder, dev_t device, ino_t inode);
+void let_go_folder_listing(const std::string& folder, dev_t device, ino_t inode);

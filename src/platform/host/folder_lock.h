@@ -4,6 +4,8 @@
 // itself, so nothing is left behind, and it goes with the process.
 #pragma once
 
+#include <sys/types.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,3 +32,33 @@ struct FolderLocks {
 // Takes the folders' locks in one order that every writer uses, so no two wait on each other;
 // a folder named twice (under any path) is locked once. Waits while another writer holds one.
 FolderLocks lock_folders(std::vector<std::string> folders);
+
+// The folders held for this process's threads together: the first of them to come takes the
+// host's lock on each folder, and the last to go lets it go, so other processes are kept out
+// while the threads put their sets in place side by side (each keeps apart from the others
+// by the names it reserves, replace_file.cpp). A thread holding a folder must not lock it
+// with lock_folders as well.
+struct SharedFolder;
+
+struct FolderHold {
+    SharedFolder* shared = nullptr;
+    std::string folder;   // as this thread named it
+};
+
+struct FolderHolds {
+    std::vector<FolderHold> held;
+    bool all_held = true;   // as for FolderLocks
+
+    FolderHolds() = default;
+    FolderHolds(FolderHolds&& other) noexcept;
+    FolderHolds& operator=(FolderHolds&& other) noexcept;
+    FolderHolds(const FolderHolds&) = delete;
+    FolderHolds& operator=(const FolderHolds&) = delete;
+    ~FolderHolds();
+};
+
+// In the same order as lock_folders; waits while another process holds one.
+FolderHolds hold_folders(std::vector<std::string> folders);
+
+// The device and inode of a folder this thread holds; false when it holds none of that name.
+bool held_folder_identity(const FolderHolds& holds, const std::string& folder, dev_t& device, ino_t& inode);

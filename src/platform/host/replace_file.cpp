@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <map>
-#include <memory>
 #include <mutex>
+#include <set>
+#include <shared_mutex>
+#include <tuple>
 #include <utility>
 
 #include "folder_index.h"
@@ -138,14 +139,13 @@ std::vector<std::string> folders_of(const SetPlan& plan) {
     return folders;
 }
 
-// Everything is looked up again under the locks: the names as they are now decide which
-// files are replaced, so a set another writer has just put in place, in whatever case, is
-// the one replaced. When a link changed while the locks were taken, the folders looked at
-// are not all locked, and changes there do not count as settled.
+// Everything is looked up again under the locks (`failure` is that look's): the names as they
+// are now decide which files are replaced, so a set another writer has just put in place, in
+// whatever case, is the one replaced. When a link changed while the locks were taken, the
+// folders looked at are not all locked, and changes there do not count as settled.
 Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::vector<std::string>& folders,
-                            const FolderLocks& locks) {
-    Failure failure = find_targets(plan, plan.options.case_blind);
-    const bool settled = locks.all_held && folders_of(plan) == folders;
+                            bool all_held, Failure failure) {
+    const bool settled = all_held && folders_of(plan) == folders;
     // Where the folder takes no new files, every file must be there before any is written.
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         const Piece& piece = plan.pieces[i];
@@ -163,73 +163,93 @@ Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::ve
     return failure;
 }
 
-// A set waiting for its folders' locks.
-struct QueuedSet {
-    SetPlan* plan = nullptr;
-    const SetWriter* write = nullptr;
-    Failure failure;
-    bool done = false;
-    std::condition_variable wake;
-};
-
-// The threads of this process that put sets into the same folders queue here: whoever takes
-// the locks puts every set queued meanwhile in place with its own, and goes on while sets
-// are queued, so the locks change hands once a queue and not once a set, and no thread waits
-// for another to be woken for each set. Only sets whose files are all renamed into place
-// queue: putting them in place runs none of their writers' code.
-struct SetQueue {
-    std::mutex mutex;
-    std::vector<QueuedSet*> waiting;
-    bool taken = false;
-};
-
-SetQueue& queue_for(const std::vector<std::string>& folders) {
-    static std::mutex registry_mutex;
-    static std::map<std::vector<std::string>, std::unique_ptr<SetQueue>> registry;
-    std::lock_guard<std::mutex> guard(registry_mutex);
-    std::unique_ptr<SetQueue>& queue = registry[folders];
-    if (!queue) queue = std::make_unique<SetQueue>();
-    return *queue;
+// A set whose files are all renamed into place, each where its name is, is put in place beside
+// the other threads' sets: the names it reserves keep apart only the threads that replace the
+// same files. A set written where its files are, or reaching through a link to another file,
+// is put in place with no other thread of this process putting one in place at the time.
+bool side_by_side(const SetPlan& plan) {
+    return std::all_of(plan.pieces.begin(), plan.pieces.end(), [](const Piece& piece) {
+        return !piece.in_place && piece.target.real_folder == piece.target.folder &&
+               piece.target.real_name == piece.target.name;
+    });
 }
 
-void put_sets_in_place(const std::vector<QueuedSet*>& sets, const std::vector<std::string>& folders) {
-    FolderLocks locks = lock_folders(folders);
-    std::optional<FolderWatch> watch;
-    if (locks.all_held) watch.emplace(folders);
-    for (QueuedSet* set : sets) set->failure = put_in_place_locked(*set->plan, *set->write, folders, locks);
+std::shared_mutex placing;   // held alone by a set not put in place side by side
+
+struct NameKey {
+    dev_t device;
+    ino_t inode;
+    std::string folded;
+    bool operator<(const NameKey& other) const {
+        return std::tie(device, inode, folded) < std::tie(other.device, other.inode, other.folded);
+    }
+    bool operator==(const NameKey& other) const {
+        return device == other.device && inode == other.inode && folded == other.folded;
+    }
+};
+
+std::string folded(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
+// The names of the folders' files, case-blind, that threads of this process are replacing.
+class NameReservation {
+public:
+    explicit NameReservation(std::vector<NameKey> keys) : keys_(std::move(keys)) {
+        std::unique_lock<std::mutex> guard(mutex_);
+        auto busy = [&] {
+            return std::any_of(keys_.begin(), keys_.end(), [](const NameKey& key) { return reserved_.count(key) > 0; });
+        };
+        while (busy()) freed_.wait(guard);
+        reserved_.insert(keys_.begin(), keys_.end());
+    }
+    ~NameReservation() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (const NameKey& key : keys_) reserved_.erase(key);
+        freed_.notify_all();
+    }
+    NameReservation(const NameReservation&) = delete;
+    NameReservation& operator=(const NameReservation&) = delete;
+
+private:
+    std::vector<NameKey> keys_;
+    static inline std::mutex mutex_;
+    static inline std::condition_variable freed_;
+    static inline std::multiset<NameKey> reserved_;
+};
+
+// False when a folder is not held, and its files' names cannot be told apart.
+bool name_keys(const SetPlan& plan, const FolderHolds& holds, std::vector<NameKey>& keys) {
+    for (const Piece& piece : plan.pieces) {
+        NameKey key{0, 0, folded(piece.target.name)};
+        if (!held_folder_identity(holds, piece.target.folder, key.device, key.inode)) return false;
+        keys.push_back(std::move(key));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return true;
 }
 
 Failure put_in_place(SetPlan& plan, const SetWriter& write) {
-    const std::vector<std::string> folders = folders_of(plan);
-    const bool any_in_place =
-        std::any_of(plan.pieces.begin(), plan.pieces.end(), [](const Piece& piece) { return piece.in_place; });
-    if (any_in_place) {
-        FolderLocks locks = lock_folders(folders);
-        return put_in_place_locked(plan, write, folders, locks);
-    }
-    SetQueue& queue = queue_for(folders);
-    QueuedSet mine;
-    mine.plan = &plan;
-    mine.write = &write;
-    std::unique_lock<std::mutex> guard(queue.mutex);
-    queue.waiting.push_back(&mine);
-    if (queue.taken) {
-        while (!mine.done) mine.wake.wait(guard);
-        return mine.failure;
-    }
-    queue.taken = true;
-    while (!queue.waiting.empty()) {
-        std::vector<QueuedSet*> sets = std::exchange(queue.waiting, {});
-        guard.unlock();
-        put_sets_in_place(sets, folders);
-        guard.lock();
-        for (QueuedSet* set : sets) {
-            set->done = true;
-            if (set != &mine) set->wake.notify_one();
+    std::vector<std::string> folders = folders_of(plan);
+    if (side_by_side(plan)) {
+        std::shared_lock<std::shared_mutex> among_others(placing);
+        FolderHolds holds = hold_folders(folders);
+        std::vector<NameKey> keys;
+        if (holds.all_held && name_keys(plan, holds, keys)) {
+            NameReservation names(std::move(keys));
+            Failure failure = find_targets(plan, plan.options.case_blind);
+            if (failure || side_by_side(plan)) return put_in_place_locked(plan, write, folders, true, failure);
         }
+        folders = folders_of(plan);
     }
-    queue.taken = false;
-    return mine.failure;
+    std::unique_lock<std::shared_mutex> alone(placing);
+    FolderHolds holds = hold_folders(folders);
+    Failure failure = find_targets(plan, plan.options.case_blind);
+    return put_in_place_locked(plan, write, folders, holds.all_held, failure);
 }
 
 }  // namespace
