@@ -218,7 +218,7 @@ private:
     std::vector<NameKey> keys_;
     static inline std::mutex mutex_;
     static inline std::condition_variable freed_;
-    static inline std::multiset<NameKey> reserved_;
+    static inline std::set<NameKey> reserved_;
 };
 
 // False when a folder is not held, and its files' names cannot be told apart.
