@@ -13,6 +13,9 @@
 #   10000 into one folder             the batch and its folder grow together
 #   100 into a folder of 10000 files  a folder that is already full
 #   1000, one job / 1000, all cores   the same pictures with -j 1 and one job per core
+#   file work alone                   bench/file_work_floor.cpp: only the 1000 sets' files
+#                                     written and linked into one folder, by one thread and by
+#                                     one a core: what the all-cores batch cannot go below
 #
 # The inputs are hard links to one plane set, so reading them costs the same in every case.
 # Every run writes into a folder of its own, and all are removed only at the end: on a file
@@ -77,6 +80,15 @@ calls_per_picture() {   # N TEMPLATE
   awk -v n="$1" '$NF == "total" { printf "%d", $(NF - 2) / n }' strace.txt
 }
 
+# The file work alone, in microseconds: THREADS.
+${CXX:-c++} -O2 -std=c++20 -pthread -o file_work_floor "$root/bench/file_work_floor.cpp"
+floor_once() { local out; out=$(mktemp -d out.XXXXXX); ./file_work_floor "$1" 1000 "$out"; }
+floor_median() {
+  local times=() r
+  for ((r = 0; r < runs; r++)); do times+=("$(floor_once "$1")"); done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
 cores=$(nproc)
 ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 per_picture_ms() { awk -v us="$1" -v n="$2" 'BEGIN { printf "%.2f", us / 1e3 / n }'; }
@@ -87,6 +99,8 @@ grown=$(median_us 10000 1 "")
 crowded=$(median_us 100 1 full)
 one=$(median_us 1000 1 "")
 all=$(median_us 1000 all "")
+floor_one=$(floor_median 1)
+floor_all=$(floor_median "$cores")
 
 if $tsv; then
   reference="100 into an empty folder $(per_picture_ms "$empty" 100) ms"
@@ -96,7 +110,10 @@ if $tsv; then
     "batch: 100 pictures into a folder of 10000 files, a picture" "$(per_picture_ms "$crowded" 100) ms" \
     "$reference" "$(ratio_of "$crowded" "$empty")" "<=" 1.5 \
     "batch: 1000 pictures, all $cores cores against -j 1" "$(per_picture_ms "$all" 1000) ms a picture" \
-    "-j 1 $(per_picture_ms "$one" 1000) ms" "$(ratio_of "$one" "$all")" ">=" 5
+    "-j 1 $(per_picture_ms "$one" 1000) ms" "$(ratio_of "$one" "$all")" ">=" 5 \
+    "batch: the file work of 1000 pictures alone, all $cores cores against one thread" \
+    "$(per_picture_ms "$floor_all" 1000) ms a picture" "one thread $(per_picture_ms "$floor_one" 1000) ms" \
+    "$(ratio_of "$floor_one" "$floor_all")" "" ""
   exit 0
 fi
 
@@ -111,3 +128,5 @@ row "100 into a folder of 10000 files" 100 1 "$crowded" "$(ratio_of "$crowded" "
   "$(calls_per_picture 100 full)"
 row "1000, one job" 1000 1 "$one" "$(ratio_of "$((one / 10))" "$empty")" -
 row "1000, all cores" 1000 "$cores" "$all" "x$(ratio_of "$one" "$all")" -
+row "file work alone, one thread" 1000 1 "$floor_one" - -
+row "file work alone, all cores" 1000 "$cores" "$floor_all" "x$(ratio_of "$floor_one" "$floor_all")" -
