@@ -1,6 +1,8 @@
 // One drive set to a host directory, without a drive table's text.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "dos.h"
 #include "dos_internal.h"
@@ -21,22 +23,30 @@ std::string normal_root(const std::string& host_directory) {
     return text;
 }
 
-// The companion mounts the same folder again for every file it names: while the folder
-// is the same one (the same file behind the same spelling, or still not there), the links
-// on its way are not looked up again.
-struct LastMount {
+// The companion mounts the same few folders again for every file it names (a picture's own
+// folder, the output folder): while a folder is the same one (the same file behind the same
+// spelling, or still not there), the links on its way are not looked up again.
+struct Mounted {
     std::string directory;
     std::optional<FileIdentity> identity;
     std::string root;
 };
-thread_local LastMount last_mount;
+constexpr std::size_t mounts_kept = 4;
+thread_local std::vector<Mounted> recent_mounts;   // the latest first
 
 std::string root_of(const std::string& host_directory) {
     std::optional<FileIdentity> identity = file_identity(host_directory);
-    if (last_mount.root.empty() || host_directory != last_mount.directory || identity != last_mount.identity) {
-        last_mount = LastMount{host_directory, identity, normal_root(host_directory)};
+    auto known = std::find_if(recent_mounts.begin(), recent_mounts.end(),
+                              [&](const Mounted& mount) { return mount.directory == host_directory; });
+    Mounted mount;
+    if (known != recent_mounts.end()) {
+        mount = std::move(*known);
+        recent_mounts.erase(known);
     }
-    return last_mount.root;
+    if (mount.root.empty() || identity != mount.identity) mount = Mounted{host_directory, identity, normal_root(host_directory)};
+    if (recent_mounts.size() >= mounts_kept) recent_mounts.pop_back();
+    recent_mounts.insert(recent_mounts.begin(), mount);
+    return mount.root;
 }
 
 }  // namespace
