@@ -190,17 +190,16 @@ std::string find_case_blind(const std::string& folder, std::string_view name) {
 // The listing is brought up to date only when it was right just before the change: a change
 // by someone else before it must still be seen.
 bool change_folder(const FolderChange& change, const std::function<bool()>& act) {
-    std::unique_lock<std::mutex> guard(index_mutex);
     if (change.settled && this_thread_holds(change.folder)) {
-        guard.unlock();
         if (!act()) return false;
-        guard.lock();
+        std::lock_guard<std::mutex> guard(index_mutex);
         if (const HeldFolder* held = held_folder(change.folder)) {
             auto found = find_listing(held->device, held->inode);
             if (found != listings.end()) note_change(*found, change);
         }
         return true;
     }
+    std::lock_guard<std::mutex> guard(index_mutex);
     std::optional<FolderTimes> before = folder_times(change.folder);
     if (!act()) return false;
     if (!before) return true;
