@@ -28,5 +28,7 @@ FileRows file_rows(FileFormat format, int width, int height, int dot_channels, b
 
 // One row of dots (width * dot_channels bytes) as the file has it. Any thread may call it.
 void encode_row(const FileRows& rows, const uint8_t* dots, uint8_t* out);
-// Whether the file's rows are the dots as they are, so that they can be made in place.
+// Whether the file's rows are the dots as they are.
 bool rows_are_dots(const FileRows& rows);
+// Whether a row of dots made in the file's row can be encoded there (the row is as long).
+bool encodes_in_place(const FileRows& rows);

@@ -107,12 +107,17 @@ static void tie(int32_t* same, int left, int right) {
     same[left] = right;
 }
 
-// Most points tie a dot that is still free: that is told before the merge is called.
-void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, int row, int32_t* same) {
+void start_links(int width, int32_t* same) {
     for (int x = 0; x < width; ++x) same[x] = x;
+}
+
+// Most points tie a dot that is still free: that is told before the merge is called.
+void link_symmetric_part(const int32_t* separation, const uint8_t* seen, int first, int count, int width, int row,
+                         int32_t* same) {
     const uint32_t odd = row & 1;
-    for (int x = 0; x < width; ++x) {
-        uint32_t s = separation[x];
+    for (int i = 0; i < count; ++i) {
+        const int x = first + i;
+        uint32_t s = separation[i];
         int left = x - static_cast<int>((s + (s & odd)) >> 1);
         int right = left + static_cast<int>(s);
         if (left < 0 || right >= width || !seen[x]) continue;
@@ -122,6 +127,16 @@ void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, i
     }
 }
 
-void link_classic(const int32_t* separation, int width, int32_t* same) {
-    for (int x = 0; x < width; ++x) same[x] = x >= separation[x] ? x - separation[x] : x;
+void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, int row, int32_t* same) {
+    start_links(width, same);
+    link_symmetric_part(separation, seen, 0, width, width, row, same);
 }
+
+void link_classic_part(const int32_t* separation, int first, int count, int32_t* same) {
+    for (int i = 0; i < count; ++i) {
+        const int x = first + i;
+        same[x] = x >= separation[i] ? x - separation[i] : x;
+    }
+}
+
+void link_classic(const int32_t* separation, int width, int32_t* same) { link_classic_part(separation, 0, width, same); }

@@ -38,3 +38,11 @@ void visibility(const LinkGeometry& geometry, const uint16_t* depth, int width, 
 // whose colour it copies, to its right when symmetric, to its left when classic.
 void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, int row, int32_t* same);
 void link_classic(const int32_t* separation, int width, int32_t* same);
+
+// The same a stretch at a time, so that a row's separations need not all be held: the
+// stretches in order from the left, `separation` holding those of dots [first, first + count).
+// A symmetric row starts with start_links.
+void start_links(int width, int32_t* same);
+void link_symmetric_part(const int32_t* separation, const uint8_t* seen, int first, int count, int width, int row,
+                         int32_t* same);
+void link_classic_part(const int32_t* separation, int first, int count, int32_t* same);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -9,8 +10,8 @@
 namespace {
 
 struct Slot {
-    std::vector<uint8_t> input;
-    std::vector<uint8_t> output;
+    uint8_t* input = nullptr;
+    uint8_t* output = nullptr;
     int band = -1;   // -1: free
     bool made = false;
 };
@@ -23,9 +24,12 @@ public:
     BandRunner(const BandPlan& plan, const BandWork& work)
         : plan_(plan), work_(work), bands_((plan.rows + plan.band_rows - 1) / plan.band_rows),
           slots_(plan.jobs == 1 ? 1 : plan.jobs + std::max(2, plan.jobs / 4)) {
-        for (Slot& slot : slots_) {
-            slot.input.resize(plan.input_bytes);
-            slot.output.resize(plan.output_bytes);
+        // One block, left as it comes: a slot's pages count only once it is used.
+        const std::size_t bytes = plan.input_bytes + plan.output_bytes;
+        memory_.reset(new uint8_t[bytes * slots_.size()]);
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            slots_[i].input = memory_.get() + bytes * i;
+            slots_[i].output = slots_[i].input + plan.input_bytes;
         }
     }
 
@@ -44,7 +48,7 @@ private:
 
     void work_loop(int worker) {
         for (Slot* slot; (slot = next_band()) != nullptr;) {
-            work_.make(worker, first_row(slot->band), row_count(slot->band), slot->input.data(), slot->output.data());
+            work_.make(worker, first_row(slot->band), row_count(slot->band), slot->input, slot->output);
             finish(slot);
         }
     }
@@ -61,7 +65,7 @@ private:
             slot->made = false;
         }
         std::string error;
-        if (work_.read(first_row(slot->band), row_count(slot->band), slot->input.data(), error)) return slot;
+        if (work_.read(first_row(slot->band), row_count(slot->band), slot->input, error)) return slot;
         fail(error);
         return nullptr;
     }
@@ -88,7 +92,7 @@ private:
         for (Slot* next; !failed_ && (next = slot_of(next_write_)) != nullptr && next->made;) {
             hold.unlock();
             std::string error;
-            bool written = work_.write(next->output.data(), row_count(next->band), error);
+            bool written = work_.write(next->output, row_count(next->band), error);
             hold.lock();
             if (!written) {
                 fail_locked(error);
@@ -115,6 +119,7 @@ private:
     const BandPlan& plan_;
     const BandWork& work_;
     const int bands_;
+    std::unique_ptr<uint8_t[]> memory_;
     std::vector<Slot> slots_;
     std::mutex read_lock_;
     std::mutex state_lock_;

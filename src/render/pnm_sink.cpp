@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "render/sink.h"
 
@@ -42,17 +44,44 @@ public:
         return put(rows, rows_.row_bytes() * count, error);
     }
     bool finish(std::string& error) override {
+        if (!flush(error)) return false;
         if (std::fflush(stream_) == 0) return true;
         error = write_failure();
         return false;
     }
 
 private:
+    // Writes go out in pieces of at least 64 kB: a file system takes much longer over many
+    // small writes than over few large ones of the same bytes.
+    static constexpr std::size_t piece = 64 * 1024;
+
     bool put(const void* bytes, std::size_t size, std::string& error) {
+        const auto* from = static_cast<const uint8_t*>(bytes);
+        if (buffer_.empty() && size >= piece) return out(from, size, error);
+        if (buffer_.capacity() < piece) buffer_.reserve(piece);
+        while (size > 0) {
+            std::size_t n = std::min(size, piece - buffer_.size());
+            buffer_.insert(buffer_.end(), from, from + n);
+            from += n;
+            size -= n;
+            if (buffer_.size() == piece && !flush(error)) return false;
+        }
+        return true;
+    }
+
+    bool flush(std::string& error) {
+        bool done = out(buffer_.data(), buffer_.size(), error);
+        buffer_.clear();
+        return done;
+    }
+
+    bool out(const void* bytes, std::size_t size, std::string& error) {
         if (std::fwrite(bytes, 1, size, stream_) == size) return true;
         error = write_failure();
         return false;
     }
+
+    std::vector<uint8_t> buffer_;
 
     FileRows rows_;
     std::FILE* stream_;

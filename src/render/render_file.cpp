@@ -16,11 +16,11 @@
 
 namespace {
 
-// What one worker holds between rows. Dots are made straight into the file's rows when
-// those are the dots as they are.
+// What one worker holds between rows. Dots are made straight into the file's rows, and
+// encoded there, when those are as long.
 struct Worker {
     Worker(const RowPlan& plan, const FileRows& file)
-        : rows(plan), dots(rows_are_dots(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)) {}
+        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
 };
@@ -89,13 +89,16 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     const int channels = dot_channels(job.plan.dots);
     BandPlan plan;
     plan.rows = job.file.height;
-    // Bands of 64 kB keep the turns at the reading lock and the writes few; a small picture
-    // has smaller bands, so that every worker still gets several and they hold less. One job
-    // takes no turns and has bands of 32 kB: 0.1 MB less for a few more writes.
-    plan.band_rows = std::min(band_rows_for(job.file.row_bytes(), job.jobs == 1 ? 32 * 1024 : 64 * 1024),
-                              std::max(1, plan.rows / (4 * job.jobs)));
+    // With several jobs the bands in flight are most of the memory: bands of about 40 kB,
+    // depth and picture rows together, are nearly as quick as larger ones and hold far less.
+    // A small picture has smaller bands, so that every worker still gets several. One job
+    // takes no turns and has bands of 32 kB of picture rows.
+    const std::size_t row_bytes = job.file.row_bytes();
+    int rows = job.jobs == 1 ? band_rows_for(row_bytes, 32 * 1024)
+                             : band_rows_for(row_bytes + job.source->band_bytes(1), 40 * 1024);
+    plan.band_rows = std::min(rows, std::max(1, plan.rows / (4 * job.jobs)));
     plan.input_bytes = job.source->band_bytes(plan.band_rows);
-    plan.output_bytes = job.file.row_bytes() * plan.band_rows;
+    plan.output_bytes = row_bytes * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
     std::vector<std::unique_ptr<Worker>> workers;
     for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file));

@@ -1,9 +1,11 @@
 #include "render/row_maker.h"
 
+#include <algorithm>
+
 RowMaker::RowMaker(const RowPlan& plan)
     : plan_(plan), fine_width_(plan.width * plan.factor),
       depth_(std::size_t(fine_width_) + 2 * plan.link.margin, 0),
-      picture_depth_(plan.factor > 1 ? plan.width : 0), separation_(fine_width_), same_(fine_width_),
+      picture_depth_(plan.factor > 1 ? plan.width : 0), same_(fine_width_),
       seen_(fine_width_), fine_dots_(plan.factor > 1 ? std::size_t(fine_width_) * dot_channels(plan.dots) : 0) {}
 
 // Linear between the picture's dots, so that smooth depth stays smooth on the finer grid.
@@ -33,12 +35,17 @@ void RowMaker::fine_depth() {
 void RowMaker::make(int row, uint8_t* dots) {
     fine_depth();
     const uint16_t* fine = depth_.data() + plan_.link.margin;
-    separations(plan_.link, fine, fine_width_, separation_.data());
-    if (plan_.classic) {
-        link_classic(separation_.data(), fine_width_, same_.data());
-    } else {
+    if (!plan_.classic) {
         visibility(plan_.link, fine, fine_width_, same_.data(), seen_.data());
-        link_symmetric(separation_.data(), seen_.data(), fine_width_, row, same_.data());
+        start_links(fine_width_, same_.data());
+    }
+    // The separations a stretch at a time: a worker holds a row's links, not its separations too.
+    int32_t separation[512];
+    for (int first = 0; first < fine_width_; first += 512) {
+        int count = std::min(512, fine_width_ - first);
+        separations(plan_.link, fine + first, count, separation);
+        if (plan_.classic) link_classic_part(separation, first, count, same_.data());
+        else link_symmetric_part(separation, seen_.data(), first, count, fine_width_, row, same_.data());
     }
     uint8_t* colours = plan_.factor > 1 ? fine_dots_.data() : dots;
     colour_row(plan_.dots, same_.data(), fine_width_, !plan_.classic, plan_.factor, row, colours);

@@ -35,7 +35,6 @@ private:
     int fine_width_;
     std::vector<uint16_t> depth_;   // the fine row with the hiding test's margin of 0 either side
     std::vector<uint16_t> picture_depth_;   // when the fine grid is finer than the picture's
-    std::vector<int32_t> separation_;
     std::vector<int32_t> same_;     // also the hiding test's scratch, which it no longer needs then
     std::vector<uint8_t> seen_;
     std::vector<uint8_t> fine_dots_;
