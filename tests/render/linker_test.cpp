@@ -1,5 +1,6 @@
 // Linking one row: the quick hiding test agrees with the full one, hidden points tie
-// nothing, and the classic links copy from s dots to the left.
+// nothing, a row linked in stretches is linked as a whole, and the classic links copy from
+// s dots to the left.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -141,6 +142,37 @@ TEST(Linker, APointOneEyeCannotSeeTiesNothing) {
     EXPECT_EQ(root(same, 250), root(same, 370));
     // Ties run to the right.
     for (int x = 0; x < 400; ++x) EXPECT_GE(same[x], x);
+}
+
+// Rows are linked a stretch at a time with the separations of that stretch only: any
+// stretch length gives the links of the whole row.
+TEST(Linker, LinkingInStretchesGivesTheWholeRowsLinks) {
+    std::mt19937 random(5);
+    LinkGeometry g = link_geometry(planes_geometry(80, 120));
+    for (int width : {1, 300, 1000}) {
+        PaddedRow row(g, mixed_row(random, width));
+        std::vector<int32_t> separation(width);
+        separations(g, row.depth(), width, separation.data());
+        std::vector<uint8_t> seen = quick_visibility(g, row);
+        for (int odd_row : {0, 1}) {
+            std::vector<int32_t> whole(width), classic(width);
+            link_symmetric(separation.data(), seen.data(), width, odd_row, whole.data());
+            link_classic(separation.data(), width, classic.data());
+            for (int stretch : {1, 7, 512}) {
+                std::vector<int32_t> same(width), same_classic(width);
+                start_links(width, same.data());
+                for (int first = 0; first < width; first += stretch) {
+                    std::vector<int32_t> part(separation.begin() + first,
+                                              separation.begin() + std::min(first + stretch, width));
+                    int count = static_cast<int>(part.size());
+                    link_symmetric_part(part.data(), seen.data(), first, count, width, odd_row, same.data());
+                    link_classic_part(part.data(), first, count, same_classic.data());
+                }
+                EXPECT_EQ(same, whole) << "width " << width << " stretch " << stretch << " row " << odd_row;
+                EXPECT_EQ(same_classic, classic) << "width " << width << " stretch " << stretch;
+            }
+        }
+    }
 }
 
 TEST(Linker, ClassicLinksCopyFromTheirSeparationToTheLeft) {
