@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -99,10 +100,13 @@ TEST_F(FolderIndex, AHeldFolderGoesByItsHoldersNotesAndIsSeenAfreshAfter) {
         });
         second.join();
         EXPECT_EQ(find_case_blind(folder, "MADE"), "Made");
+        EXPECT_EQ(held_folder_lists(folder, "made"), std::optional<bool>(true));
+        EXPECT_EQ(held_folder_lists(folder, "never.b1"), std::optional<bool>(false));
         EXPECT_TRUE(change_folder({folder, "", "before", true}, [&] { return ::unlink(path("before").c_str()) == 0; }));
         EXPECT_EQ(find_case_blind(folder, "BEFORE"), "");
     }
     EXPECT_EQ(find_case_blind(folder, "made"), "Made") << "the notes stand once the folder is let go";
+    EXPECT_EQ(held_folder_lists(folder, "made"), std::nullopt) << "a folder no longer held is asked again";
     write_file(path("later"), "x");
     EXPECT_EQ(find_case_blind(folder, "LATER"), "later");
 }

@@ -23,6 +23,7 @@ bool host_entry_exists(const std::string& path) {
 // The host's spelling of `wanted` in `directory`: the exact name when it exists, else the
 // case-blind match, the first in byte order so the choice is the same on every run.
 std::string find_entry(const std::string& directory, const std::string& wanted) {
+    if (std::optional<bool> listed = held_folder_lists(directory, wanted); listed && !*listed) return {};
     if (host_entry_exists(host_child(directory, wanted))) return wanted;
     return find_case_blind(directory, wanted);
 }
@@ -77,7 +78,9 @@ HostName find_on_host(const DosName& name) {
     std::string directory = dos_state().drives[name.drive - 1].host_root;
     for (std::size_t i = 0; i + 1 < spellings.size(); ++i) directory = host_child(directory, spellings[i]);
     std::string last = spellings.back();
-    if (!host_entry_exists(host_child(directory, last))) {
+    if (std::optional<bool> listed = held_folder_lists(directory, last); listed && !*listed) {
+        last.clear();
+    } else if (!host_entry_exists(host_child(directory, last))) {
         if (!host_entry_exists(directory)) return walk_on_host(name);
         last = find_case_blind(directory, last);
     }

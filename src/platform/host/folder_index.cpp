@@ -187,6 +187,15 @@ std::string find_case_blind(const std::string& folder, std::string_view name) {
     return entry == listing->names.end() ? std::string() : entry->second.front();
 }
 
+std::optional<bool> held_folder_lists(const std::string& folder, std::string_view name) {
+    const std::string wanted = folded(name);
+    std::lock_guard<std::mutex> guard(index_mutex);
+    const HeldFolder* held = held_folder(folder);
+    const Listing* listing = held ? held_listing(folder, *held) : nullptr;
+    if (!listing) return std::nullopt;
+    return listing->names.count(wanted) > 0;
+}
+
 // The listing is brought up to date only when it was right just before the change: a change
 // by someone else before it must still be seen.
 bool change_folder(const FolderChange& change, const std::function<bool()>& act) {

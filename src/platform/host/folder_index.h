@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@
 // The entry of `folder` that equals `name` but for the case of ASCII letters, the first such
 // in byte order; "" when there is none or the folder cannot be read.
 std::string find_case_blind(const std::string& folder, std::string_view name);
+
+// In a folder this process holds (hold_folder_listing below), whether an entry equals `name`
+// but for the case of ASCII letters: the listing says so without the host being asked, and a
+// name it lacks is not there in any case. Nullopt for a folder not held, whose listing may be
+// out of date.
+std::optional<bool> held_folder_lists(const std::string& folder, std::string_view name);
 
 // A change this process makes to a folder's names.
 struct FolderChange {

@@ -48,7 +48,9 @@ std::optional<ReplaceTarget> find_replace_target(const std::string& path, bool c
     split(path, target.folder, target.name);
     if (!is_file_name(target.name)) return std::nullopt;
     struct stat status;
-    bool present = ::lstat(path_in(target.folder, target.name).c_str(), &status) == 0;
+    // A name not there is the costliest to look for: the host's own cache may not keep it.
+    const std::optional<bool> listed = held_folder_lists(target.folder, target.name);
+    bool present = (!listed || *listed) && ::lstat(path_in(target.folder, target.name).c_str(), &status) == 0;
     if (!present && case_blind) {
         std::string found = find_case_blind(target.folder, target.name);
         if (!found.empty()) {
