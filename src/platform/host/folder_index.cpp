@@ -39,7 +39,9 @@ struct Listing {
 
 // Shared by every thread: the workers of a batch write into the same folders.
 std::mutex index_mutex;
-std::list<Listing> listings;
+// Never destroyed: freeing every name of every folder a batch looked at would only slow its
+// end, and lookups by threads still running then find the index there.
+std::list<Listing>& listings = *new std::list<Listing>;
 std::uint64_t use_count = 0;
 
 // The folders this process holds, and the spellings each thread that holds one uses.
