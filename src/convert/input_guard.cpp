@@ -3,6 +3,7 @@
 #include "dos_place.h"
 #include "files/plane_files.h"
 #include "picture_files.h"
+#include "platform/host/folder_index.h"
 
 // "-" is standard input or output, never a file of that name; redirected to a file, it is
 // that file.
@@ -45,10 +46,16 @@ bool output_is_there(const std::string& shown, const std::string& host_path) {
     return (shown == standard_stream ? standard_output_identity() : file_identity(host_path)).has_value();
 }
 
+// Any entry the DOS layer could take for one of the files, its name as it is or in another
+// case: two calls a file where the DOS layer's own lookup makes ten. The look for the name
+// as it is also leaves the host's note that it is not there, which the file's making later
+// finds instead of searching the folder while the folder is locked.
 bool output_set_is_there(const std::string& base) {
-    DosPlace place = mount_place(base);
+    const std::size_t slash = base.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : base.substr(0, slash);
+    const std::string name = slash == std::string::npos ? base : base.substr(slash + 1);
     for (const char* extension : plane_extensions) {
-        if (output_is_there(base + extension, host_file(place, extension))) return true;
+        if (file_identity(base + extension) || !find_case_blind(folder, name + extension).empty()) return true;
     }
     return false;
 }
