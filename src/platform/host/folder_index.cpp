@@ -130,6 +130,16 @@ void keep(Listing listing) {
     listings.push_back(std::move(listing));
 }
 
+// The folder listed now and kept, standing for the folder at `times`; nullptr when it cannot be read.
+Listing* list_anew(const std::string& folder, const FolderTimes& times) {
+    Listing fresh;
+    fresh.times = times;
+    fresh.used = ++use_count;
+    if (!list_folder(folder, fresh)) return nullptr;
+    keep(std::move(fresh));
+    return &listings.back();
+}
+
 // The folder's listing as it stood at `times`, listing it again if it changed since. A change
 // noted since the times were taken shows as a listing of other times, and is listed again.
 const Listing* current_listing(const std::string& folder, const std::optional<FolderTimes>& times) {
@@ -141,12 +151,7 @@ const Listing* current_listing(const std::string& folder, const std::optional<Fo
     }
     if (found != listings.end()) listings.erase(found);
     // Taken before the listing, so a change while it is made shows next time.
-    Listing fresh;
-    fresh.times = *times;
-    fresh.used = ++use_count;
-    if (!list_folder(folder, fresh)) return nullptr;
-    keep(std::move(fresh));
-    return &listings.back();
+    return list_anew(folder, *times);
 }
 
 // A held folder's listing, made when it has none; its times are taken when it is let go.
@@ -156,13 +161,7 @@ Listing* held_listing(const std::string& folder, const HeldFolder& held) {
         found->used = ++use_count;
         return &*found;
     }
-    Listing fresh;
-    fresh.times.device = held.device;
-    fresh.times.inode = held.inode;
-    fresh.used = ++use_count;
-    if (!list_folder(folder, fresh)) return nullptr;
-    keep(std::move(fresh));
-    return &listings.back();
+    return list_anew(folder, FolderTimes{held.device, held.inode, {}, {}});
 }
 
 void note_change(Listing& listing, const FolderChange& change) {
