@@ -10,6 +10,7 @@
 #include "input_guard.h"
 #include "messages.h"
 #include "picture_files.h"
+#include "platform/host/folder_index.h"
 #include "stereogram_job.h"
 
 namespace {
@@ -19,6 +20,22 @@ namespace fs = std::filesystem;
 int worker_count(const Options& options, std::size_t inputs) {
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(inputs, 1)));
+}
+
+// The folders the inputs lie in, when they are few: the folder index keeps a few dozen listings,
+// and one listed ahead only to be dropped before its pictures come would be listed twice.
+std::vector<std::string> folders_to_list_ahead(const std::vector<std::string>& operands) {
+    constexpr std::size_t most = 8;
+    std::vector<std::string> folders;
+    for (const std::string& operand : operands) {
+        if (operand == standard_stream) continue;
+        const std::size_t slash = operand.find_last_of('/');
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : operand.substr(0, slash);
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        if (folders.size() == most) return {};
+        folders.push_back(std::move(folder));
+    }
+    return folders;
 }
 
 // The settings every job shares; false when they cannot be had (already told).
@@ -88,8 +105,14 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
 int run_stereogram_batch(const Options& options) {
     const int workers = worker_count(options, options.operands.size());
     std::vector<BatchInput> inputs(options.operands.size());
-    run_in_parallel(static_cast<int>(inputs.size()), workers, [] {},
-                    [&](int i) { inputs[i] = batch_input(options.operands[i]); });
+    // Every picture looks beside it for its own ".RDS" file, case-blind: its folder is listed
+    // while the inputs are looked at, not by the first pictures while the others wait.
+    const std::vector<std::string> folders = folders_to_list_ahead(options.operands);
+    const int ahead = static_cast<int>(folders.size());
+    run_in_parallel(ahead + static_cast<int>(inputs.size()), workers, [] {}, [&](int i) {
+        if (i < ahead) list_folder_ahead(folders[i]);
+        else inputs[i - ahead] = batch_input(options.operands[i - ahead]);
+    });
     if (int clash = clashing_input(inputs); clash >= 0) {
         tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
              options.output_directory);

@@ -140,20 +140,6 @@ Listing* list_anew(const std::string& folder, const FolderTimes& times) {
     return &listings.back();
 }
 
-// The folder's listing as it stood at `times`, listing it again if it changed since. A change
-// noted since the times were taken shows as a listing of other times, and is listed again.
-const Listing* current_listing(const std::string& folder, const std::optional<FolderTimes>& times) {
-    if (!times) return nullptr;
-    auto found = find_listing(*times);
-    if (found != listings.end() && same_times(found->times, *times)) {
-        found->used = ++use_count;
-        return &*found;
-    }
-    if (found != listings.end()) listings.erase(found);
-    // Taken before the listing, so a change while it is made shows next time.
-    return list_anew(folder, *times);
-}
-
 // A held folder's listing, made when it has none; its times are taken when it is let go.
 Listing* held_listing(const std::string& folder, const HeldFolder& held) {
     auto found = find_listing(held.device, held.inode);
@@ -169,9 +155,40 @@ void note_change(Listing& listing, const FolderChange& change) {
     if (!change.added.empty()) add_name(listing, change.added);
 }
 
+
+// The folder's listing at `times` (taken before the folder is listed, so a change while it
+// is listed shows next time). A folder is listed with the index let go, so lookups in other
+// folders do not wait for a large one; a listing another thread made meanwhile for the same
+// times is taken instead, and none is kept for a folder held by then (the holders' listing
+// stands for it).
+const Listing* listing_at(const std::string& folder, const FolderTimes& times, std::unique_lock<std::mutex>& guard) {
+    auto found = find_listing(times);
+    if (found != listings.end() && same_times(found->times, times)) {
+        found->used = ++use_count;
+        return &*found;
+    }
+    guard.unlock();
+    Listing fresh;
+    fresh.times = times;
+    const bool listed = list_folder(folder, fresh);
+    guard.lock();
+    if (const HeldFolder* held = held_folder(times.device, times.inode)) return held_listing(folder, *held);
+    found = find_listing(times);
+    if (found != listings.end() && same_times(found->times, times)) {
+        found->used = ++use_count;
+        return &*found;
+    }
+    if (!listed) return nullptr;
+    if (found != listings.end()) listings.erase(found);
+    fresh.used = ++use_count;
+    keep(std::move(fresh));
+    return &listings.back();
+}
+
 }  // namespace
 
 std::string find_case_blind(const std::string& folder, std::string_view name) {
+    const std::string wanted = folded(name);
     const Listing* listing = nullptr;
     std::unique_lock<std::mutex> guard(index_mutex);
     if (const HeldFolder* held = held_folder(folder)) {
@@ -181,12 +198,14 @@ std::string find_case_blind(const std::string& folder, std::string_view name) {
         guard.unlock();
         const std::optional<FolderTimes> times = folder_times(folder);
         guard.lock();
-        listing = current_listing(folder, times);
+        if (times) listing = listing_at(folder, *times, guard);
     }
     if (!listing) return {};
-    auto entry = listing->names.find(folded(name));
+    auto entry = listing->names.find(wanted);
     return entry == listing->names.end() ? std::string() : entry->second.front();
 }
+
+void list_folder_ahead(const std::string& folder) { find_case_blind(folder, ""); }
 
 std::optional<bool> held_folder_lists(const std::string& folder, std::string_view name) {
     const std::string wanted = folded(name);

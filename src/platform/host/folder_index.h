@@ -22,6 +22,9 @@ std::string find_case_blind(const std::string& folder, std::string_view name);
 // out of date.
 std::optional<bool> held_folder_lists(const std::string& folder, std::string_view name);
 
+// Lists the folder now unless its listing is current, so that the lookups to come find it made.
+void list_folder_ahead(const std::string& folder);
+
 // A change this process makes to a folder's names.
 struct FolderChange {
     std::string folder;
