@@ -106,9 +106,24 @@ void remove_name(Listing& listing, const std::string& name) {
 bool list_folder(const std::string& folder, Listing& listing) {
     DIR* directory = ::opendir(folder.c_str());
     if (!directory) return false;
+    // A folder's size gives about how many names it holds (at least 24 bytes each on ext4), so
+    // a large one's table is made once at its size rather than grown again and again.
+    struct stat status;
+    constexpr off_t most_reserved = off_t{1} << 20;
+    if (::fstat(::dirfd(directory), &status) == 0) {
+        listing.names.reserve(static_cast<std::size_t>(std::min(status.st_size / 24, most_reserved)));
+    }
+    std::string key;
     while (const dirent* entry = ::readdir(directory)) {
         std::string_view name = entry->d_name;
-        if (name != "." && name != "..") add_name(listing, std::string(name));
+        if (name == "." || name == "..") continue;
+        key.assign(name);
+        for (char& c : key) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        auto [at, made] = listing.names.try_emplace(key);
+        if (made) at->second.emplace_back(name);
+        else add_name(listing, std::string(name));
     }
     ::closedir(directory);
     return true;
