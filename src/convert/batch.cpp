@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,25 @@ std::vector<std::string> folders_to_list_ahead(const std::vector<std::string>& o
     }
     return folders;
 }
+
+// Folders listed on a thread of their own, done when it goes.
+class ListingAhead {
+public:
+    explicit ListingAhead(std::vector<std::string> folders) {
+        if (folders.empty()) return;
+        thread_ = std::thread([folders = std::move(folders)] {
+            for (const std::string& folder : folders) list_folder_ahead(folder);
+        });
+    }
+    ~ListingAhead() {
+        if (thread_.joinable()) thread_.join();
+    }
+    ListingAhead(const ListingAhead&) = delete;
+    ListingAhead& operator=(const ListingAhead&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 // The settings every job shares; false when they cannot be had (already told).
 bool batch_settings(const Options& options, BatchSettings& settings) {
@@ -104,15 +124,14 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
 
 int run_stereogram_batch(const Options& options) {
     const int workers = worker_count(options, options.operands.size());
+    // Every picture looks beside it for its own ".RDS" file, case-blind: with workers to spare,
+    // its folder is listed while the inputs and outputs are looked at, not by the first pictures
+    // while the others wait.
+    std::optional<ListingAhead> listing;
+    if (workers > 1) listing.emplace(folders_to_list_ahead(options.operands));
     std::vector<BatchInput> inputs(options.operands.size());
-    // Every picture looks beside it for its own ".RDS" file, case-blind: its folder is listed
-    // while the inputs are looked at, not by the first pictures while the others wait.
-    const std::vector<std::string> folders = folders_to_list_ahead(options.operands);
-    const int ahead = static_cast<int>(folders.size());
-    run_in_parallel(ahead + static_cast<int>(inputs.size()), workers, [] {}, [&](int i) {
-        if (i < ahead) list_folder_ahead(folders[i]);
-        else inputs[i - ahead] = batch_input(options.operands[i - ahead]);
-    });
+    run_in_parallel(static_cast<int>(inputs.size()), workers, [] {},
+                    [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
         tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
              options.output_directory);
@@ -126,6 +145,7 @@ int run_stereogram_batch(const Options& options) {
     }
     if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;
     int count = static_cast<int>(inputs.size());
+    listing.reset();
     // Machines are per thread: each job starts its own.
     int failed = run_batch_jobs(count, workers,
                                 [&](int i) { return make_one_stereogram(inputs[i], settings); });
