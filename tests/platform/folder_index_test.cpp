@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/folder_lock.h"
 #include "program_run.h"
@@ -79,6 +81,25 @@ TEST_F(FolderIndex, NotedChangesAreFoundAndOthersBeforeThemAreNotLost) {
     EXPECT_EQ(find_case_blind(folder, "MINE"), "");
     EXPECT_FALSE(change_folder({folder, "never", "", true}, [] { return false; }));
     EXPECT_EQ(find_case_blind(folder, "NEVER"), "") << "a change that failed is not noted";
+}
+
+// Threads looking in one large folder at once, each for names of its own: one of them lists it
+// while the others wait, and every one finds what is there.
+TEST_F(FolderIndex, ThreadsLookingInOneFolderAtOnceAllFindWhatIsThere) {
+    constexpr int files = 3000, threads = 8;
+    for (int i = 0; i < files; ++i) write_file(path("Pic" + std::to_string(i) + ".b1"), "");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> lookers;
+    for (int t = 0; t < threads; ++t) {
+        lookers.emplace_back([&, t] {
+            for (int i = t; i < files; i += threads * 50) {
+                if (find_case_blind(folder, "PIC" + std::to_string(i) + ".B1") != "Pic" + std::to_string(i) + ".b1") ++wrong;
+                if (!find_case_blind(folder, "PIC" + std::to_string(i) + ".R1").empty()) ++wrong;
+            }
+        });
+    }
+    for (std::thread& looker : lookers) looker.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // While threads of this process hold the folder, their noted changes are what lookups go by;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -43,6 +44,8 @@ std::mutex index_mutex;
 // end, and lookups by threads still running then find the index there.
 std::list<Listing>& listings = *new std::list<Listing>;
 std::uint64_t use_count = 0;
+std::vector<FolderTimes> folders_being_listed;   // with the index let go
+std::condition_variable folder_listed;
 
 // The folders this process holds, and the spellings each thread that holds one uses.
 struct HeldFolder {
@@ -177,16 +180,26 @@ void note_change(Listing& listing, const FolderChange& change) {
 // times is taken instead, and none is kept for a folder held by then (the holders' listing
 // stands for it).
 const Listing* listing_at(const std::string& folder, const FolderTimes& times, std::unique_lock<std::mutex>& guard) {
+    auto being_listed = [&] {
+        return std::any_of(folders_being_listed.begin(), folders_being_listed.end(),
+                           [&](const FolderTimes& each) { return same_times(each, times); });
+    };
+    // Another thread listing the folder as it is now: its listing is waited for, not made twice.
+    while (being_listed()) folder_listed.wait(guard);
     auto found = find_listing(times);
     if (found != listings.end() && same_times(found->times, times)) {
         found->used = ++use_count;
         return &*found;
     }
+    folders_being_listed.push_back(times);
     guard.unlock();
     Listing fresh;
     fresh.times = times;
     const bool listed = list_folder(folder, fresh);
     guard.lock();
+    folders_being_listed.erase(std::find_if(folders_being_listed.begin(), folders_being_listed.end(),
+                                            [&](const FolderTimes& each) { return same_times(each, times); }));
+    folder_listed.notify_all();
     if (const HeldFolder* held = held_folder(times.device, times.inode)) return held_listing(folder, *held);
     found = find_listing(times);
     if (found != listings.end() && same_times(found->times, times)) {
