@@ -2,8 +2,11 @@
 // names in another case, folders that take no new files, and writers at the same time.
 #include "platform/host/replace_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/folder_lock.h"
 #include "program_run.h"
 #include "unprivileged.h"
 
@@ -49,6 +51,24 @@ SetWriter contents(const std::string& text, std::size_t fail_at = SIZE_MAX) {
         return file != fail_at;
     };
 }
+
+// The folder's host lock taken on a descriptor of its own, as another program of the project
+// takes it to write or read the folder's sets.
+class AnotherProgramsLock {
+public:
+    explicit AnotherProgramsLock(const std::string& folder)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_ >= 0) ::flock(descriptor_, LOCK_EX);
+    }
+    ~AnotherProgramsLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    AnotherProgramsLock(const AnotherProgramsLock&) = delete;
+    AnotherProgramsLock& operator=(const AnotherProgramsLock&) = delete;
+
+private:
+    int descriptor_;
+};
 
 class ReplaceFiles : public ::testing::Test {
 protected:
@@ -227,8 +247,8 @@ bool whole(const std::map<std::string, std::string>& set, const std::vector<std:
 }
 
 // Threads of one process, each putting its own picture of the same sets in place again and
-// again, some spelling the names in lower case. A reader that takes the folder's lock as the
-// writers do never sees a set mixed or torn; at the end every set is one writer's, whole,
+// again, some spelling the names in lower case. A reader that takes the folder's lock as another
+// program does never sees a set mixed or torn; at the end every set is one writer's, whole,
 // and no writer's temporary file is left.
 TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
     constexpr int writers = 4, rounds = 25, sets = 4;
@@ -237,7 +257,7 @@ TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
     std::atomic<int> mixed{0}, looks{0};
     std::thread reader([&] {
         while (writing) {
-            FolderLocks locks = lock_folders({folder});
+            AnotherProgramsLock lock(folder);
             for (const auto& [base, set] : sets_in(folder)) mixed += !whole(set, planes);
             ++looks;
         }
@@ -318,7 +338,7 @@ TEST_F(ReplaceFiles, SetsThroughLinksAndSetsBesideThemLeaveEachSetWhole) {
     std::atomic<int> mixed{0};
     std::thread reader([&] {
         while (writing) {
-            FolderLocks locks = lock_folders({folder});
+            AnotherProgramsLock lock(folder);
             if (fs::exists(path("shared.B1")) && read_file(path("shared.B1")).substr(0, 6) !=
                                                      read_file(path("shared.R1")).substr(0, 6)) {
                 ++mixed;
