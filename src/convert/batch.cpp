@@ -30,8 +30,7 @@ std::vector<std::string> folders_to_list_ahead(const std::vector<std::string>& o
     std::vector<std::string> folders;
     for (const std::string& operand : operands) {
         if (operand == standard_stream) continue;
-        const std::size_t slash = operand.find_last_of('/');
-        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : operand.substr(0, slash);
+        std::string folder = folder_of(operand);
         if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
         if (folders.size() == most) return {};
         folders.push_back(std::move(folder));

@@ -65,6 +65,11 @@ BatchInput batch_input(const std::string& path) {
     return input;
 }
 
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::vector<std::string> plane_file_paths(const std::string& base) {
     return {base + ".B1", base + ".R1", base + ".G1", base + ".E1"};
 }

@@ -19,6 +19,9 @@ struct BatchInput {
 // its content, whatever its extension), else the base of a set that is missing.
 BatchInput batch_input(const std::string& path);
 
+// The folder a path names a file in, as given: "." for a bare name.
+std::string folder_of(const std::string& path);
+
 // The four files of the plane set `base`, as the user would name them.
 std::vector<std::string> plane_file_paths(const std::string& base);
 

@@ -1,5 +1,6 @@
 #include "input_guard.h"
 
+#include "batch_input.h"
 #include "dos_place.h"
 #include "files/plane_files.h"
 #include "picture_files.h"
@@ -51,9 +52,8 @@ bool output_is_there(const std::string& shown, const std::string& host_path) {
 // as it is also leaves the host's note that it is not there, which the file's making later
 // finds instead of searching the folder while the folder is locked.
 bool output_set_is_there(const std::string& base) {
-    const std::size_t slash = base.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : base.substr(0, slash);
-    const std::string name = slash == std::string::npos ? base : base.substr(slash + 1);
+    const std::string folder = folder_of(base);
+    const std::string name = base.substr(base.find_last_of('/') + 1);   // all of it without a "/"
     for (const char* extension : plane_extensions) {
         if (file_identity(base + extension) || !find_case_blind(folder, name + extension).empty()) return true;
     }

@@ -116,15 +116,10 @@ bool list_folder(const std::string& folder, Listing& listing) {
     if (::fstat(::dirfd(directory), &status) == 0) {
         listing.names.reserve(static_cast<std::size_t>(std::min(status.st_size / 24, most_reserved)));
     }
-    std::string key;
     while (const dirent* entry = ::readdir(directory)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        key.assign(name);
-        for (char& c : key) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        auto [at, made] = listing.names.try_emplace(key);
+        auto [at, made] = listing.names.try_emplace(folded(name));
         if (made) at->second.emplace_back(name);
         else add_name(listing, std::string(name));
     }
