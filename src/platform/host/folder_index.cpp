@@ -1,5 +1,7 @@
 #include "folder_index.h"
 
+#include "folded_names.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <list>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -33,8 +34,7 @@ bool same_times(const FolderTimes& a, const FolderTimes& b) {
 
 struct Listing {
     FolderTimes times;
-    // Folded name to the entries' own names, in byte order.
-    std::unordered_map<std::string, std::vector<std::string>> names;
+    FoldedNames names;
     std::uint64_t used = 0;
 };
 
@@ -76,34 +76,12 @@ bool this_thread_holds(const std::string& folder) {
            folders_this_thread_holds.end();
 }
 
-std::string folded(std::string_view name) {
-    std::string text(name);
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 // Linux gives a change made after someone looked at the times a time of its own, so a
 // change after this look always shows (older kernels may miss one in the same clock tick).
 std::optional<FolderTimes> folder_times(const std::string& folder) {
     struct stat status;
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
     return FolderTimes{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
-}
-
-void add_name(Listing& listing, const std::string& name) {
-    std::vector<std::string>& spellings = listing.names[folded(name)];
-    auto at = std::lower_bound(spellings.begin(), spellings.end(), name);
-    if (at == spellings.end() || *at != name) spellings.insert(at, name);
-}
-
-void remove_name(Listing& listing, const std::string& name) {
-    auto entry = listing.names.find(folded(name));
-    if (entry == listing.names.end()) return;
-    std::vector<std::string>& spellings = entry->second;
-    spellings.erase(std::remove(spellings.begin(), spellings.end(), name), spellings.end());
-    if (spellings.empty()) listing.names.erase(entry);
 }
 
 bool list_folder(const std::string& folder, Listing& listing) {
@@ -118,10 +96,7 @@ bool list_folder(const std::string& folder, Listing& listing) {
     }
     while (const dirent* entry = ::readdir(directory)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        auto [at, made] = listing.names.try_emplace(folded(name));
-        if (made) at->second.emplace_back(name);
-        else add_name(listing, std::string(name));
+        if (name != "." && name != "..") listing.names.add(name);
     }
     ::closedir(directory);
     return true;
@@ -164,8 +139,8 @@ Listing* held_listing(const std::string& folder, const HeldFolder& held) {
 }
 
 void note_change(Listing& listing, const FolderChange& change) {
-    if (!change.removed.empty()) remove_name(listing, change.removed);
-    if (!change.added.empty()) add_name(listing, change.added);
+    if (!change.removed.empty()) listing.names.remove(change.removed);
+    if (!change.added.empty()) listing.names.add(change.added);
 }
 
 
@@ -211,7 +186,6 @@ const Listing* listing_at(const std::string& folder, const FolderTimes& times, s
 }  // namespace
 
 std::string find_case_blind(const std::string& folder, std::string_view name) {
-    const std::string wanted = folded(name);
     const Listing* listing = nullptr;
     std::unique_lock<std::mutex> guard(index_mutex);
     if (const HeldFolder* held = held_folder(folder)) {
@@ -223,20 +197,18 @@ std::string find_case_blind(const std::string& folder, std::string_view name) {
         guard.lock();
         if (times) listing = listing_at(folder, *times, guard);
     }
-    if (!listing) return {};
-    auto entry = listing->names.find(wanted);
-    return entry == listing->names.end() ? std::string() : entry->second.front();
+    const std::string* found = listing ? listing->names.first(name) : nullptr;
+    return found ? *found : std::string();
 }
 
 void list_folder_ahead(const std::string& folder) { find_case_blind(folder, ""); }
 
 std::optional<bool> held_folder_lists(const std::string& folder, std::string_view name) {
-    const std::string wanted = folded(name);
     std::lock_guard<std::mutex> guard(index_mutex);
     const HeldFolder* held = held_folder(folder);
     const Listing* listing = held ? held_listing(folder, *held) : nullptr;
     if (!listing) return std::nullopt;
-    return listing->names.count(wanted) > 0;
+    return listing->names.first(name) != nullptr;
 }
 
 // The listing is brought up to date only when it was right just before the change: a change
