@@ -92,23 +92,23 @@ InputFiles files_read_by(const BatchInput& input) {
 // be; the inputs' files are looked up only when there are such. The lookups run on the
 // batch's workers; the first name given for a file is the one told.
 std::string overwritten_input(const std::vector<BatchInput>& inputs, const Options& options,
-                              const BatchSettings& settings, int workers) {
+                              const BatchSettings& settings, Workers& workers) {
     const int count = static_cast<int>(inputs.size());
     auto start = [&] { start_machine(settings.working_directory); };
     std::vector<char> there(inputs.size());
-    run_in_parallel(count, workers, start, [&](int i) {
+    workers.run(count, start, [&](int i) {
         std::string output = output_path(inputs[i], settings);
         there[i] = settings.png_output ? output_is_there(output, output) : output_set_is_there(output);
     });
     if (std::find(there.begin(), there.end(), 1) == there.end()) return {};
     std::vector<InputFiles> read(inputs.size());
-    run_in_parallel(count, workers, start, [&](int i) { read[i] = files_read_by(inputs[i]); });
+    workers.run(count, start, [&](int i) { read[i] = files_read_by(inputs[i]); });
     InputFiles files;
     for (const InputFiles& each : read) files.shown.insert(each.shown.begin(), each.shown.end());
     start();
     if (!options.conditions_file.empty()) add_input_dos_file(files, options.conditions_file);
     std::vector<std::string> problems(inputs.size());
-    run_in_parallel(count, workers, start, [&](int i) {
+    workers.run(count, start, [&](int i) {
         if (!there[i]) return;
         std::string output = output_path(inputs[i], settings);
         problems[i] = settings.png_output ? overwritten_input(files, output, output) : overwritten_input_set(files, output);
@@ -122,15 +122,14 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
 }  // namespace
 
 int run_stereogram_batch(const Options& options) {
-    const int workers = worker_count(options, options.operands.size());
+    Workers workers(worker_count(options, options.operands.size()));
     // Every picture looks beside it for its own ".RDS" file, case-blind: with workers to spare,
     // its folder is listed while the inputs and outputs are looked at, not by the first pictures
     // while the others wait.
     std::optional<ListingAhead> listing;
-    if (workers > 1) listing.emplace(folders_to_list_ahead(options.operands));
+    if (workers.count() > 1) listing.emplace(folders_to_list_ahead(options.operands));
     std::vector<BatchInput> inputs(options.operands.size());
-    run_in_parallel(static_cast<int>(inputs.size()), workers, [] {},
-                    [&](int i) { inputs[i] = batch_input(options.operands[i]); });
+    workers.run(static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
         tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
              options.output_directory);
