@@ -48,14 +48,16 @@ bool output_is_there(const std::string& shown, const std::string& host_path) {
 }
 
 // Any entry the DOS layer could take for one of the files, its name as it is or in another
-// case: two calls a file where the DOS layer's own lookup makes ten. The look for the name
+// case: a call a file and one for the folder, where the DOS layer's own lookup makes ten a file. The look for the name
 // as it is also leaves the host's note that it is not there, which the file's making later
 // finds instead of searching the folder while the folder is locked.
 bool output_set_is_there(const std::string& base) {
     const std::string folder = folder_of(base);
     const std::string name = base.substr(base.find_last_of('/') + 1);   // all of it without a "/"
+    std::vector<std::string> names;
     for (const char* extension : plane_extensions) {
-        if (file_identity(base + extension) || !find_case_blind(folder, name + extension).empty()) return true;
+        if (file_identity(base + extension)) return true;
+        names.push_back(name + extension);
     }
-    return false;
+    return lists_any_case_blind(folder, names);
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -56,6 +58,15 @@ struct HeldFolder {
 };
 std::vector<HeldFolder> held_folders;
 thread_local std::vector<std::string> folders_this_thread_holds;
+
+// How many holds there are of folders spelled with each hash: most lookups are in folders no
+// thread holds (a batch's inputs), and learn it here without waiting for the index's mutex.
+// A hold that begins meanwhile is missed, which only sends the lookup to the host.
+std::array<std::atomic<int>, 64> holds_by_spelling{};
+
+std::atomic<int>& holds_spelled(const std::string& folder) {
+    return holds_by_spelling[std::hash<std::string>{}(folder) % holds_by_spelling.size()];
+}
 
 HeldFolder* held_folder(const std::string& folder) {
     for (HeldFolder& held : held_folders) {
@@ -183,27 +194,36 @@ const Listing* listing_at(const std::string& folder, const FolderTimes& times, s
     return &listings.back();
 }
 
+// The folder's listing as it stands now, the index locked by `guard`; nullptr when it cannot be read.
+const Listing* current_listing(const std::string& folder, std::unique_lock<std::mutex>& guard) {
+    if (const HeldFolder* held = held_folder(folder)) return held_listing(folder, *held);
+    // Looked at before the index is locked, so the other threads' lookups need not wait for it.
+    guard.unlock();
+    const std::optional<FolderTimes> times = folder_times(folder);
+    guard.lock();
+    return times ? listing_at(folder, *times, guard) : nullptr;
+}
+
 }  // namespace
 
 std::string find_case_blind(const std::string& folder, std::string_view name) {
-    const Listing* listing = nullptr;
     std::unique_lock<std::mutex> guard(index_mutex);
-    if (const HeldFolder* held = held_folder(folder)) {
-        listing = held_listing(folder, *held);
-    } else {
-        // Looked at before the index is locked, so the other threads' lookups need not wait for it.
-        guard.unlock();
-        const std::optional<FolderTimes> times = folder_times(folder);
-        guard.lock();
-        if (times) listing = listing_at(folder, *times, guard);
-    }
+    const Listing* listing = current_listing(folder, guard);
     const std::string* found = listing ? listing->names.first(name) : nullptr;
     return found ? *found : std::string();
+}
+
+bool lists_any_case_blind(const std::string& folder, const std::vector<std::string>& names) {
+    std::unique_lock<std::mutex> guard(index_mutex);
+    const Listing* listing = current_listing(folder, guard);
+    return listing && std::any_of(names.begin(), names.end(),
+                                  [&](const std::string& name) { return listing->names.first(name) != nullptr; });
 }
 
 void list_folder_ahead(const std::string& folder) { find_case_blind(folder, ""); }
 
 std::optional<bool> held_folder_lists(const std::string& folder, std::string_view name) {
+    if (holds_spelled(folder).load(std::memory_order_relaxed) == 0) return std::nullopt;
     std::lock_guard<std::mutex> guard(index_mutex);
     const HeldFolder* held = held_folder(folder);
     const Listing* listing = held ? held_listing(folder, *held) : nullptr;
@@ -260,6 +280,7 @@ void hold_folder_listing(const std::string& folder, dev_t device, ino_t inode) {
     }
     ++held->holders;
     held->spellings.push_back(folder);
+    ++holds_spelled(folder);
 }
 
 // The last to let go leaves the listing with the times its changes gave the folder.
@@ -270,7 +291,10 @@ void let_go_folder_listing(const std::string& folder, dev_t device, ino_t inode)
     HeldFolder* held = held_folder(device, inode);
     if (!held) return;
     auto spelling = std::find(held->spellings.begin(), held->spellings.end(), folder);
-    if (spelling != held->spellings.end()) held->spellings.erase(spelling);
+    if (spelling != held->spellings.end()) {
+        held->spellings.erase(spelling);
+        --holds_spelled(folder);
+    }
     if (--held->holders > 0) return;
     held_folders.erase(held_folders.begin() + (held - held_folders.data()));
     auto found = find_listing(device, inode);

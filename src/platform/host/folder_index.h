@@ -16,6 +16,10 @@
 // in byte order; "" when there is none or the folder cannot be read.
 std::string find_case_blind(const std::string& folder, std::string_view name);
 
+// Whether any of `names` is an entry of `folder` but for the case of ASCII letters: one look
+// at the folder for them all.
+bool lists_any_case_blind(const std::string& folder, const std::vector<std::string>& names);
+
 // In a folder this process holds (hold_folder_listing below), whether an entry equals `name`
 // but for the case of ASCII letters: the listing says so without the host being asked, and a
 // name it lacks is not there in any case. Nullopt for a folder not held, whose listing may be
