@@ -122,12 +122,13 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
 }  // namespace
 
 int run_stereogram_batch(const Options& options) {
-    Workers workers(worker_count(options, options.operands.size()));
+    const int worker_threads = worker_count(options, options.operands.size());
     // Every picture looks beside it for its own ".RDS" file, case-blind: with workers to spare,
     // its folder is listed while the inputs and outputs are looked at, not by the first pictures
     // while the others wait.
     std::optional<ListingAhead> listing;
-    if (workers.count() > 1) listing.emplace(folders_to_list_ahead(options.operands));
+    if (worker_threads > 1) listing.emplace(folders_to_list_ahead(options.operands));
+    Workers workers(worker_threads);
     std::vector<BatchInput> inputs(options.operands.size());
     workers.run(static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {

@@ -57,7 +57,7 @@ BatchInput batch_input(const std::string& path) {
         input.base = path.substr(0, path.size() - 4);
     } else if (ends_with_blind(path, ".B1")) {
         input.base = path.substr(0, path.size() - 3);
-    } else if (!plane_set_is_there(path) && other_file_is_there(path)) {
+    } else if (other_file_is_there(path) && !plane_set_is_there(path)) {   // the cheaper look first
         input.kind = SourceKind::png;
         input.base = without_extension(path);
     }

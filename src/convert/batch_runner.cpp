@@ -2,80 +2,110 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "file_problems.h"
 #include "messages.h"
 
-Workers::Workers(int count) {
-    for (int i = 1; i < count; ++i) threads_.emplace_back([this] { serve(); });
-}
+namespace {
 
-Workers::~Workers() {
-    {
+struct Task {
+    int count = 0;
+    int threads = 0;   // how many take part, the poster among them
+    const std::function<void()>* start = nullptr;
+    const std::function<void(int)>* step = nullptr;
+};
+
+class ThreadPool {
+public:
+    // At least `count` threads besides the poster.
+    void grow(int count) {
         std::lock_guard<std::mutex> guard(mutex_);
-        closing_ = true;
+        while (static_cast<int>(threads_.size()) < count) {
+            const int index = static_cast<int>(threads_.size()) + 1;
+            threads_.emplace_back([this, index, seen = round_] { serve(index, seen); }).detach();
+        }
     }
-    posted_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-}
 
-// Steps are handed out under the mutex: a step is a picture or a file's look, far longer
-// than the handing out, and a thread past the last step leaves at once.
-void Workers::take_part(const Task& task) {
-    bool started = false;
-    for (;;) {
-        int i;
+    void run(const Task& task) {
+        std::lock_guard<std::mutex> one_at_a_time(running_);
         {
             std::lock_guard<std::mutex> guard(mutex_);
-            if (next_ >= task.count) return;
-            i = next_++;
+            task_ = task;
+            next_ = 0;
+            busy_ = std::min(task.threads, static_cast<int>(threads_.size()) + 1) - 1;
+            ++round_;
         }
-        if (!started) {
-            (*task.start)();
-            started = true;
-        }
-        (*task.step)(i);
-    }
-}
-
-void Workers::serve() {
-    unsigned long seen = 0;
-    for (;;) {
-        Task task;
-        {
-            std::unique_lock<std::mutex> guard(mutex_);
-            posted_.wait(guard, [&] { return closing_ || round_ != seen; });
-            if (closing_) return;
-            seen = round_;
-            task = task_;
-        }
+        if (busy_ > 0) posted_.notify_all();
         take_part(task);
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (--busy_ == 0) finished_.notify_all();
+        std::unique_lock<std::mutex> guard(mutex_);
+        finished_.wait(guard, [&] { return busy_ == 0; });
     }
-}
+
+private:
+    // Steps are handed out under the mutex: a step is a picture or a file's look, far longer
+    // than the handing out.
+    void take_part(const Task& task) {
+        bool started = false;
+        for (;;) {
+            int i;
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                if (next_ >= task.count) return;
+                i = next_++;
+            }
+            if (!started) {
+                (*task.start)();
+                started = true;
+            }
+            (*task.step)(i);
+        }
+    }
+
+    // From the round after `seen`: a thread made later has no part in the rounds before.
+    void serve(int index, unsigned long seen) {
+        for (;;) {
+            Task task;
+            {
+                std::unique_lock<std::mutex> guard(mutex_);
+                posted_.wait(guard, [&] { return round_ != seen; });
+                seen = round_;
+                if (index >= task_.threads) continue;
+                task = task_;
+            }
+            take_part(task);
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (--busy_ == 0) finished_.notify_all();
+        }
+    }
+
+    std::vector<std::thread> threads_;   // detached: kept for their count
+    std::mutex running_;
+    std::mutex mutex_;
+    std::condition_variable posted_, finished_;
+    Task task_;
+    unsigned long round_ = 0;   // which task is posted
+    int next_ = 0;              // the next step to take
+    int busy_ = 0;              // threads besides the poster still in the posted task
+};
+
+// Never destroyed: its threads wait in it until the process ends.
+ThreadPool& pool = *new ThreadPool;
+
+}  // namespace
+
+Workers::Workers(int count) : count_(std::max(count, 1)) { pool.grow(count_ - 1); }
 
 void Workers::run(int count, const std::function<void()>& start, const std::function<void(int)>& step) {
-    Task task{count, &start, &step};
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        task_ = task;
-        next_ = 0;
-        busy_ = static_cast<int>(threads_.size());
-        ++round_;
-    }
-    posted_.notify_all();
-    take_part(task);
-    std::unique_lock<std::mutex> guard(mutex_);
-    finished_.wait(guard, [&] { return busy_ == 0; });
+    pool.run(Task{count, count_, &start, &step});
 }
 
 void run_in_parallel(int count, int workers, const std::function<void()>& start,
                      const std::function<void(int)>& step) {
-    Workers crew(std::min(workers, count));
-    crew.run(count, start, step);
+    Workers(std::min(workers, count)).run(count, start, step);
 }
 
 int run_batch_jobs(int inputs, Workers& workers, const std::function<JobReport(int input)>& job) {
