@@ -4,7 +4,7 @@
 #
 #   bench/batch_scaling.sh [--tsv] [RUNS]
 #
-# Each row is one case, the median of RUNS runs (default 3) of the whole process; "ratio" is
+# Each row is one case, the median of RUNS runs (default 5) of the whole process; "ratio" is
 # the time per picture against the first row's (goal: at most 1.5), or for the last row the
 # speed-up of all cores over one job (goal: at least 5). "calls" is the system calls a
 # picture, counted with strace -c over a run of its own (where strace is installed).
@@ -18,6 +18,8 @@
 #                                     one a core: what the all-cores batch cannot go below
 #
 # The inputs are hard links to one plane set, so reading them costs the same in every case.
+# The cases take turns, and every run starts after a sync (not timed), so the files an earlier
+# run wrote are not still being written back while a later one runs.
 # Every run writes into a folder of its own, and all are removed only at the end: on a file
 # system without a journal, ext4 passes over the inodes freed in the last minute or more one
 # by one whenever it makes a file, so removing one run's 40000 files would slow every file the
@@ -29,7 +31,7 @@ set -euo pipefail
 source "$(dirname "$0")/bench_setup.sh"
 tsv=false
 if [ "${1:-}" = --tsv ]; then tsv=true; shift; fi
-runs=${1:-3}
+runs=${1:-5}
 bench_build_dir build
 
 convert="$build/tools/dotweave-convert"
@@ -57,6 +59,7 @@ run_once() {   # N JOBS TEMPLATE
   if [ -n "$3" ]; then cp -al "$3"/. "$out"; fi
   local start end list
   mapfile -t list < <(inputs "$1")
+  sync   # the last run's files written back, not left to slow this one
   start=$(date +%s%N)
   if [ "$2" = all ]; then "$convert" stereogram -o "$out" "${list[@]}" >/dev/null
   else "$convert" stereogram -o "$out" -j "$2" "${list[@]}" >/dev/null; fi
@@ -64,10 +67,27 @@ run_once() {   # N JOBS TEMPLATE
   echo $(((end - start) / 1000))
 }
 
-median_us() {   # N JOBS TEMPLATE
-  local times=() r
-  for ((r = 0; r < runs; r++)); do times+=("$(run_once "$@")"); done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+
+# Every case run RUNS times, the cases taking turns so that each meets the machine as it is
+# at the time (on a shared machine its speed drifts over a minute); median[NAME] is the
+# median in microseconds.
+declare -A median
+in_turns() {   # "NAME N JOBS TEMPLATE"... (TEMPLATE "-": none)
+  local -A times=()
+  local r spec name n jobs template
+  for ((r = 0; r < runs; r++)); do
+    for spec in "$@"; do
+      read -r name n jobs template <<<"$spec"
+      [ "$template" = - ] && template=""
+      times[$name]+=" $(run_once "$n" "$jobs" "$template")"
+    done
+  done
+  for spec in "$@"; do
+    read -r name _ <<<"$spec"
+    # shellcheck disable=SC2086  # the times, one word each
+    median[$name]=$(median_of ${times[$name]})
+  done
 }
 
 calls_per_picture() {   # N TEMPLATE
@@ -82,11 +102,11 @@ calls_per_picture() {   # N TEMPLATE
 
 # The file work alone, in microseconds: THREADS.
 ${CXX:-c++} -O2 -std=c++20 -pthread -o file_work_floor "$root/bench/file_work_floor.cpp"
-floor_once() { local out; out=$(mktemp -d out.XXXXXX); ./file_work_floor "$1" 1000 "$out"; }
+floor_once() { local out; out=$(mktemp -d out.XXXXXX); sync; ./file_work_floor "$1" 1000 "$out"; }
 floor_median() {
   local times=() r
   for ((r = 0; r < runs; r++)); do times+=("$(floor_once "$1")"); done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+  median_of "${times[@]}"
 }
 
 cores=$(nproc)
@@ -94,11 +114,8 @@ ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 per_picture_ms() { awk -v us="$1" -v n="$2" 'BEGIN { printf "%.2f", us / 1e3 / n }'; }
 
 run_once 100 1 "" >/dev/null   # caches warm before the first figure
-empty=$(median_us 100 1 "")
-grown=$(median_us 10000 1 "")
-crowded=$(median_us 100 1 full)
-one=$(median_us 1000 1 "")
-all=$(median_us 1000 all "")
+in_turns "empty 100 1 -" "grown 10000 1 -" "crowded 100 1 full" "one 1000 1 -" "all 1000 all -"
+empty=${median[empty]} grown=${median[grown]} crowded=${median[crowded]} one=${median[one]} all=${median[all]}
 floor_one=$(floor_median 1)
 floor_all=$(floor_median "$cores")
 
