@@ -32,14 +32,16 @@ public:
 
     void run(const Task& task) {
         std::lock_guard<std::mutex> one_at_a_time(running_);
+        bool helped;
         {
             std::lock_guard<std::mutex> guard(mutex_);
             task_ = task;
             next_ = 0;
             busy_ = std::min(task.threads, static_cast<int>(threads_.size()) + 1) - 1;
+            helped = busy_ > 0;
             ++round_;
         }
-        if (busy_ > 0) posted_.notify_all();
+        if (helped) posted_.notify_all();
         take_part(task);
         std::unique_lock<std::mutex> guard(mutex_);
         finished_.wait(guard, [&] { return busy_ == 0; });
