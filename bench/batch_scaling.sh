@@ -75,16 +75,16 @@ median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 declare -A median
 in_turns() {   # "NAME N JOBS TEMPLATE"... (TEMPLATE "-": none)
   local -A times=()
-  local r spec name n jobs template
+  local r case_line name n jobs template
   for ((r = 0; r < runs; r++)); do
-    for spec in "$@"; do
-      read -r name n jobs template <<<"$spec"
+    for case_line in "$@"; do
+      read -r name n jobs template <<<"$case_line"
       [ "$template" = - ] && template=""
       times[$name]+=" $(run_once "$n" "$jobs" "$template")"
     done
   done
-  for spec in "$@"; do
-    read -r name _ <<<"$spec"
+  for case_line in "$@"; do
+    read -r name _ <<<"$case_line"
     # shellcheck disable=SC2086  # the times, one word each
     median[$name]=$(median_of ${times[$name]})
   done
