@@ -105,11 +105,6 @@ void Workers::run(int count, const std::function<void()>& start, const std::func
     pool.run(Task{count, count_, &start, &step});
 }
 
-void run_in_parallel(int count, int workers, const std::function<void()>& start,
-                     const std::function<void(int)>& step) {
-    Workers(std::min(workers, count)).run(count, start, step);
-}
-
 int run_batch_jobs(int inputs, Workers& workers, const std::function<JobReport(int input)>& job) {
     std::atomic<int> failed{0};
     Progress progress(inputs);

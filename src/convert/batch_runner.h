@@ -34,11 +34,6 @@ private:
 int run_batch_jobs(int inputs, Workers& workers, const std::function<JobReport(int input)>& job);
 int run_batch_jobs(int inputs, int workers, const std::function<JobReport(int input)>& job);
 
-// step(i) for every i on `workers` threads, this one among them; `start` first
-// on each thread that takes a step. Steps may run in any order.
-void run_in_parallel(int count, int workers, const std::function<void()>& start,
-                     const std::function<void(int)>& step);
-
 // The batch's exit code: 0, or 1 after telling "N of TOTAL inputs failed".
 int batch_exit_code(int failed, int inputs);
 

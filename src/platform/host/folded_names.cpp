@@ -22,6 +22,12 @@ bool same_folded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string folded_name(std::string_view name) {
+    std::string text(name);
+    for (char& c : text) c = fold(c);
+    return text;
+}
+
 void FoldedNames::reserve(std::size_t count) {
     entries_.reserve(count);
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, count * 2));

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// `name` with its ASCII letters in upper case: the form names are compared by.
+std::string folded_name(std::string_view name);
+
 class FoldedNames {
 public:
     // Room for about `count` names without the table being made again.

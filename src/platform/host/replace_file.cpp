@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "folded_names.h"
 #include "folder_index.h"
 #include "folder_lock.h"
 #include "replace_target.h"
@@ -188,13 +189,6 @@ struct NameKey {
     }
 };
 
-std::string folded(std::string name) {
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return name;
-}
-
 // The names of the folders' files, case-blind, that threads of this process are replacing.
 class NameReservation {
 public:
@@ -224,7 +218,7 @@ private:
 // False when a folder is not held, and its files' names cannot be told apart.
 bool name_keys(const SetPlan& plan, const FolderHolds& holds, std::vector<NameKey>& keys) {
     for (const Piece& piece : plan.pieces) {
-        NameKey key{0, 0, folded(piece.target.name)};
+        NameKey key{0, 0, folded_name(piece.target.name)};
         if (!held_folder_identity(holds, piece.target.folder, key.device, key.inode)) return false;
         keys.push_back(std::move(key));
     }
