@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make lld
-  libpng-dev libsdl2-dev libcli11-dev
+  libpng-dev libjpeg62-turbo-dev libwebp-dev libsdl2-dev libcli11-dev pkgconf
   xfonts-shinonome pcf2bdf
   "$@"
 )
