@@ -17,12 +17,15 @@
 namespace {
 
 // What one worker holds between rows. Dots are made straight into the file's rows, and
-// encoded there, when those are as long.
+// encoded there, when those are as long. A file that compresses its bands has them made
+// first into the worker's own band of rows.
 struct Worker {
-    Worker(const RowPlan& plan, const FileRows& file)
-        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)) {}
+    Worker(const RowPlan& plan, const FileRows& file, std::size_t band_bytes)
+        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
+          band(band_bytes) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
+    std::vector<uint8_t> band;
 };
 
 // Everything a render needs once the files are open, checked and planned.
@@ -98,10 +101,12 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
                              : band_rows_for(row_bytes + job.source->band_bytes(1), 40 * 1024);
     plan.band_rows = std::min(rows, std::max(1, plan.rows / (4 * job.jobs)));
     plan.input_bytes = job.source->band_bytes(plan.band_rows);
-    plan.output_bytes = row_bytes * plan.band_rows;
+    plan.output_bytes = sink.encodes() ? sink.encoded_bytes(plan.band_rows) : row_bytes * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
+    sink.prepare(plan.jobs);
+    const std::size_t own_band = sink.encodes() ? row_bytes * plan.band_rows : 0;
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file));
+    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file, own_band));
 
     auto picture_first = [strip](int first) { return std::max(first - strip, 0); };
     BandWork work;
@@ -111,9 +116,10 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     };
     work.make = [&](int w, int first, int count, const uint8_t* input, uint8_t* output) {
         Worker& worker = *workers[w];
+        uint8_t* band = worker.band.empty() ? output : worker.band.data();
         for (int i = 0; i < count; ++i) {
             int row = first + i;
-            uint8_t* file_row = output + job.file.row_bytes() * i;
+            uint8_t* file_row = band + job.file.row_bytes() * i;
             uint8_t* dots = worker.dots.empty() ? file_row : worker.dots.data();
             if (row < strip) {
                 strip_row(job.plan.guides, row, channels, dots);
@@ -123,6 +129,7 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
             }
             encode_row(job.file, dots, file_row);
         }
+        if (!worker.band.empty()) sink.encode(w, band, count, first + count == plan.rows, output);
     };
     bool write_failed = false;
     work.write = [&](const uint8_t* output, int count, std::string& error) {
@@ -153,7 +160,7 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
     auto write = [&](std::FILE* stream) {
-        std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern);
+        std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts);
         return run_job(job, *sink, read_error, write_error);
     };
     bool done = output_path == "-" ? write(stdout) && std::fflush(stdout) == 0 && !std::ferror(stdout)
