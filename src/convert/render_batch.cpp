@@ -8,6 +8,7 @@
 #include "file_problems.h"
 #include "input_guard.h"
 #include "messages.h"
+#include "render/file_rows.h"
 #include "render/render_file.h"
 
 namespace {
@@ -43,6 +44,7 @@ int clashing(const std::vector<std::string>& inputs) {
 }  // namespace
 
 std::string render_output_name(const std::string& input) {
+    if (input == "-") return "standard-input.png";
     return fs::path(input).filename().replace_extension(".png").string();
 }
 
@@ -50,10 +52,10 @@ std::string render_batch_problem(const RenderBatch& batch) {
     if (batch.inputs.empty()) return "render needs a depth map";
     if (batch.output.empty()) return "render needs an output (-o FILE, or -o FOLDER for several depth maps)";
     if (batch.output == "-" && batch.inputs.size() > 1) return "-o - takes one depth map, not " + std::to_string(batch.inputs.size());
-    // render opens its depth maps and tile by name; "-" would be taken for a file of that name.
-    for (const std::string& input : batch.inputs) {
-        if (input == "-") return "a depth map for render cannot come from standard input (-)";
-    }
+    // Standard input is read once.
+    int standard_inputs = 0;
+    for (const std::string& input : batch.inputs) standard_inputs += input == "-";
+    if (standard_inputs > 1) return "standard input (-) can be given only once";
     if (batch.settings.pattern == "-") return "--pattern cannot come from standard input (-)";
     return settings_problem(batch.settings);
 }
@@ -101,6 +103,10 @@ JobReport render_one(const RenderBatch& batch, const std::string& input, const s
 
 int run_render_batch(const RenderBatch& batch, const std::string& software) {
     bool folder = into_folder(batch);
+    if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy); !problem.empty()) {
+        tell(batch.output + ": " + problem + "; nothing written");
+        return 2;
+    }
     if (int clash = folder ? clashing(batch.inputs) : -1; clash >= 0) {
         tell(batch.inputs[clash] + ": another input already makes " + render_output_name(batch.inputs[clash]) + " in " +
              batch.output);

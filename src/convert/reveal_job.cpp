@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "messages.h"
+#include "picture_files.h"
 #include "file_problems.h"
-#include "platform/picture/png_file.h"
+#include "render/dots_file.h"
+#include "render/file_rows.h"
 #include "reveal/reveal.h"
 #include "reveal/view_picture.h"
 #include "stereogram_reading.h"
@@ -19,14 +21,18 @@ RevealSettings settings_of(const RevealOptions& options) {
     return settings;
 }
 
+std::string shown_input(const std::string& path) { return path == "-" ? "standard input" : path; }
+
 std::string dots(double count) { return std::to_string(std::lround(count)); }
 
-bool written(const std::string& path, bool ok) {
-    if (!ok) {
-        tell(unwritable_problem(path, path));
+bool written(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& dots) {
+    std::string error;
+    if (!write_dots_file(path, width, height, channels, dots.data(), {}, error)) {
+        std::string why = path == "-" ? "" : unwritable_problem(path, path);
+        tell(why.empty() || why == path + ": cannot be written" ? shown_output(path) + ": " + error : why);
         return false;
     }
-    tell_written(path);
+    if (path != "-") tell_written(path);
     return true;
 }
 
@@ -34,41 +40,51 @@ bool written(const std::string& path, bool ok) {
 int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
     RevealPlan plan = reveal_depth(stereogram, settings_of(options)).plan;
     if (!plan.found) {
-        tell(options.input + ": " + plan.why_not + "; nothing to line up, nothing written");
+        tell(shown_input(options.input) + ": " + plan.why_not + "; nothing to line up, nothing written");
         return 1;
     }
     int far = static_cast<int>(std::lround(plan.range.far));
     StereoPicture view = view_picture(stereogram, far, plan.linking);
-    RgbImage image{view.width, view.height, std::vector<uint32_t>(static_cast<std::size_t>(view.width) * view.height)};
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(view.width) * view.height * 3);
     for (int y = 0; y < view.height; ++y) {
-        for (int x = 0; x < view.width; ++x) image.pixels[static_cast<std::size_t>(y) * view.width + x] = rgb_at(view, x, y);
+        for (int x = 0; x < view.width; ++x) {
+            uint32_t colour = rgb_at(view, x, y);
+            uint8_t* dot = &rgb[(static_cast<std::size_t>(y) * view.width + x) * 3];
+            dot[0] = static_cast<uint8_t>(colour >> 16), dot[1] = static_cast<uint8_t>(colour >> 8);
+            dot[2] = static_cast<uint8_t>(colour);
+        }
     }
-    note(options.input + ": shifted by the far separation, " + dots(far) + " dots");
-    return written(options.output, write_rgb_png(options.output, image)) ? 0 : 1;
+    note(shown_input(options.input) + ": shifted by the far separation, " + dots(far) + " dots");
+    return written(options.output, view.width, view.height, 3, rgb) ? 0 : 1;
 }
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
     if (!revealed.plan.found) {
-        tell(options.input + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
+        tell(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
         return;
     }
     std::string how = revealed.plan.faithful && !options.separation
                           ? "the faithful generator's 16 levels"
                           : "separations " + dots(revealed.plan.range.near) + " (near) to " +
                                 dots(revealed.plan.range.far) + " (far) dots";
-    note(options.input + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched");
+    note(shown_input(options.input) + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched");
 }
 
 }  // namespace
 
 int run_reveal(const RevealOptions& options) {
+    if (std::string problem = output_name_problem(options.output, options.lossy); !problem.empty()) {
+        tell(options.output + ": " + problem + "; nothing written");
+        return 2;
+    }
     InputFiles inputs;
     add_stereogram_input(inputs, options.input);
     if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
         tell(problem);
         return 2;
     }
-    if (std::string problem = unreplaceable_problem(options.output, options.output); !problem.empty()) {
+    if (std::string problem = options.output == "-" ? "" : unreplaceable_problem(options.output, options.output);
+        !problem.empty()) {
         tell(problem);
         return 1;
     }
@@ -81,6 +97,5 @@ int run_reveal(const RevealOptions& options) {
     if (options.view) return write_view(options, stereogram);
     Revealed revealed = reveal_depth(stereogram, settings_of(options));
     tell_what_was_found(options, revealed);
-    GreyImage depth{revealed.depth.width, revealed.depth.height, std::move(revealed.depth.grey)};
-    return written(options.output, write_grey_png(options.output, depth)) ? 0 : 1;
+    return written(options.output, revealed.depth.width, revealed.depth.height, 1, revealed.depth.grey) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "depth_text/text_depth_map.h"
 #include "file_problems.h"
+#include "render/file_rows.h"
 #include "input_guard.h"
 #include "messages.h"
 #include "platform/picture/png_file.h"
@@ -89,6 +90,9 @@ int run_text_render(const RenderBatch& batch, const TextRender& text, const std:
     settings.depth_options = text_options(text);
     if (batch.fresh_seeds) settings.seed = std::random_device()() | uint64_t(std::random_device()()) << 32;
     std::string output = output_of(batch);
+    if (std::string problem = output_name_problem(output, batch.lossy); !problem.empty()) {
+        return fail(output + ": " + problem + "; nothing written", 2);
+    }
     if (!settings.pattern.empty()) {
         InputFiles inputs;
         add_input_file(inputs, settings.pattern, settings.pattern);

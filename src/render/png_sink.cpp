@@ -16,8 +16,9 @@ struct BandHead {
 class PngSink final : public Sink {
 public:
     PngSink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts) : stream_(stream) {
-        header_ = {rows.width, rows.height, rows.channels, rows.bit_depth,
-                   {{"Software", texts.software}, {"Comment", texts.comment}}};
+        header_ = {rows.width, rows.height, rows.channels, rows.bit_depth, {}};
+        if (!texts.software.empty()) header_.texts.emplace_back("Software", texts.software);
+        if (!texts.comment.empty()) header_.texts.emplace_back("Comment", texts.comment);
     }
     bool begin(std::string& error) override { return writer_.begin(stream_, header_, error); }
     bool write(const uint8_t* band, int, std::string& error) override {

@@ -79,7 +79,7 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     plan.dots = {s.dots, black_below(s.density), s.seed, s.pattern.empty() ? nullptr : &job.pattern, s.pattern_scale};
     plan.guides = guides;
     bool two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1;
-    job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
+    job.file = file_rows(format_for_name(output_path).value_or(FileFormat::png), width, height + guides.strip_rows, dot_channels(plan.dots),
                          two_level);
     job.source = depth_source(reader, width, height);
     job.jobs = jobs_for(s, width, height + guides.strip_rows);
@@ -152,9 +152,10 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
     PictureReader reader;
     std::string error;
-    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    const std::string shown = depth_path == "-" ? "standard input" : depth_path;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, shown + ": " + error);
     Job job;
-    if (RenderResult planned = plan_job(depth_path, settings, reader, output_path, job); planned.exit_code != 0) {
+    if (RenderResult planned = plan_job(shown, settings, reader, output_path, job); planned.exit_code != 0) {
         return planned;
     }
     job.texts = {software, picture_options(settings)};
@@ -166,7 +167,7 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     bool done = output_path == "-" ? write(stdout) && std::fflush(stdout) == 0 && !std::ferror(stdout)
                                    : replace_file(output_path, write);
     if (done) return {};
-    if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
+    if (!read_error.empty()) return failure(1, shown + ": " + read_error);
     if (write_error.empty()) write_error = "cannot be written";
     RenderResult result = failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
     result.output_failed = true;

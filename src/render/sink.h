@@ -37,4 +37,5 @@ public:
 // Writes to `stream`, which stays the caller's.
 std::unique_ptr<Sink> make_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts);
 std::unique_ptr<Sink> png_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts);
+std::unique_ptr<Sink> jpeg_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts);
 std::unique_ptr<Sink> pnm_sink(const FileRows& rows, std::FILE* stream, const PictureTexts& texts);

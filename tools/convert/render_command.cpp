@@ -10,12 +10,12 @@ namespace {
 const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
   render --text TEXT -o OUT [OPTIONS]
       Single-image stereograms of any size from depth maps (brighter is
-      nearer): 8- or 16-bit grey or colour PNG, PGM, PPM or PAM files, any
-      transparency on the far plane. Both eyes' dots are linked symmetrically
+      nearer): 8- or 16-bit grey or colour PNG, JPEG, WebP, PGM, PPM or PAM
+      files, "-" standard input, any transparency on the far plane. Both eyes' dots are linked symmetrically
       about each visible point, hidden surfaces left out (Thimbleby, Inglis and
-      Witten, 1994). OUT is a .png, .pam, .ppm or .pgm file, or - for a PNG on
-      standard output; with several depth maps, a folder (made if missing)
-      that takes NAME.png for each.
+      Witten, 1994). OUT is a .png, .pam, .ppm, .pgm or .pnm file, or - for a
+      PNG on standard output; with several depth maps, a folder (made if
+      missing) that takes NAME.png for each.
         -o, --output OUT       the picture, or the folder
         --size WxH             the depth map scaled to fit, keeping its shape
                                (default: the depth map's own size; at most
@@ -34,6 +34,7 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
         --cross                for crossed eyes (depth inverted)
         --guides[=inside]      two marks a far separation apart, on a strip
                                above the picture (or over its top)
+        --lossy                let OUT be a .jpg, whose blur may hide the depth
         --seed N               the random dots' seed (default: a fresh one);
                                PNG and netpbm files keep it with the options
         -j, --jobs N           rows made at once (default: one per core,
@@ -195,6 +196,7 @@ void add_render_command(CommandLine& line) {
     add_dot_options(app, c);
     add_flag(app, "--classic", [&s] { return s.classic = true, std::string(); });
     add_flag(app, "--cross", [&s] { return s.cross = true, std::string(); });
+    add_flag(app, "--lossy", [c] { return c->batch.lossy = true, std::string(); });
     add_guides(app, s);
     add_value(app, "--seed", [c, &s](const std::string& v) { s.seed = seed_of(v), c->batch.fresh_seeds = false; });
     add_whole_number(app, "-j,--jobs", 1, max_jobs, s.jobs);

@@ -9,13 +9,17 @@ namespace {
 const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,FAR] [--view] [--classic]
       The depth map hidden in a single-image stereogram, nearer brighter: for
       each dot, the separation at which the picture best repeats around it.
-      Reads plane sets (a base, or its .B1 file) and PNG, PBM, PGM, PPM and PAM
-      files of up to 16384 dots a side; any random-dot or pattern stereogram.
+      Reads plane sets (a base, or its .B1 file) and PNG, JPEG, WebP, PBM, PGM,
+      PPM and PAM files of up to 16384 dots a side, "-" standard input; any
+      random-dot or pattern stereogram.
       The faithful generator's stereograms are recognised and give back its 16
       levels (grey = level x 17). Where nothing repeats (not a stereogram, or a
       picture narrower than two far separations) it says so and the map is
       flat.
-        -o, --output FILE        the depth map (PNG)
+        -o, --output FILE        the depth map: .png, .pam, .pgm, .ppm or .pnm
+                                 as its name says; - for a PNG on standard
+                                 output
+        --lossy                  let FILE be a .jpg
         --separation NEAR,FAR    the near and far planes' separations in dots,
                                  as given to render: depth then follows render's
                                  formula; else depth spreads over the range found
@@ -49,8 +53,6 @@ std::string take_separations(const std::string& value, std::optional<SeparationR
 std::string check_reveal(const RevealOptions& options, const std::vector<std::string>& operands) {
     if (operands.size() != 1) return "reveal takes one stereogram";
     if (options.output.empty()) return "reveal needs an output file (-o FILE)";
-    if (operands.front() == "-") return "a stereogram for reveal cannot come from standard input (-)";
-    if (options.output == "-") return "reveal's depth map cannot go to standard output (-o -)";
     return {};
 }
 
@@ -68,6 +70,7 @@ void add_reveal_command(CommandLine& line) {
     });
     add_flag(app, "--view", [options] { return options->view = true, std::string(); });
     add_flag(app, "--classic", [options] { return options->classic = true, std::string(); });
+    add_flag(app, "--lossy", [options] { return options->lossy = true, std::string(); });
     add_whole_number(app, "-j,--jobs", 1, max_jobs, options->jobs);
     command.check = [options, operands] { return check_reveal(*options, *operands); };
     command.run = [options, operands] {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host/standard_input.h"
 #include "platform/picture/row_source.h"
 
 namespace {
@@ -77,7 +78,9 @@ bool PictureReader::open(const std::string& path, int max_side, std::string& err
     rows_read_ = 0;
     OpenFile file;
     file.max_side = max_side;
-    file.stream = open_regular(path, file.file_bytes, error);
+    std::string host_path = path;
+    if (path == "-" && (host_path = standard_input_as_file(error)).empty()) return false;
+    file.stream = open_regular(host_path, file.file_bytes, error);
     if (!file.stream) return false;
     unsigned char head[12];
     std::size_t got = std::fread(head, 1, sizeof head, file.stream);
