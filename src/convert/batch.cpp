@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "picture_files.h"
 #include "platform/host/folder_index.h"
+#include "platform/host/processors.h"
 #include "stereogram_job.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int worker_count(const Options& options, std::size_t inputs) {
-    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    int jobs = options.jobs > 0 ? options.jobs : usable_processors();
     return std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(inputs, 1)));
 }
 

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "picture_files.h"
 #include "file_problems.h"
+#include "platform/host/processors.h"
 #include "render/dots_file.h"
 #include "render/file_rows.h"
 #include "reveal/reveal.h"
@@ -17,7 +18,7 @@ RevealSettings settings_of(const RevealOptions& options) {
     RevealSettings settings;
     settings.separation = options.separation;
     if (options.classic) settings.linking = Linking::copy_from_left;
-    settings.jobs = options.jobs;
+    settings.jobs = options.jobs > 0 ? options.jobs : usable_processors();
     return settings;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "platform/host/processors.h"
 #include "platform/host/replace_file.h"
 #include "platform/picture/picture_reader.h"
 #include "render/depth_source.h"
@@ -45,7 +45,7 @@ RenderResult failure(int code, const std::string& text) { return {code, text}; }
 // and leanest by one).
 int jobs_for(const RenderSettings& settings, int width, int height) {
     if (settings.jobs > 0) return settings.jobs;
-    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    int cores = usable_processors();
     long long dots = static_cast<long long>(width) * settings.oversample * height;
     return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
 }
