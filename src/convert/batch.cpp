@@ -144,6 +144,7 @@ int run_stereogram_batch(const Options& options) {
         return 2;
     }
     if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;
+    if (options.output_directory == standard_stream) picture_goes_to_standard_output();
     int count = static_cast<int>(inputs.size());
     listing.reset();
     // Machines are per thread: each job starts its own.

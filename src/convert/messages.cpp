@@ -10,6 +10,7 @@ namespace {
 
 std::mutex output_lock;
 std::atomic<Chatter> chatter_level{Chatter::normal};
+std::atomic<bool> picture_on_standard_output{false};
 
 constexpr const char* program_name = "dotweave-convert";
 // Carriage return and "erase to the end of the line": the progress line is written over.
@@ -24,6 +25,8 @@ bool says_written() { return chatter_level == Chatter::verbose; }
 
 void set_chatter(Chatter chatter) { chatter_level = chatter; }
 
+void picture_goes_to_standard_output() { picture_on_standard_output = true; }
+
 void tell(const std::string& text) {
     std::lock_guard<std::mutex> hold(output_lock);
     write_line(text);
@@ -37,7 +40,9 @@ void tell_written(const std::string& path) {
     if (says_written()) tell("wrote " + path);
 }
 
-Progress::Progress(int total) : total_(total), shown_(says_notes() && standard_error_is_terminal()) {
+Progress::Progress(int total)
+    : total_(total), shown_(says_notes() && standard_error_is_terminal() &&
+                            !(picture_on_standard_output && standard_output_is_terminal())) {
     std::lock_guard<std::mutex> hold(output_lock);
     draw();
 }

@@ -14,6 +14,10 @@ void note(const std::string& text);
 // "dotweave-convert: wrote PATH", only with -v.
 void tell_written(const std::string& path);
 
+// Said before a batch whose picture goes to standard output: the progress line then stays
+// off a terminal that shows it.
+void picture_goes_to_standard_output();
+
 // A line "N/TOTAL done" that rewrites itself while a batch runs, only on a terminal and not
 // with -q; lines told meanwhile appear above it.
 class Progress {

@@ -103,10 +103,6 @@ JobReport render_one(const RenderBatch& batch, const std::string& input, const s
 
 int run_render_batch(const RenderBatch& batch, const std::string& software) {
     bool folder = into_folder(batch);
-    if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy); !problem.empty()) {
-        tell(batch.output + ": " + problem + "; nothing written");
-        return 2;
-    }
     if (int clash = folder ? clashing(batch.inputs) : -1; clash >= 0) {
         tell(batch.inputs[clash] + ": another input already makes " + render_output_name(batch.inputs[clash]) + " in " +
              batch.output);
@@ -116,7 +112,12 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
         tell(problem);
         return 2;
     }
+    if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy); !problem.empty()) {
+        tell(batch.output + ": " + problem + "; nothing written");
+        return 2;
+    }
     if (folder && !make_output_directory(batch.output)) return 1;
+    if (batch.output == "-") picture_goes_to_standard_output();
     int count = static_cast<int>(batch.inputs.size());
     int worst = 0;
     int failed = run_batch_jobs(count, 1, [&](int i) {

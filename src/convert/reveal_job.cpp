@@ -74,10 +74,6 @@ void tell_what_was_found(const RevealOptions& options, const Revealed& revealed)
 }  // namespace
 
 int run_reveal(const RevealOptions& options) {
-    if (std::string problem = output_name_problem(options.output, options.lossy); !problem.empty()) {
-        tell(options.output + ": " + problem + "; nothing written");
-        return 2;
-    }
     InputFiles inputs;
     add_stereogram_input(inputs, options.input);
     if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
@@ -88,6 +84,10 @@ int run_reveal(const RevealOptions& options) {
         !problem.empty()) {
         tell(problem);
         return 1;
+    }
+    if (std::string problem = output_name_problem(options.output, options.lossy); !problem.empty()) {
+        tell(options.output + ": " + problem + "; nothing written");
+        return 2;
     }
     StereoPicture stereogram;
     std::string problem = read_stereogram(options.input, stereogram);

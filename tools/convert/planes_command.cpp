@@ -4,9 +4,9 @@
 namespace {
 
 const char* const help = R"(  planes IN OUT_BASE [--depth | --indexed]
-      A picture file into a plane set: PNG, or netpbm's PGM, PPM and PAM (8 or
-      16 bits), told by their content; IN "-" reads standard input. A grey
-      depth map (brighter is nearer) becomes the 16 depth levels,
+      A picture file into a plane set: PNG, JPEG, WebP, or netpbm's PGM, PPM
+      and PAM (8 or 16 bits), told by their content; IN "-" reads standard
+      input. A grey depth map (brighter is nearer) becomes the 16 depth levels,
       level = round(grey x 15 / 255), drawn in the palette index of that level
       (index = level, the default layer order); a picture whose colours all
       are colours of the normal palette keeps their indices. By default a

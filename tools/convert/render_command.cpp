@@ -11,10 +11,10 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
   render --text TEXT -o OUT [OPTIONS]
       Single-image stereograms of any size from depth maps (brighter is
       nearer): 8- or 16-bit grey or colour PNG, JPEG, WebP, PGM, PPM or PAM
-      files, "-" standard input, any transparency on the far plane. Both eyes' dots are linked symmetrically
-      about each visible point, hidden surfaces left out (Thimbleby, Inglis and
-      Witten, 1994). OUT is a .png, .pam, .ppm, .pgm or .pnm file, or - for a
-      PNG on standard output; with several depth maps, a folder (made if
+      files, "-" standard input, any transparency on the far plane. Both eyes'
+      dots are linked symmetrically about each visible point, hidden surfaces
+      left out (Thimbleby, Inglis and Witten, 1994). OUT is a .png, .pam, .ppm,
+      .pgm or .pnm file, or - for a PNG on standard output; with several depth maps, a folder (made if
       missing) that takes NAME.png for each.
         -o, --output OUT       the picture, or the folder
         --size WxH             the depth map scaled to fit, keeping its shape

@@ -29,7 +29,7 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
         --classic                the stereogram links left to right (render
                                  --classic); the faithful generator's is told
                                  apart by itself
-        -j, --jobs N             threads (default: one per core)
+        -j, --jobs N             threads (default: one per processor it may use)
 )";
 
 bool whole(const std::string& text, int& out) {
