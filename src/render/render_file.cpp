@@ -100,8 +100,9 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     int rows = job.jobs == 1 ? band_rows_for(row_bytes, 32 * 1024)
                              : band_rows_for(row_bytes + job.source->band_bytes(1), 40 * 1024);
     plan.band_rows = std::min(rows, std::max(1, plan.rows / (4 * job.jobs)));
-    // Each band is deflated on its own: bands of one size whatever the jobs give one file.
-    if (sink.encodes()) plan.band_rows = band_rows_for(row_bytes + job.source->band_bytes(1), 40 * 1024);
+    // Each band is deflated on its own: bands of one size, whatever the jobs and the depth
+    // map, give one file.
+    if (sink.encodes()) plan.band_rows = band_rows_for(row_bytes, 32 * 1024);
     plan.input_bytes = job.source->band_bytes(plan.band_rows);
     plan.output_bytes = sink.encodes() ? sink.encoded_bytes(plan.band_rows) : row_bytes * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);

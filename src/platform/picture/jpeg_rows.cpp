@@ -24,10 +24,12 @@ struct JpegErrors {
     std::longjmp(errors->jump, 1);
 }
 
-// libjpeg fills a file that ends early with grey and says so in a warning: here that ends
-// the reading, as the other formats do, rather than making up the rest of the picture.
+// libjpeg fills a file (or its picture's data) that ends early with grey and says so in a
+// warning: here that ends the reading, as the other formats do, rather than making up the
+// rest of the picture.
 void on_jpeg_message(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) on_jpeg_error(info);
+    int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) on_jpeg_error(info);
 }
 
 void say_nothing(j_common_ptr) {}
@@ -90,7 +92,9 @@ std::string libjpeg_error(const JpegRows& r) {
     if (r.errors_.manager.msg_code == JERR_NO_BACKING_STORE || r.errors_.manager.msg_code == JERR_OUT_OF_MEMORY) {
         return "a progressive JPEG file too large to read; save it as baseline JPEG or PNG";
     }
-    if (r.errors_.manager.msg_code == JWRN_JPEG_EOF) return "a damaged JPEG file: the file ends early";
+    if (r.errors_.manager.msg_code == JWRN_JPEG_EOF || r.errors_.manager.msg_code == JWRN_HIT_MARKER) {
+        return "a damaged JPEG file: the file ends early";
+    }
     return r.errors_.message[0] ? std::string("a damaged JPEG file: ") + r.errors_.message : "a damaged JPEG file";
 }
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/picture/row_source.h"
 
@@ -32,7 +33,11 @@ bool WebpRows::read_rows(int count, uint8_t* rows, std::string& error) {
     const std::size_t row_bytes = layout_.row_bytes();
     const std::size_t bytes = row_bytes * layout_.height;
     if (!whole_) {
-        whole_.reset(new uint8_t[bytes]);
+        whole_.reset(new (std::nothrow) uint8_t[bytes]);
+        if (!whole_) {
+            error = "a WebP file too large for the memory there is; save it as PNG";
+            return false;
+        }
         auto decode = layout_.channels == 4 ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
         if (!decode(bytes_, size_, whole_.get(), bytes, static_cast<int>(row_bytes))) {
             whole_.reset();
