@@ -134,6 +134,26 @@ TEST_F(PictureFormats, GreyJpegStaysGrey) {
     EXPECT_EQ(reader.layout().width, width);
 }
 
+// Files of the fuzz corpus: what this reader does not read, said by name.
+TEST(PictureFormatsRefused, CmykTwelveBitAndAnimatedPicturesAreRefusedByName) {
+    const std::string corpus = std::string(DOTWEAVE_SOURCE_DIR) + "/fuzz/corpus/";
+    struct Case {
+        const char* file;
+        const char* told;
+    } cases[] = {
+        {"jpeg/cmyk.jpg", "a CMYK JPEG file, which this program does not read; save it as RGB"},
+        {"jpeg/twelve_bit.jpg",
+         "a JPEG file of 12-bit samples, which this program does not read; save it with 8-bit samples"},
+        {"webp/animated.webp", "an animated WebP file, which this program does not read; save one frame as PNG"},
+    };
+    for (const Case& c : cases) {
+        PictureReader reader;
+        std::string error;
+        EXPECT_FALSE(reader.open(corpus + c.file, 32768, error)) << c.file;
+        EXPECT_EQ(error, c.told) << c.file;
+    }
+}
+
 TEST_F(PictureFormats, AJpegStereogramIsRevealed) {
     ToolResult render = convert({"render", "depth.png", "-o", "st.jpg", "--lossy", "--separation", "80,120", "--dots",
                                  "grey", "--seed", "3"});
