@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "commands.h"
 #include "convert/text_depth_job.h"
 
@@ -19,16 +17,10 @@ const char* const help = R"(  depth --text TEXT -o DEPTH.png [--size WxH] [--lev
                         (at spaces, and between Japanese characters)
 )";
 
-bool whole(const std::string& text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 std::string take_size(const std::string& value, TextDepthOptions& options) {
-    std::size_t x = value.find('x');
-    int width = 0, height = 0;
-    if (x == std::string::npos || !whole(value.substr(0, x), width) || !whole(value.substr(x + 1), height) ||
-        width < 1 || height < 1 || width > max_depth_side || height > max_depth_side) {
+    auto size = pair_of(value, 'x');
+    auto [width, height] = size.value_or(std::pair{0, 0});
+    if (width < 1 || height < 1 || width > max_depth_side || height > max_depth_side) {
         return "--size must be WIDTHxHEIGHT, each 1 to " + std::to_string(max_depth_side) + ", not '" + value + "'";
     }
     options.width = width;

@@ -69,24 +69,16 @@ double positive_number(const std::string& value, const std::string& what) {
     return number;
 }
 
-int whole(std::string_view text) {
-    int number = -1;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size() ? number : -1;
-}
-
-// "AxB" or "A,B" into two whole numbers; false when it is not that.
-bool pair_of(const std::string& value, char between, int& first, int& second) {
-    std::size_t at = value.find(between);
-    if (at == std::string::npos) return false;
-    first = whole(std::string_view(value).substr(0, at));
-    second = whole(std::string_view(value).substr(at + 1));
-    return first >= 0 && second >= 0;
+// Two whole numbers, neither below 0.
+std::optional<std::pair<int, int>> counts(const std::string& value, char between) {
+    auto pair = pair_of(value, between);
+    return pair && pair->first >= 0 && pair->second >= 0 ? pair : std::nullopt;
 }
 
 void take_size(RenderSettings& s, const std::string& value) {
-    int width, height;
-    if (!pair_of(value, 'x', width, height)) fail("--size must be WIDTHxHEIGHT, not '" + value + "'");
+    auto size = counts(value, 'x');
+    if (!size) fail("--size must be WIDTHxHEIGHT, not '" + value + "'");
+    auto [width, height] = *size;
     if (width < 1 || height < 1 || width > render_max_side || height > render_max_side) {
         fail("--size " + value + ": each side must be from 1 to " + std::to_string(render_max_side));
     }
@@ -95,7 +87,10 @@ void take_size(RenderSettings& s, const std::string& value) {
 }
 
 void take_separation(RenderSettings& s, const std::string& value) {
-    if (!pair_of(value, ',', s.near, s.far) || s.far < 1) fail("--separation must be NEAR,FAR in dots, not '" + value + "'");
+    auto planes = counts(value, ',');
+    if (!planes || planes->second < 1) fail("--separation must be NEAR,FAR in dots, not '" + value + "'");
+    s.near = planes->first;
+    s.far = planes->second;
 }
 
 DotKind dot_kind(const std::string& value) {

@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "commands.h"
 #include "convert/reveal_job.h"
 #include "convert/stereogram_reading.h"
@@ -32,17 +30,10 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
         -j, --jobs N             threads (default: one per processor it may use)
 )";
 
-bool whole(const std::string& text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 std::string take_separations(const std::string& value, std::optional<SeparationRange>& out) {
-    std::size_t comma = value.find(',');
-    int near = 0, far = 0;
-    if (comma == std::string::npos || !whole(value.substr(0, comma), near) || !whole(value.substr(comma + 1), far)) {
-        return "--separation must be NEAR,FAR in dots, not '" + value + "'";
-    }
+    auto planes = pair_of(value, ',');
+    if (!planes) return "--separation must be NEAR,FAR in dots, not '" + value + "'";
+    auto [near, far] = *planes;
     if (near < 2 || near >= far || far > max_stereogram_side) {
         return "--separation needs 2 <= NEAR < FAR <= " + std::to_string(max_stereogram_side) + ", not '" + value + "'";
     }
