@@ -72,7 +72,7 @@ bool batch_settings(const Options& options, BatchSettings& settings) {
     start_machine(settings.working_directory);
     std::string problem;
     settings.conditions = read_conditions_file(options.conditions_file, problem);
-    if (!settings.conditions) tell(problem);
+    if (!settings.conditions) report_problem(problem);
     return settings.conditions.has_value();
 }
 
@@ -133,14 +133,14 @@ int run_stereogram_batch(const Options& options) {
     std::vector<BatchInput> inputs(options.operands.size());
     workers.run(static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
-        tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
+        report_problem(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
              options.output_directory);
         return 2;
     }
     BatchSettings settings;
     if (!batch_settings(options, settings)) return 1;
     if (std::string problem = overwritten_input(inputs, options, settings, workers); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 2;
     }
     if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;

@@ -28,13 +28,13 @@ constexpr int exit_bad_usage = 2;
 // Told, and true, when the output is the input.
 bool would_overwrite(const std::string& problem) {
     if (problem.empty()) return false;
-    tell(problem);
+    report_problem(problem);
     return true;
 }
 
 int finish(const std::string& problem) {
     if (problem.empty()) return 0;
-    tell(problem);
+    report_problem(problem);
     return 1;
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 
 // How much is said besides the errors: -q only the errors, -v also every file written.
-enum class Chatter { quiet, normal, verbose };
-void set_chatter(Chatter chatter);
+enum class Verbosity { quiet, normal, verbose };
+void set_verbosity(Verbosity verbosity);
 
-// "dotweave-convert: TEXT" on a line of its own: errors, always told.
-void tell(const std::string& text);
+// "dotweave-convert: TEXT" on a line of its own, always: what went wrong, what is refused.
+void report_problem(const std::string& text);
 // Things the user should know, the work done all the same; not with -q.
 void note(const std::string& text);
 // "dotweave-convert: wrote PATH", only with -v.
@@ -24,12 +24,13 @@ class Progress {
 public:
     explicit Progress(int total);
     ~Progress();
-    void tell(const std::string& text);
+    void report_problem(const std::string& text);
     void note(const std::string& text);
     void tell_written(const std::string& path);
     void step();
 
 private:
+    void say(const std::string& text);
     void draw() const;
     int total_;
     int done_ = 0;

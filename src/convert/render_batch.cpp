@@ -104,16 +104,16 @@ JobReport render_one(const RenderBatch& batch, const std::string& input, const s
 int run_render_batch(const RenderBatch& batch, const std::string& software) {
     bool folder = into_folder(batch);
     if (int clash = folder ? clashing(batch.inputs) : -1; clash >= 0) {
-        tell(batch.inputs[clash] + ": another input already makes " + render_output_name(batch.inputs[clash]) + " in " +
+        report_problem(batch.inputs[clash] + ": another input already makes " + render_output_name(batch.inputs[clash]) + " in " +
              batch.output);
         return 2;
     }
     if (std::string problem = overwritten(batch, folder); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 2;
     }
     if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy); !problem.empty()) {
-        tell(batch.output + ": " + problem + "; nothing written");
+        report_problem(batch.output + ": " + problem + "; nothing written");
         return 2;
     }
     if (folder && !make_output_directory(batch.output)) return 1;

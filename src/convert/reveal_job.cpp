@@ -30,7 +30,7 @@ bool written(const std::string& path, int width, int height, int channels, const
     std::string error;
     if (!write_dots_file(path, width, height, channels, dots.data(), {}, error)) {
         std::string why = path == "-" ? "" : unwritable_problem(path, path);
-        tell(why.empty() || why == path + ": cannot be written" ? shown_output(path) + ": " + error : why);
+        report_problem(why.empty() || why == path + ": cannot be written" ? shown_output(path) + ": " + error : why);
         return false;
     }
     if (path != "-") tell_written(path);
@@ -41,7 +41,7 @@ bool written(const std::string& path, int width, int height, int channels, const
 int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
     RevealPlan plan = reveal_depth(stereogram, settings_of(options)).plan;
     if (!plan.found) {
-        tell(shown_input(options.input) + ": " + plan.why_not + "; nothing to line up, nothing written");
+        report_problem(shown_input(options.input) + ": " + plan.why_not + "; nothing to line up, nothing written");
         return 1;
     }
     int far = static_cast<int>(std::lround(plan.range.far));
@@ -61,7 +61,7 @@ int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
     if (!revealed.plan.found) {
-        tell(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
+        report_problem(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
         return;
     }
     std::string how = revealed.plan.faithful && !options.separation
@@ -77,22 +77,22 @@ int run_reveal(const RevealOptions& options) {
     InputFiles inputs;
     add_stereogram_input(inputs, options.input);
     if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 2;
     }
     if (std::string problem = options.output == "-" ? "" : unreplaceable_problem(options.output, options.output);
         !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 1;
     }
     if (std::string problem = output_name_problem(options.output, options.lossy); !problem.empty()) {
-        tell(options.output + ": " + problem + "; nothing written");
+        report_problem(options.output + ": " + problem + "; nothing written");
         return 2;
     }
     StereoPicture stereogram;
     std::string problem = read_stereogram(options.input, stereogram);
     if (!problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 1;
     }
     if (options.view) return write_view(options, stereogram);

@@ -7,19 +7,19 @@
 
 int run_text_depth(const TextDepthOptions& options) {
     if (std::string refusal = unreplaceable_problem(options.output, options.output); !refusal.empty()) {
-        tell(refusal);
+        report_problem(refusal);
         return 1;
     }
     std::string problem;
     std::optional<GreyPicture> picture =
         depth_map_of_text(options.text, options.width, options.height, options.level, options.lines, problem);
     if (!picture) {
-        tell("--text: " + problem + "; nothing written");
+        report_problem("--text: " + problem + "; nothing written");
         return 1;
     }
     GreyImage image{picture->width, picture->height, std::move(picture->grey)};
     if (!write_grey_png(options.output, image)) {
-        tell(unwritable_problem(options.output, options.output));
+        report_problem(unwritable_problem(options.output, options.output));
         return 1;
     }
     tell_written(options.output);

@@ -73,7 +73,7 @@ std::string as_text(std::string message, const std::string& depth_path) {
 }
 
 int fail(const std::string& text, int code) {
-    tell(text);
+    report_problem(text);
     return code;
 }
 

@@ -77,11 +77,11 @@ TEST(ConvertOptions, HelpVersionAndHowMuchIsSaid) {
         {"png --help A", [](const ParsedOptions& p) { return p.help && p.command == "png"; }},
         {"--version", [](const ParsedOptions& p) { return p.version; }},
         {"planes --version", [](const ParsedOptions& p) { return p.version; }},
-        {"planes a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::normal; }},
-        {"planes -q a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
-        {"-q planes a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
-        {"stereogram -qj2 -o o A", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
-        {"stereogram -v -o o A --verbose", [](const ParsedOptions& p) { return p.chatter == Chatter::verbose; }},
+        {"planes a.png B", [](const ParsedOptions& p) { return p.verbosity == Verbosity::normal; }},
+        {"planes -q a.png B", [](const ParsedOptions& p) { return p.verbosity == Verbosity::quiet; }},
+        {"-q planes a.png B", [](const ParsedOptions& p) { return p.verbosity == Verbosity::quiet; }},
+        {"stereogram -qj2 -o o A", [](const ParsedOptions& p) { return p.verbosity == Verbosity::quiet; }},
+        {"stereogram -v -o o A --verbose", [](const ParsedOptions& p) { return p.verbosity == Verbosity::verbose; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -34,7 +34,7 @@ std::string set_reading(PngReading& reading, PngReading wanted) {
 }
 
 // -q and -v say less or more than usual; both at once mean nothing.
-std::string set_chatter(bool& chosen, const bool& other) {
+std::string set_verbosity(bool& chosen, const bool& other) {
     if (other) return "-q and -v cannot be given together";
     chosen = true;
     return {};
@@ -43,8 +43,8 @@ std::string set_chatter(bool& chosen, const bool& other) {
 void add_common_flags(CLI::App* app, CommandLine& line) {
     add_flag(app, "-h,--help", [&line] { return line.help = true, std::string(); });
     add_flag(app, "--version", [&line] { return line.version = true, std::string(); });
-    add_flag(app, "-q,--quiet", [&line] { return set_chatter(line.quiet, line.verbose); });
-    add_flag(app, "-v,--verbose", [&line] { return set_chatter(line.verbose, line.quiet); });
+    add_flag(app, "-q,--quiet", [&line] { return set_verbosity(line.quiet, line.verbose); });
+    add_flag(app, "-v,--verbose", [&line] { return set_verbosity(line.verbose, line.quiet); });
 }
 
 }  // namespace

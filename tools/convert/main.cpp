@@ -13,7 +13,7 @@ constexpr int exit_bad_usage = 2;
 int main(int argc, char** argv) {
     ParsedOptions parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        tell(parsed.error + " (see dotweave-convert --help)");
+        report_problem(parsed.error + " (see dotweave-convert --help)");
         return exit_bad_usage;
     }
     if (parsed.help) {
@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
         std::printf("dotweave-convert %s\n", DOTWEAVE_VERSION);
         return 0;
     }
-    set_chatter(parsed.chatter);
+    set_verbosity(parsed.verbosity);
     return parsed.run();
 }

@@ -122,7 +122,7 @@ void read_command_line(CommandLine& line, const std::vector<std::string>& argume
     }
     parsed.help = line.help;
     parsed.version = line.version;
-    parsed.chatter = line.quiet ? Chatter::quiet : line.verbose ? Chatter::verbose : Chatter::normal;
+    parsed.verbosity = line.quiet ? Verbosity::quiet : line.verbose ? Verbosity::verbose : Verbosity::normal;
     parsed.help_text = chosen ? command_help_text(chosen->help) : whole_help_text(line.commands);
     if (!parsed.error.empty() || parsed.help || parsed.version) return;
     if (!chosen) {
