@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/picture/picture_reader.h"
-#include "targets.h"
+#include "scratch.h"
 
 namespace {
 
