@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/keyboard/key_codes.h"
 #include "platform/headless/key_script.h"
 #include "platform/host/sjis.h"
 
@@ -13,11 +14,10 @@ struct NamedKey {
     uint16_t data;
 };
 
-// Scan code high byte, character code low byte, as the PC-98 keyboard BIOS gives them.
 constexpr NamedKey named_keys[] = {
-    {"ArrowUp", 0x3A00},  {"ArrowLeft", 0x3B00}, {"ArrowRight", 0x3C00}, {"ArrowDown", 0x3D00},
-    {"Escape", 0x001B},   {"Enter", 0x1C0D},     {"Backspace", 0x0E08},  {"Tab", 0x0F09},
-    {" ", 0x3420},
+    {"ArrowUp", pc98_key::up},   {"ArrowLeft", pc98_key::left}, {"ArrowRight", pc98_key::right},
+    {"ArrowDown", pc98_key::down}, {"Escape", pc98_key::esc},    {"Enter", pc98_key::enter},
+    {"Backspace", pc98_key::backspace}, {"Tab", pc98_key::tab},  {" ", pc98_key::space},
 };
 
 std::optional<uint16_t> named_key(std::string_view key) {
