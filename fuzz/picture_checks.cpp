@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "scratch.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/png_file.h"
 #include "picture_checks.h"
-#include "platform/picture/png_file.h"
 #include "scratch.h"
 #include "targets.h"
 

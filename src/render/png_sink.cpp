@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/picture/png_stream_writer.h"
+#include "picture/png_stream_writer.h"
 #include "render/sink.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <jpeglib.h>
 
 #include "platform/host/processors.h"
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "program_run.h"
 #include "tool_support.h"
 

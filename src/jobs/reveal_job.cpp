@@ -1,0 +1,102 @@
+#include "reveal_job.h"
+
+#include <cmath>
+
+#include "messages.h"
+#include "conversions/file_problems.h"
+#include "conversions/picture_files.h"
+#include "platform/host/processors.h"
+#include "render/dots_file.h"
+#include "render/file_rows.h"
+#include "reveal/reveal.h"
+#include "reveal/view_picture.h"
+#include "stereogram_reading.h"
+
+namespace {
+
+RevealSettings settings_of(const RevealOptions& options) {
+    RevealSettings settings;
+    settings.separation = options.separation;
+    if (options.classic) settings.linking = Linking::copy_from_left;
+    settings.jobs = options.jobs > 0 ? options.jobs : usable_processors();
+    return settings;
+}
+
+std::string shown_input(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+std::string dots(double count) { return std::to_string(std::lround(count)); }
+
+bool written(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& dots) {
+    std::string error;
+    if (!write_dots_file(path, width, height, channels, dots.data(), {}, error)) {
+        std::string why = path == "-" ? "" : unwritable_problem(path, path);
+        report_problem(why.empty() || why == path + ": cannot be written" ? shown_output(path) + ": " + error : why);
+        return false;
+    }
+    if (path != "-") tell_written(path);
+    return true;
+}
+
+// The far separation is the one the whole picture holds, not only the search's first guess.
+int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
+    RevealPlan plan = reveal_depth(stereogram, settings_of(options)).plan;
+    if (!plan.found) {
+        report_problem(shown_input(options.input) + ": " + plan.why_not + "; nothing to line up, nothing written");
+        return 1;
+    }
+    int far = static_cast<int>(std::lround(plan.range.far));
+    StereoPicture view = view_picture(stereogram, far, plan.linking);
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(view.width) * view.height * 3);
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            uint32_t colour = rgb_at(view, x, y);
+            uint8_t* dot = &rgb[(static_cast<std::size_t>(y) * view.width + x) * 3];
+            dot[0] = static_cast<uint8_t>(colour >> 16), dot[1] = static_cast<uint8_t>(colour >> 8);
+            dot[2] = static_cast<uint8_t>(colour);
+        }
+    }
+    note(shown_input(options.input) + ": shifted by the far separation, " + dots(far) + " dots");
+    return written(options.output, view.width, view.height, 3, rgb) ? 0 : 1;
+}
+
+void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
+    if (!revealed.plan.found) {
+        report_problem(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
+        return;
+    }
+    std::string how = revealed.plan.faithful && !options.separation
+                          ? "the faithful generator's 16 levels"
+                          : "separations " + dots(revealed.plan.range.near) + " (near) to " +
+                                dots(revealed.plan.range.far) + " (far) dots";
+    note(shown_input(options.input) + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched");
+}
+
+}  // namespace
+
+int run_reveal(const RevealOptions& options) {
+    InputFiles inputs;
+    add_stereogram_input(inputs, options.input);
+    if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
+        report_problem(problem);
+        return 2;
+    }
+    if (std::string problem = options.output == "-" ? "" : unreplaceable_problem(options.output, options.output);
+        !problem.empty()) {
+        report_problem(problem);
+        return 1;
+    }
+    if (std::string problem = output_name_problem(options.output, options.lossy); !problem.empty()) {
+        report_problem(options.output + ": " + problem + "; nothing written");
+        return 2;
+    }
+    StereoPicture stereogram;
+    std::string problem = read_stereogram(options.input, stereogram);
+    if (!problem.empty()) {
+        report_problem(problem);
+        return 1;
+    }
+    if (options.view) return write_view(options, stereogram);
+    Revealed revealed = reveal_depth(stereogram, settings_of(options));
+    tell_what_was_found(options, revealed);
+    return written(options.output, revealed.depth.width, revealed.depth.height, 1, revealed.depth.grey) ? 0 : 1;
+}
