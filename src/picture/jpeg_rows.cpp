@@ -1,28 +1,12 @@
 // libjpeg reports errors by longjmp: every function here that calls setjmp creates no C++
 // object with a destructor, and its buffers come from its caller.
-// jpeglib.h needs size_t and FILE declared before it.
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
+#include "picture/jpeg_errors.h"
 
-#include <jpeglib.h>
 #include <jerror.h>
 
 #include "picture/row_source.h"
 
 namespace {
-
-struct JpegErrors {
-    jpeg_error_mgr manager;   // first: libjpeg hands back a pointer to it
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = "";
-};
-
-[[noreturn]] void on_jpeg_error(j_common_ptr info) {
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    info->err->format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
 
 // libjpeg fills a file (or its picture's data) that ends early with grey and says so in a
 // warning: here that ends the reading, as the other formats do, rather than making up the

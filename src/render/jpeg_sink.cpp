@@ -1,30 +1,14 @@
 // libjpeg reports errors by longjmp: every function here that calls setjmp creates no C++
 // object with a destructor.
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
-
+#include "picture/jpeg_errors.h"
 #include "render/sink.h"
 
 namespace {
 
 // High enough that dots keep their own colour; the blur between them is JPEG's all the same.
 constexpr int jpeg_quality = 92;
-
-struct JpegErrors {
-    jpeg_error_mgr manager;   // first: libjpeg hands back a pointer to it
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX] = "";
-};
-
-[[noreturn]] void on_jpeg_error(j_common_ptr info) {
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    info->err->format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
 
 class JpegSink final : public Sink {
 public:
