@@ -4,6 +4,8 @@
 
 #include <jerror.h>
 
+#include <cmath>
+
 #include "picture/row_source.h"
 
 namespace {
@@ -99,6 +101,15 @@ std::unique_ptr<RowSource> open_jpeg_rows(OpenFile file, PictureLayout& layout, 
     const jpeg_decompress_struct& info = rows->info_;
     error = size_problem(info.image_width, info.image_height, file.max_side);
     if (!error.empty()) return nullptr;
+    // Huffman coding takes a bit at least for each block of 8x8 dots of the first component,
+    // sampled at most four times coarser: a file smaller than that claims dots it cannot hold,
+    // which a progressive file would have us take memory for.
+    double blocks = std::ceil(info.image_width / 32.0) * std::ceil(info.image_height / 32.0);
+    if (!info.arith_code && blocks > 8.0 * file.file_bytes) {
+        error = "too small to hold a " + std::to_string(info.image_width) + "x" + std::to_string(info.image_height) +
+                " picture";
+        return nullptr;
+    }
     bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
         error = "a CMYK JPEG file, which this program does not read; save it as RGB";

@@ -17,6 +17,7 @@
 #include "platform/host/processors.h"
 #include "picture/picture_reader.h"
 #include "program_run.h"
+#include "sanitizer.h"
 #include "tool_support.h"
 
 namespace {
@@ -229,6 +230,7 @@ TEST_F(PictureFormats, HostileJpegAndWebpHeadersAreRefusedInLittleMemory) {
     std::string good = read_file(dir + "/depth.jpg");
     write_file(dir + "/huge.jpg", lying_jpeg(good, 60000, 60000));
     write_file(dir + "/cut.jpg", lying_jpeg(good, 8000, 8000));
+    write_file(dir + "/short.jpg", lying_jpeg(good, width, height * 4));
     write_grey_jpeg(dir + "/small_progressive.jpg", width, height, grey_dots(width, height, blocky_depth), true);
     // Held whole as coefficients, two bytes a dot: 512 MB.
     write_file(dir + "/progressive.jpg", lying_jpeg(read_file(dir + "/small_progressive.jpg"), 16000, 16000));
@@ -241,8 +243,9 @@ TEST_F(PictureFormats, HostileJpegAndWebpHeadersAreRefusedInLittleMemory) {
         const char* told;
     } cases[] = {
         {"huge.jpg", all, "the picture is 60000x60000, larger than the "},
-        {"cut.jpg", all, "a damaged JPEG file: the file ends early"},
-        {"progressive.jpg", {"render -j 1", "reveal -j 1"}, "a progressive JPEG file too large to read"},
+        {"cut.jpg", all, "too small to hold a 8000x8000 picture"},
+        {"short.jpg", all, "a damaged JPEG file: the file ends early"},
+        {"progressive.jpg", {"render -j 1", "reveal -j 1"}, "too small to hold a 16000x16000 picture"},
         {"huge.webp", {"render -j 1", "reveal -j 1"}, "a WebP file too large to read"},
         {"huge.webp", {"planes"}, "the picture is 16383x16383, larger than the 8192x8192 allowed"},
         {"cut.webp", all, "a damaged WebP file"},
@@ -251,9 +254,11 @@ TEST_F(PictureFormats, HostileJpegAndWebpHeadersAreRefusedInLittleMemory) {
         for (const char* command : c.commands) {
             SCOPED_TRACE(std::string(command) + " " + c.file);
             std::string output = std::string(command) == "planes" ? " OUT" : " -o out.png";
-            // 256 MB of address space: far less than any of these pictures would take.
+            // 256 MB of address space: far less than any of these pictures would take. AddressSanitizer
+            // reserves terabytes for itself: there the messages alone are checked.
+            std::string limit = address_sanitizer ? "" : "ulimit -v 262144; ";
             ToolResult result = run_convert_shell(
-                "ulimit -v 262144; timeout 20 \"$CONVERT\" " + std::string(command) + " " + c.file + output, dir);
+                limit + "timeout 20 \"$CONVERT\" " + std::string(command) + " " + c.file + output, dir);
             EXPECT_EQ(result.exit_code, 1);
             EXPECT_EQ(result.standard_error.rfind(std::string("dotweave-convert: ") + c.file + ": " + c.told, 0), 0u)
                 << result.standard_error;
