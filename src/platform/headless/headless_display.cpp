@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "platform/machine.h"
@@ -38,10 +39,23 @@ private:
 
     // The run goes on, as the user's session would, and ends with 2 instead of 0.
     void take_snapshot(const std::string& name) const {
-        if (!write_snapshot(machine(), snap_directory_, name)) {
+        if (!snapshot_written(name)) {
             std::fprintf(stderr, "dotweave: cannot write snapshot %s in %s\n", name.c_str(), snap_directory_.c_str());
             machine().harness_exit_code = snapshot_failed_exit_code;
         }
+    }
+
+    // The snapshot is the harness's, not the program's: memory it cannot have fails the
+    // snapshot alone, also while the program's out-of-memory box is up.
+    bool snapshot_written(const std::string& name) const {
+        const std::new_handler program_handler = std::set_new_handler(nullptr);
+        bool written = false;
+        try {
+            written = write_snapshot(machine(), snap_directory_, name);
+        } catch (const std::bad_alloc&) {
+        }
+        std::set_new_handler(program_handler);
+        return written;
     }
 
     std::vector<ScriptStep> steps_;
