@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/host/standard_error.h"
 #include "platform/machine.h"
 #include "snapshot.h"
 
@@ -40,7 +41,7 @@ private:
     // The run goes on, as the user's session would, and ends with 2 instead of 0.
     void take_snapshot(const std::string& name) const {
         if (!snapshot_written(name)) {
-            std::fprintf(stderr, "dotweave: cannot write snapshot %s in %s\n", name.c_str(), snap_directory_.c_str());
+            standard_error_line("cannot write snapshot " + name + " in " + snap_directory_);
             machine().harness_exit_code = snapshot_failed_exit_code;
         }
     }
