@@ -8,9 +8,6 @@ struct ProgramState {
     bool stereogram_made = false;
     bool keep_screen = false;
     std::string settings_file_name;
-    // What the run ends with when the machine is switched off: 0, or the code of the fatal
-    // error whose box is waiting for its key.
-    int switch_off_code = 0;
 };
 
 ProgramState& program_state();
@@ -20,9 +17,6 @@ void reset_program_state();
 void parse_command_line(const char* argument);
 // Runs the program; does not return.
 [[noreturn]] void run_program(int argc, char** argv);
-[[noreturn]] void exit_program(int code);
-// What switching the machine off ends the program with (the window closed, a key script run out).
-[[noreturn]] void end_at_switch_off();
 // From then on every allocation that fails ends the program as error 1 does.
 void install_out_of_memory_handler();
 // Error 1's message box can be shown from now on (a display is installed).

@@ -7,11 +7,12 @@
 
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
+#include "platform/graphics/exit_program.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "shell/main_program.h"
-#include "stereo/depth_settings.h"
+#include "platform/graphics/palettes.h"
 #include "fresh_machine.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
@@ -199,7 +200,7 @@ TEST_F(ErrorReport, FatalAndUnknownCodesEndTheProgramWithTheirCode) {
 void switched_off_at(ErrorCode code) {
     gk_set_video_mode(85);
     install_display(nullptr);
-    set_switch_off_handler(end_at_switch_off);
+    set_switch_off_handler(exit_at_switch_off);
     report_error(code);
     std::fprintf(stderr, "report_error returned\n");
 }
