@@ -94,8 +94,7 @@ TEST(Environment, AWorkingDirectoryWithoutADosNameIsNamedAndTheRunEndsWith2) {
         {"a name with a control code", tree + "/a/bell\a", "", "\"bell\\x07\" holds a control code"},
         {"a name with a tab", tree + "/a/tab\there", "", "\"tab\\x09here\" holds a control code"},
         // Shown raw, this would set the terminal's title.
-        {"a name with an escape sequence", tree + "/a/\x1b]0;T\adir", "",
-         "\"\\x1b]0;T\\x07dir\" holds a control code"},
+        {"a name with an escape sequence", tree + "/a/\x1b]0;T\adir", "", "\"\\x1b]0;T\\x07dir\" holds a control code"},
         {"a name with a colon", tree + "/a/c:d", "", "\"c:d\" holds \":\""},
         {"a name with a backslash", tree + "/a/b\\s", "", "\"b\\s\" holds \"\\\""},
         {"a name that is not UTF-8", tree + "/a/n\xff", "", "\"n\\xff\" has no Shift-JIS spelling"},
@@ -122,7 +121,7 @@ TEST(Environment, ControlCodesInASettingAreShownEscaped) {
     struct Case {
         const char* variable;
         std::string value;
-        std::string shown;   // in the line
+        std::string shown;  // in the line
     };
     const Case cases[] = {
         {"DOTWEAVE_DRIVES", "\x1b[2J", "DOTWEAVE_DRIVES=\\x1b[2J: "},
@@ -130,7 +129,10 @@ TEST(Environment, ControlCodesInASettingAreShownEscaped) {
         {"DOTWEAVE_KEYS", directory + "/keys\x1b[2J", "key script " + directory + "/keys\\x1b[2J: cannot be read"},
         {"DOTWEAVE_DISPLAY", "x\x1b[2J\x7f", "DOTWEAVE_DISPLAY=x\\x1b[2J\\x7f is not a display"},
         // A C1 control in UTF-8, which some terminals carry out too, and a byte that is no UTF-8.
-        {"DOTWEAVE_DISPLAY", "x\xc2\x9b" "2J\xff", "DOTWEAVE_DISPLAY=x\\xc2\\x9b2J\\xff is not a display"},
+        {"DOTWEAVE_DISPLAY",
+         "x\xc2\x9b"
+         "2J\xff",
+         "DOTWEAVE_DISPLAY=x\\xc2\\x9b2J\\xff is not a display"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -95,7 +95,7 @@ TEST(SelectorNames, AShortenedTitleLeavesRoomForTheScrollMarks) {
 TEST(SelectorNames, ATitleThatWouldMeetTheScrollMarksIsShortened) {
     struct Case {
         const char* what;
-        std::string name;   // the directory below A:\, so the title is 3 bytes longer
+        std::string name;  // the directory below A:\, so the title is 3 bytes longer
         int pictures;
         std::string shown;
     };
@@ -111,7 +111,8 @@ TEST(SelectorNames, ATitleThatWouldMeetTheScrollMarksIsShortened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Tree tree;
-        for (int k = 0; k < c.pictures; ++k) tree.file("a/" + c.name + "/P" + std::to_string(100 + k).substr(1) + ".B1");
+        for (int k = 0; k < c.pictures; ++k)
+            tree.file("a/" + c.name + "/P" + std::to_string(100 + k).substr(1) + ".B1");
         auto result = tree.run("a/" + c.name, "Enter snap top " + repeated("Down", 19) + "snap scrolled");
         EXPECT_EQ(title(result, "top"), c.shown);
         if (c.pictures < 76) continue;
@@ -158,8 +159,9 @@ TEST(SelectorNames, LongNamesThatWouldLookTheSameAreNumbered) {
     tree.file("a/N/" + utf8(u8"あいう") + "_other_" + utf8(u8"日本.B1"));
     // ..\ a_directory_one_name\ a_directory_two_name\ stereogram_alpha_st1.B1 stereogram_beta_st1.B1
     // stereo~1t1.B1 あいう_first_日本.B1 あいう_other_日本.B1 [A:] [B:] [C:]
-    auto result = tree.run("a/N", "Enter snap list " + repeated("Right", 4) + "Enter snap question Up Enter "
-                                  "snap pause Space \"L\" Enter Right Enter snap inner");
+    auto result = tree.run("a/N", "Enter snap list " + repeated("Right", 4) +
+                                      "Enter snap question Up Enter "
+                                      "snap pause Space \"L\" Enter Right Enter snap inner");
     EXPECT_EQ(items(result, "list", 12),
               then_drives({"..\\", "a_dire~1name\\", "a_dire~2name\\", "stereo~2t1.B1", "stereo~3t1.B1",
                            "stereo~1t1.B1", utf8(u8"あいう~1本.B1"), utf8(u8"あいう~2本.B1")}));

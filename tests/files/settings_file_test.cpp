@@ -108,8 +108,8 @@ TEST_F(SettingsFile, ReadsWhatTheLinesSay) {
         {"a final Ctrl-Z", settings_text(default_lines()) + "\x1A", settings_of(identity, 1, 1)},
         {"Ctrl-Z and bytes no text holds after it", settings_text(default_lines()) + "\x1A\r\n\x1B[2J\x1A",
          settings_of(identity, 1, 1)},
-        {"a Ctrl-Z right after the last value", settings_text(with_line(default_lines(), 17, std::string("1\x1A\0", 3))),
-         settings_of(identity, 1, 1)},
+        {"a Ctrl-Z right after the last value",
+         settings_text(with_line(default_lines(), 17, std::string("1\x1A\0", 3))), settings_of(identity, 1, 1)},
         {"bytes no text holds after the last line", settings_text(default_lines()) + std::string("\0\f\x7F\x1B", 4),
          settings_of(identity, 1, 1)},
     };
@@ -155,7 +155,11 @@ TEST_F(SettingsFile, RefusedFileChangesNothing) {
     cases.push_back({"a form feed past a value out of range",
                      settings_text(with_line(with_line(default_lines(), 2, "99"), 9, "\f")), 11});
     // Ctrl-Z ends the file.
-    cases.push_back({"a Ctrl-Z before the last line", settings_text(with_line(default_lines(), 17, "\x1A" "1")), 10});
+    cases.push_back({"a Ctrl-Z before the last line",
+                     settings_text(with_line(default_lines(), 17,
+                                             "\x1A"
+                                             "1")),
+                     10});
     cases.push_back({"DEL in a long line's passed-over part",
                      settings_text(with_line(default_lines(), 0, "1" + std::string(100, ' ') + "\x7F")), 10});
 

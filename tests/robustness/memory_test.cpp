@@ -26,7 +26,8 @@ constexpr const char* session = R"(Enter snap list Esc "M" Enter snap made Space
 // look for "@DEFAULT.RDS" at start-up, and the file selector's.
 std::string folder_of_many_pictures() {
     const std::string directory = make_temp_dir();
-    for (int k = 0; k < 20000; ++k) std::ofstream(directory + "/picture_with_a_rather_long_name_" + std::to_string(k) + ".B1");
+    for (int k = 0; k < 20000; ++k)
+        std::ofstream(directory + "/picture_with_a_rather_long_name_" + std::to_string(k) + ".B1");
     return directory;
 }
 
@@ -103,7 +104,8 @@ TEST(Memory, ARunEndingAtError1sBoxEndsWith1AndItsSnapshotIsWrittenOrReported) {
         const bool reported = r.standard_error.find("cannot write snapshot first") != std::string::npos;
         // With the line instead of the box there was no wait, and so no snapshot to take.
         const bool no_box = r.exit_code == 1 && r.standard_error.find(fallback_line) != std::string::npos;
-        EXPECT_TRUE(!r.snapshot("first").empty() || reported || no_box) << "the snapshot was neither written nor reported";
+        EXPECT_TRUE(!r.snapshot("first").empty() || reported || no_box)
+            << "the snapshot was neither written nor reported";
         if (snapshot_shows(r, "first", u8"メモリが足りません")) {
             ++boxes_seen;
             EXPECT_EQ(r.exit_code, 1);

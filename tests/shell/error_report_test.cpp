@@ -5,17 +5,17 @@
 #include <string>
 #include <utility>
 
+#include "fresh_machine.h"
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/exit_program.h"
 #include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
-#include "textui/error_report.h"
-#include "shell/main_program.h"
 #include "platform/graphics/palettes.h"
-#include "fresh_machine.h"
+#include "platform/machine.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
+#include "shell/main_program.h"
+#include "textui/error_report.h"
 
 namespace {
 

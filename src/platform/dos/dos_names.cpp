@@ -112,7 +112,8 @@ DosSpelling spell_for_dos(std::string_view host_name) {
     if (!back || *back != host_name) return {std::nullopt, "has no Shift-JIS spelling"};
     if (split_dos_components(*dos_name) != std::vector<std::string>{*dos_name})
         return {std::nullopt, "holds \"\\\", which DOS takes as a separator"};
-    if (dos_name->find(':') != std::string::npos) return {std::nullopt, "holds \":\", which DOS allows only after a drive letter"};
+    if (dos_name->find(':') != std::string::npos)
+        return {std::nullopt, "holds \":\", which DOS allows only after a drive letter"};
     return {std::move(dos_name)};
 }
 

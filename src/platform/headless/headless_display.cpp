@@ -53,8 +53,7 @@ private:
         bool written = false;
         try {
             written = write_snapshot(machine(), snap_directory_, name);
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
         std::set_new_handler(program_handler);
         return written;
     }

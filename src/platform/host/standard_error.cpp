@@ -21,12 +21,15 @@ bool is_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 std::size_t shown_length(std::string_view text, std::size_t at) {
     const auto byte = static_cast<uint8_t>(text[at]);
     if (byte < 0x80) return byte >= 0x20 && byte != 0x7F ? 1 : 0;
-    const std::size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+    const std::size_t length = byte >= 0xF0 && byte <= 0xF4  ? 4
+                               : byte >= 0xE0                ? 3
+                               : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                             : 0;
     if (length == 0 || at + length > text.size()) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         if (!is_continuation(static_cast<uint8_t>(text[at + i]))) return 0;
     }
-    if (byte == 0xC2 && static_cast<uint8_t>(text[at + 1]) < 0xA0) return 0;   // C1 controls
+    if (byte == 0xC2 && static_cast<uint8_t>(text[at + 1]) < 0xA0) return 0;  // C1 controls
     return length;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/compositor.h"
 #include "platform/dos/dos.h"
 #include "platform/host/standard_error.h"
 #include "platform/machine.h"
@@ -16,6 +15,7 @@
 #include "platform/sdl/sdl_frame.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/text/compositor.h"
 
 namespace {
 
