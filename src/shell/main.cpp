@@ -21,7 +21,7 @@ bool switch_on_from_environment() {
     std::string problem = dos_start_from_environment();
     if (problem.empty()) problem = power_on_machine();
     if (problem.empty()) return true;
-    standard_error_line(problem);
+    standard_error_line({problem});
     return false;
 }
 

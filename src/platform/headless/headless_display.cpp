@@ -38,24 +38,20 @@ public:
 private:
     static void hand_over(uint16_t key) { machine().keyboard.queue.push_back(key); }
 
-    // The run goes on, as the user's session would, and ends with 2 instead of 0.
+    // The run goes on, as the user's session would, and ends with 2 instead of 0. The snapshot
+    // is the harness's, not the program's: memory it cannot have fails the snapshot alone,
+    // also while the program's out-of-memory box is up.
     void take_snapshot(const std::string& name) const {
-        if (!snapshot_written(name)) {
-            standard_error_line("cannot write snapshot " + name + " in " + snap_directory_);
-            machine().harness_exit_code = snapshot_failed_exit_code;
-        }
-    }
-
-    // The snapshot is the harness's, not the program's: memory it cannot have fails the
-    // snapshot alone, also while the program's out-of-memory box is up.
-    bool snapshot_written(const std::string& name) const {
         const std::new_handler program_handler = std::set_new_handler(nullptr);
         bool written = false;
         try {
             written = write_snapshot(machine(), snap_directory_, name);
         } catch (const std::bad_alloc&) {}
         std::set_new_handler(program_handler);
-        return written;
+        if (!written) {
+            standard_error_line({"cannot write snapshot ", name, " in ", snap_directory_});
+            machine().harness_exit_code = snapshot_failed_exit_code;
+        }
     }
 
     std::vector<ScriptStep> steps_;

@@ -33,25 +33,45 @@ std::size_t shown_length(std::string_view text, std::size_t at) {
     return length;
 }
 
+// Lines go out through a buffer of their own, so that one can be told when memory has run out.
+class LineWriter {
+public:
+    void put(std::string_view text) {
+        for (char c : text) {
+            if (used_ == sizeof buffer_) flush();
+            buffer_[used_++] = c;
+        }
+    }
+    void put_escaped(std::string_view utf8) {
+        static const char digits[] = "0123456789abcdef";
+        for (std::size_t at = 0; at < utf8.size();) {
+            if (const std::size_t length = shown_length(utf8, at)) {
+                put(utf8.substr(at, length));
+                at += length;
+                continue;
+            }
+            const auto byte = static_cast<uint8_t>(utf8[at++]);
+            const char escape[] = {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
+            put(std::string_view(escape, sizeof escape));
+        }
+    }
+    void flush() {
+        std::fwrite(buffer_, 1, used_, stderr);
+        used_ = 0;
+    }
+
+private:
+    char buffer_[256];
+    std::size_t used_ = 0;
+};
+
 }  // namespace
 
-std::string escaped_for_terminal(std::string_view utf8) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t at = 0; at < utf8.size();) {
-        if (const std::size_t length = shown_length(utf8, at)) {
-            out.append(utf8.substr(at, length));
-            at += length;
-            continue;
-        }
-        const auto byte = static_cast<uint8_t>(utf8[at++]);
-        out += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
-    }
-    return out;
-}
-
-void standard_error_line(std::string_view utf8) {
-    const std::string line = "dotweave: " + escaped_for_terminal(utf8) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+void standard_error_line(std::initializer_list<std::string_view> parts) {
+    LineWriter line;
+    line.put("dotweave: ");
+    for (std::string_view part : parts) line.put_escaped(part);
+    line.put("\n");
+    line.flush();
     std::fflush(stderr);
 }

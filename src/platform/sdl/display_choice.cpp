@@ -58,7 +58,7 @@ bool install_headless(int& exit_code) {
     KeyScript script;
     std::string error;
     if (!load_key_script(keys_path, script, error)) {
-        standard_error_line(std::string("key script ") + keys_path + ": " + error);
+        standard_error_line({"key script ", keys_path, ": ", error});
         exit_code = 2;
         return false;
     }
@@ -75,7 +75,7 @@ bool install_display_from_environment(int& exit_code) {
         return true;
     }
     if (name == "headless") return install_headless(exit_code);
-    standard_error_line("DOTWEAVE_DISPLAY=" + name + " is not a display (sdl or headless)");
+    standard_error_line({"DOTWEAVE_DISPLAY=", name, " is not a display (sdl or headless)"});
     exit_code = 2;
     return false;
 }

@@ -40,9 +40,9 @@ public:
         if (window_.window) return true;
         std::string error;
         if (!open_sdl_window(window_, error)) {
-            standard_error_line("cannot open a window (" + error +
-                                "); DOTWEAVE_DISPLAY=headless runs without one, with its keys from a key script "
-                                "named by DOTWEAVE_KEYS");
+            standard_error_line({"cannot open a window (", error,
+                                 "); DOTWEAVE_DISPLAY=headless runs without one, with its keys from a key script "
+                                 "named by DOTWEAVE_KEYS"});
             dos_exit(no_screen_exit_code);
         }
         shown_.assign(screen_width * screen_height, 0);

@@ -21,8 +21,8 @@ int asked_scale() {
     char* end = nullptr;
     const long scale = std::strtol(value, &end, 10);
     if (*end == '\0' && scale >= 1 && scale <= largest_scale) return static_cast<int>(scale);
-    standard_error_line(std::string("DOTWEAVE_SCALE=") + value + " is not a whole factor from 1 to " +
-                        std::to_string(largest_scale) + "; using the default");
+    standard_error_line(
+        {"DOTWEAVE_SCALE=", value, " is not a whole factor from 1 to ", std::to_string(largest_scale), "; using the default"});
     return 0;
 }
 
