@@ -155,16 +155,17 @@ TEST(SelectorNames, LongNamesThatWouldLookTheSameAreNumbered) {
     tree.file("a/N/stereo~1t1.B1");
     tree.directory("a/N/a_directory_one_name/INNER");
     tree.directory("a/N/a_directory_two_name");
-    tree.file("a/N/" + utf8(u8"あいう") + "_first_" + utf8(u8"日本.B1"));
-    tree.file("a/N/" + utf8(u8"あいう") + "_other_" + utf8(u8"日本.B1"));
+    // Six bytes of start would end inside the う.
+    tree.file("a/N/" + utf8(u8"xあいう") + "_first_" + utf8(u8"日本.B1"));
+    tree.file("a/N/" + utf8(u8"xあいう") + "_other_" + utf8(u8"日本.B1"));
     // ..\ a_directory_one_name\ a_directory_two_name\ stereogram_alpha_st1.B1 stereogram_beta_st1.B1
-    // stereo~1t1.B1 あいう_first_日本.B1 あいう_other_日本.B1 [A:] [B:] [C:]
+    // stereo~1t1.B1 xあいう_first_日本.B1 xあいう_other_日本.B1 [A:] [B:] [C:]
     auto result = tree.run("a/N", "Enter snap list " + repeated("Right", 4) +
                                       "Enter snap question Up Enter "
                                       "snap pause Space \"L\" Enter Right Enter snap inner");
     EXPECT_EQ(items(result, "list", 12),
               then_drives({"..\\", "a_dire~1name\\", "a_dire~2name\\", "stereo~2t1.B1", "stereo~3t1.B1",
-                           "stereo~1t1.B1", utf8(u8"あいう~1本.B1"), utf8(u8"あいう~2本.B1")}));
+                           "stereo~1t1.B1", utf8(u8"xあい~1本.B1"), utf8(u8"xあい~2本.B1")}));
     EXPECT_NE(text_at(result, "question", 8, 0).find(utf8(u8"'stereogram_beta_st1.B1'を読み込みますか?")),
               std::string::npos);
     EXPECT_EQ(result.state("pause", "bells"), "0");
