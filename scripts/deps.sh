@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(
   g++ cmake make lld
-  libpng-dev libjpeg62-turbo-dev libwebp-dev libsdl2-dev libcli11-dev pkgconf
+  libpng-dev libjpeg62-turbo-dev libwebp-dev libsdl2-dev libcli11-dev pkg-config
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xfonts-shinonome pcf2bdf
   "$@"
 )

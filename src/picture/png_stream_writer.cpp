@@ -92,6 +92,8 @@ bool PngStreamWriter::begin(std::FILE* stream, const PngStreamHeader& header, st
     stream_ = stream;
     adler_ = 1;
     started_ = false;
+    row_bytes_ = header.row_bytes();
+    deflater_.reset();
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::fwrite(signature, 1, 8, stream_) != 8) {
         error = std::string("cannot be written: ") + std::strerror(errno);
@@ -125,7 +127,25 @@ bool PngStreamWriter::write_band(const uint8_t* deflated, std::size_t size, uint
     return chunk("IDAT", deflated, size, error);
 }
 
+bool PngStreamWriter::deflate_here(const uint8_t* rows, int count, bool last, std::string& error) {
+    if (!deflater_) deflater_ = std::make_unique<PngBandDeflater>();
+    std::vector<uint8_t> out(PngBandDeflater::bound(row_bytes_, count));
+    uint32_t adler = 1;
+    std::size_t size = deflater_->deflate(rows, count, row_bytes_, last, out.data(), adler);
+    if (size == 0) {
+        error = "cannot be written: zlib could not compress the rows";
+        return false;
+    }
+    return write_band(out.data(), size, adler, (row_bytes_ + 1) * count, error);
+}
+
+bool PngStreamWriter::write_rows(const uint8_t* rows, int count, std::string& error) {
+    return deflate_here(rows, count, false, error);
+}
+
 bool PngStreamWriter::finish(std::string& error) {
+    // Rows deflated here end with a sync flush: an empty last band ends the stream.
+    if (deflater_ && !deflate_here(nullptr, 0, true, error)) return false;
     uint8_t trailer[4];
     put_big_endian(trailer, adler_);
     if (!chunk("IDAT", trailer, sizeof trailer, error) || !chunk("IEND", nullptr, 0, error)) return false;

@@ -52,12 +52,17 @@ public:
     // Bands in order, as PngBandDeflater made them, the last one last.
     bool write_band(const uint8_t* deflated, std::size_t size, uint32_t adler, std::size_t raw_bytes,
                     std::string& error);
+    // Or rows deflated here, on the caller's thread, a band each call (not with write_band).
+    bool write_rows(const uint8_t* rows, int count, std::string& error);
     bool finish(std::string& error);
 
 private:
     bool chunk(const char* type, const uint8_t* data, std::size_t size, std::string& error);
+    bool deflate_here(const uint8_t* rows, int count, bool last, std::string& error);
 
     std::FILE* stream_ = nullptr;
+    std::size_t row_bytes_ = 0;
+    std::unique_ptr<PngBandDeflater> deflater_;   // for write_rows
     uint32_t adler_ = 1;
     bool started_ = false;
 };

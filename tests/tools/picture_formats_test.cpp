@@ -235,7 +235,7 @@ TEST_F(PictureFormats, HostileJpegAndWebpHeadersAreRefusedInLittleMemory) {
     // Held whole as coefficients, two bytes a dot: 512 MB.
     write_file(dir + "/progressive.jpg", lying_jpeg(read_file(dir + "/small_progressive.jpg"), 16000, 16000));
     write_file(dir + "/huge.webp", lying_webp(16383, 16383));
-    write_file(dir + "/cut.webp", lying_webp(4000, 4000));
+    write_file(dir + "/cut.webp", lying_webp(2000, 2000));
     const std::vector<const char*> all{"render -j 1", "reveal -j 1", "planes"};
     struct Case {
         const char* file;
