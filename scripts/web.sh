@@ -18,7 +18,7 @@ esac
 
 # Emscripten runs its JavaScript optimiser with the machine's node, which may not look in
 # Debian's own folder for the acorn parser that Debian's emscripten needs.
-"$root/scripts/deps.sh" emscripten node-acorn python3
+"$root/scripts/deps.sh" emscripten node-acorn python3 node-jszip esbuild
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
