@@ -209,28 +209,37 @@ async function openPicture(page, picture) {
 }
 
 // The screen in device pixels against the headless display's, each dot `factor` device
-// pixels a side; `shot` starts at the canvas's top left.
-function compareScaled(name, shot, reference, factor) {
+// pixels a side. `shot` holds the canvas and a margin of `slack` device pixels around it:
+// where the browser puts the canvas's first pixel is its own business, but from there every
+// dot must be whole device pixels.
+function compareScaled(name, shot, reference, factor, slack) {
   const file = path.join(outputDir, name, 'page.png');
   fs.writeFileSync(file, shot);
   const size = run('identify', ['-format', '%w %h', file]).split(' ').map(Number);
   const a = rgb(file);
   const b = rgb(reference);
-  if (size[0] < 640 * factor || size[1] < 400 * factor) return `${name}: the screen is ${size.join('x')} device pixels`;
-  let differing = 0;
-  let first = null;
-  for (let y = 0; y < 400 * factor; ++y) {
-    for (let x = 0; x < 640 * factor; ++x) {
-      const i = (y * size[0] + x) * 3;
-      const j = (Math.floor(y / factor) * 640 + Math.floor(x / factor)) * 3;
-      if (a[i] !== b[j] || a[i + 1] !== b[j + 1] || a[i + 2] !== b[j + 2]) {
-        differing += 1;
-        if (!first) first = `(${x}, ${y})`;
+  let best = null;
+  for (let dy = 0; dy <= 2 * slack; ++dy) {
+    for (let dx = 0; dx <= 2 * slack; ++dx) {
+      if (dx + 640 * factor > size[0] || dy + 400 * factor > size[1]) continue;
+      let differing = 0;
+      let first = null;
+      for (let y = 0; y < 400 * factor && (!best || differing < best.differing); ++y) {
+        for (let x = 0; x < 640 * factor; ++x) {
+          const i = ((y + dy) * size[0] + x + dx) * 3;
+          const j = (Math.floor(y / factor) * 640 + Math.floor(x / factor)) * 3;
+          if (a[i] !== b[j] || a[i + 1] !== b[j + 1] || a[i + 2] !== b[j + 2]) {
+            differing += 1;
+            if (!first) first = `(${x}, ${y})`;
+          }
+        }
       }
+      if (!best || differing < best.differing) best = { differing, first };
     }
   }
-  return differing ? `${name}: ${differing} device pixels differ from the headless display's dots at ` +
-                     `${factor} a dot, the first at ${first}; see ${file}` : null;
+  if (!best) return `${name}: the screen is ${size.join('x')} device pixels`;
+  return best.differing ? `${name}: ${best.differing} device pixels differ from the headless display's dots at ` +
+                          `${factor} a dot, the first at ${best.first}; see ${file}` : null;
 }
 
 function exceptions(page) {
@@ -266,7 +275,7 @@ const cases = [
       if (problem) return problem;
       await press(page, 'Up Up Enter Right Right Right Enter Up Enter');
       await settle(page, this.name);
-      const named = await download(page, this.name, 'scene.png', click);
+      const named = await download(page, this.name, 'rittai.png', click);
       return compare(this.name, fs.readFileSync(named), headlessScreen(freshDrive(this.name), 'Enter Right Right Right Enter Up Enter'));
     },
   },
@@ -333,7 +342,7 @@ const cases = [
       const third = await browser.newPage(640, 400, { sameStorageAs: first });
       await pressed(third, url, '', this.name);
       const lost = [];
-      for (const name of ['OUT.B1', 'OUT.RDS', 'OUT2.B1', 'OUT2.RDS']) {
+      for (const name of ['OUT.B1', 'OUT.E1', 'OUT2.B1', 'OUT2.E1']) {
         if (!(await driveFile(third, name))) lost.push(name);
       }
       return lost.length ? `${this.name}: lost ${lost.join(', ')}` : null;
@@ -500,8 +509,10 @@ const cases = [
         if (!/^\d+px$/.test(box.width) || !/^\d+px$/.test(box.height)) {
           return `${this.name}: at ${ratio} device pixels a CSS pixel the screen is ${box.width} x ${box.height}`;
         }
-        const shot = await dense.screenshot(640 * box.factor / ratio, 400 * box.factor / ratio, box.x, box.y);
-        const problem = compareScaled(`${this.name}`, shot, reference, box.factor);
+        const slack = Math.ceil(ratio);
+        const shot = await dense.screenshot((640 * box.factor + 2 * slack) / ratio, (400 * box.factor + 2 * slack) / ratio,
+                                            box.x - slack / ratio, box.y - slack / ratio);
+        const problem = compareScaled(`${this.name}`, shot, reference, box.factor, slack);
         if (problem) return `${problem} (at ${ratio} device pixels a CSS pixel, ${width}x${height})`;
       }
       const missing = server.missing.filter((name) => name !== '/studio.html');
@@ -532,13 +543,15 @@ const cases = [
         await page.tap(`#touch-keys [data-key="${key}"]`);
         await settle(page, this.name);
       }
-      await page.tap('#type');
+      const { root } = await page.send('DOM.getDocument');
+      const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#type' });
+      await page.send('DOM.focus', { nodeId });
       await page.send('Input.insertText', { text: 'OUT' });
       for (const key of ['Enter', 'Y', 'Enter']) {
         await page.tap(`#touch-keys [data-key="${key}"]`);
         await settle(page, this.name);
       }
-      return (await driveFile(page, 'OUT.RDS')) ? null : `${this.name}: no OUT was saved: ${await statusText(page)}`;
+      return (await driveFile(page, 'OUT.E1')) ? null : `${this.name}: no OUT was saved: ${await statusText(page)}`;
     },
   },
   {

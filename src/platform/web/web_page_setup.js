@@ -98,6 +98,20 @@ var page = Module.page = (function () {
     return Math.ceil(device / ratio - 1e-6);
   }
 
+  // The canvas starts on a whole device pixel, else every dot's edge falls between two; in
+  // fullscreen it is centred by whole device pixels.
+  function placeOnDevicePixels(ratio, full, cssWidth, cssHeight) {
+    var onPixel = function (css) { return Math.ceil(css * ratio - 1e-3) / ratio; };
+    // A relative shift, which moves nothing around it (a margin would collapse into others).
+    canvas.style.left = canvas.style.top = '0px';
+    var box = canvas.getBoundingClientRect();
+    var left = box.left + window.scrollX, top = box.top + window.scrollY;
+    var wantedLeft = full ? onPixel(Math.max(0, (window.innerWidth - cssWidth) / 2)) : onPixel(left);
+    var wantedTop = full ? onPixel(Math.max(0, (window.innerHeight - cssHeight) / 2)) : onPixel(top);
+    canvas.style.left = (wantedLeft - left) + 'px';
+    canvas.style.top = (wantedTop - top) + 'px';
+  }
+
   function layOut() {
     var ratio = window.devicePixelRatio || 1;
     var full = document.fullscreenElement === stage;
@@ -125,6 +139,7 @@ var page = Module.page = (function () {
     canvas.height = Math.round(cssHeight * ratio);
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
+    placeOnDevicePixels(ratio, full, cssWidth, cssHeight);
     state.layout = { factor: factor, width: drawWidth, height: drawHeight };
     root.dataset.factor = String(Math.round(factor * 1000) / 1000);
     context.imageSmoothingEnabled = false;
@@ -210,10 +225,16 @@ var page = Module.page = (function () {
       document.body.classList.toggle('touch');
       layOut();
     });
+    // At the touch, not at the click a tap may make later (or never, when it looks like a
+    // double tap); a key pressed on a focused button is a click without a pointer.
     document.querySelectorAll('#touch-keys button').forEach(function (button) {
-      button.addEventListener('click', function () {
-        button.blur();
+      button.addEventListener('pointerdown', function (event) {
+        event.preventDefault();
         pushKey(button.dataset.key);
+      });
+      button.addEventListener('click', function (event) {
+        if (event.detail === 0) pushKey(button.dataset.key);
+        button.blur();
       });
     });
     var box = document.getElementById('type');
@@ -746,6 +767,10 @@ var page = Module.page = (function () {
   wireButtons();
   layOut();
   window.addEventListener('resize', layOut);
+  // What stands above the screen moves it: a font that came late, a link shown.
+  if (typeof ResizeObserver !== 'undefined') {
+    new ResizeObserver(function () { layOut(); }).observe(document.querySelector('header'));
+  }
   window.addEventListener('pagehide', persist);
   document.addEventListener('visibilitychange', function () { if (document.hidden) persist(); });
   window.addEventListener('error', function (event) {
@@ -770,6 +795,7 @@ var page = Module.page = (function () {
   Module.preRun = (Module.preRun || []).concat(mountDrive);
   Module.onRuntimeInitialized = function () {
     progress.hidden = true;
+    layOut();
     if (storage.mode === 'kept' && !storage.db) storage.mode = 'unavailable';
     // What the browser holds is what was read from it: the samples copied now are stored next.
     if (storage.mode === 'kept') storage.known = localSet();
