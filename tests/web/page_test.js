@@ -413,8 +413,8 @@ const cases = [
     },
   },
   {
-    // Too large a picture is refused from its header, at once; the program goes on, and a
-    // large one it reads leaves the program's memory small (it came a band at a time).
+    // Too large a picture is refused from its header, never decoded; the program goes on, and
+    // a large one it reads leaves the program's memory small (it came a band at a time).
     name: 'large_pictures',
     async run(browser, url) {
       const dir = path.join(outputDir, this.name);
@@ -425,11 +425,11 @@ const cases = [
       await pressed(page, `${url}?bare=1&scale=1`, '', this.name);
       const memory = () => page.evaluate('HEAPU8.length');
       const before = await memory();
-      const started = Date.now();
+      await page.evaluate(`window.decoded = 0; const decode = window.createImageBitmap;
+        window.createImageBitmap = function () { window.decoded += 1; return decode.apply(this, arguments); }`);
       await openPicture(page, huge);
       await waitForStatus(page, 'larger than 8192', this.name);
-      const refusedMs = Date.now() - started;
-      if (refusedMs > 1000) return `${this.name}: refusing a 20000x20000 picture took ${refusedMs} ms`;
+      if (await page.evaluate('window.decoded')) return `${this.name}: the 20000x20000 picture was decoded before it was refused`;
       await openPicture(page, large);
       await waitForStatus(page, 'plane set LARGE ', this.name);
       const grown = (await memory()) - before;

@@ -673,7 +673,10 @@ var page = Module.page = (function () {
             _free(buffer);
             picture.close();
           }
+          // The set it saves is not the picture on the screen: Download PNG keeps its name.
+          var shown = state.picture;
           report(UTF8ToString(_dotweave_picture_finish()));
+          state.picture = shown;
           persist();
         });
     }).catch(function (error) {
