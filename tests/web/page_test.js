@@ -202,10 +202,15 @@ async function writeGreyPng(file, width, height, grey = (y) => y % 256) {
   return file;
 }
 
-async function openPicture(page, picture) {
+// As if the user picked `files` in the file chooser `selector` names.
+async function pickFiles(page, selector, files) {
   const { root } = await page.send('DOM.getDocument');
-  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picture' });
-  await page.send('DOM.setFileInputFiles', { nodeId, files: [picture] });
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+  await page.send('DOM.setFileInputFiles', { nodeId, files });
+}
+
+async function openPicture(page, picture) {
+  await pickFiles(page, '#picture', [picture]);
 }
 
 // The screen in device pixels against the headless display's, each dot `factor` device
@@ -618,9 +623,7 @@ for n in sorted(z.namelist()): print(n, z.read(n) == open(sys.argv[2] + '/' + n,
       run('python3', ['-c', `import zipfile, sys
 src = zipfile.ZipFile(sys.argv[1]); out = zipfile.ZipFile(sys.argv[2], 'w')
 for n in src.namelist(): out.writestr(n.replace('SCENE', 'COPY'), src.read(n))`, zip, renamed]);
-      const { root } = await page.send('DOM.getDocument');
-      const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload-files' });
-      await page.send('DOM.setFileInputFiles', { nodeId, files: [renamed] });
+      await pickFiles(page, '#upload-files', [renamed]);
       await waitForStatus(page, 'On drive A: COPY', this.name);
       await settle(page, this.name);
       return (await driveFile(page, 'COPY.B1')) === (await driveFile(page, 'SCENE.B1')) ? null
