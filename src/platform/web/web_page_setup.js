@@ -167,7 +167,7 @@ var page = Module.page = (function () {
   // Meta stay the browser's.
   function isProgramKey(event) {
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return false;
-    return namedKeys.indexOf(event.key) >= 0 || (event.key !== 'Tab' && Array.from(event.key).length === 1);
+    return namedKeys.indexOf(event.key) >= 0 || Array.from(event.key).length === 1;
   }
 
   function onControl(event) {
@@ -420,7 +420,7 @@ var page = Module.page = (function () {
   }
 
   function persist() {
-    if (!storage.dirty || storage.syncing || storage.mode === 'loading') return;
+    if (!storage.dirty || storage.syncing) return;
     storage.dirty = false;
     var change = changes();
     if (!change.changed.length && !change.removed.length) {
