@@ -525,6 +525,30 @@ const cases = [
     },
   },
   {
+    // The Size choice: CSS pixels a dot follow the device pixel ratio (as the browser's zoom
+    // changes it), each dot whole device pixels; "fill" fits the window without whole factors.
+    name: 'size_choices',
+    async run(browser, url) {
+      for (const [choice, ratio, width, height, factor] of [['2', 1.5, 1400, 900, 3], ['3', 1, 2100, 1400, 3],
+                                                             ['1', 2, 900, 700, 2], ['fill', 1, 1000, 700, null]]) {
+        const page = await browser.newPage(width, height, { deviceScaleFactor: ratio });
+        await pressed(page, url, '', this.name);
+        await page.evaluate(`(() => { const size = document.getElementById('size'); size.value = ${JSON.stringify(choice)};
+                             size.dispatchEvent(new Event('change')); })()`);
+        const shown = await page.evaluate(`(() => { const c = document.getElementById('screen');
+          return { factor: Number(document.documentElement.dataset.factor), width: c.style.width,
+                   right: c.getBoundingClientRect().right, height: c.getBoundingClientRect().bottom }; })()`);
+        const what = `${this.name}: "${choice}" at ${ratio} device pixels a CSS pixel`;
+        if (!/^\d+px$/.test(shown.width)) return `${what} gives the screen ${shown.width}`;
+        if (factor && shown.factor !== factor) return `${what} shows ${shown.factor} device pixels a dot, not ${factor}`;
+        if (!factor && (shown.factor === Math.floor(shown.factor) || shown.right > width - 16 || shown.height > height)) {
+          return `${what} shows ${shown.factor} device pixels a dot, reaching ${shown.right} x ${shown.height}`;
+        }
+      }
+      return null;
+    },
+  },
+  {
     // On a phone: the screen fills the width, the on-screen keys are the program's, and the
     // typing box types a save name.
     name: 'touch_keys',
