@@ -135,6 +135,14 @@ var page = Module.page = (function () {
     var drawHeight = Math.round(400 * factor);
     var cssWidth = wholeCss(drawWidth, ratio);
     var cssHeight = wholeCss(drawHeight, ratio);
+    // A fill rounded up to whole CSS pixels may pass the margin: a few device pixels less.
+    while (factor !== Math.floor(factor) && cssWidth > width && drawWidth > 160) {
+      drawWidth -= 1;
+      drawHeight = Math.round(drawWidth * 400 / 640);
+      factor = drawWidth / 640;
+      cssWidth = wholeCss(drawWidth, ratio);
+      cssHeight = wholeCss(drawHeight, ratio);
+    }
     canvas.width = Math.round(cssWidth * ratio);
     canvas.height = Math.round(cssHeight * ratio);
     canvas.style.width = cssWidth + 'px';
