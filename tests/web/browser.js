@@ -140,6 +140,16 @@ class Page {
     return this.browser.send(method, params, this.sessionId);
   }
 
+  // Every confirm() the page asks from now on is answered yes; the questions are kept.
+  acceptDialogs() {
+    this.dialogs = [];
+    this.browser.on((message) => {
+      if (message.sessionId !== this.sessionId || message.method !== 'Page.javascriptDialogOpening') return;
+      this.dialogs.push(message.params.message);
+      this.send('Page.handleJavaScriptDialog', { accept: true });
+    });
+  }
+
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.send('Runtime.evaluate',
       { expression, awaitPromise: true, returnByValue: true });

@@ -623,7 +623,8 @@ const cases = [
     },
   },
   {
-    // A set comes out of drive A as a zip of its files, one file at a time, and goes back in.
+    // A set comes out of drive A as a zip of its files, one file at a time, and goes back in;
+    // a file deleted stays deleted, and a deleted sample can be put back.
     name: 'files_in_and_out',
     async run(browser, url) {
       const page = await browser.newPage(1000, 800);
@@ -650,8 +651,26 @@ for n in src.namelist(): out.writestr(n.replace('SCENE', 'COPY'), src.read(n))`,
       await pickFiles(page, '#upload-files', [renamed]);
       await waitForStatus(page, 'On drive A: COPY', this.name);
       await settle(page, this.name);
-      return (await driveFile(page, 'COPY.B1')) === (await driveFile(page, 'SCENE.B1')) ? null
-        : `${this.name}: the uploaded COPY.B1 is not SCENE.B1`;
+      if ((await driveFile(page, 'COPY.B1')) !== (await driveFile(page, 'SCENE.B1'))) {
+        return `${this.name}: the uploaded COPY.B1 is not SCENE.B1`;
+      }
+      // Deleted, after a question: gone from the drive and from what the browser keeps; the
+      // samples put back.
+      page.acceptDialogs();
+      const press = (file, label) => page.evaluate(`[...document.querySelectorAll('#file-list tr')]
+        .find((row) => row.cells[0].textContent === '${file}').querySelector('button[title="Remove it from drive A"]').click()`);
+      await press('COPY.B1');
+      await press('SCENE.RDS');
+      await page.waitFor("document.documentElement.dataset.storage === 'saved'", settleMs);
+      await pressed(page, url, '', this.name);
+      if (await driveFile(page, 'COPY.B1')) return `${this.name}: the deleted COPY.B1 came back after a reload`;
+      if (await driveFile(page, 'SCENE.RDS')) return `${this.name}: the deleted sample SCENE.RDS came back after a reload`;
+      await page.evaluate("document.getElementById('restore').click()");
+      await waitForStatus(page, 'Restored: SCENE.RDS', this.name);
+      await page.waitFor("document.documentElement.dataset.storage === 'saved'", settleMs);
+      if (page.dialogs.length !== 3) return `${this.name}: ${page.dialogs.length} questions, not 3: ${page.dialogs.join(' / ')}`;
+      return (await driveFile(page, 'COPY.E1')) && (await driveFile(page, 'SCENE.RDS')) ? null
+        : `${this.name}: COPY.E1 went with COPY.B1, or SCENE.RDS was not put back`;
     },
   },
 ];

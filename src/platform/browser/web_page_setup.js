@@ -42,7 +42,11 @@ var page = Module.page = (function () {
     dirty: false,
     syncing: false,
     channel: null,
+    // The samples this drive was given once; one the user deleted is not given again.
+    samples: {},
+    samplesChanged: false,
   };
+  var samplesKey = 'samples given';
 
   function setState(name) {
     root.dataset.state = name;
@@ -354,6 +358,7 @@ var page = Module.page = (function () {
               return;
             }
             records.forEach(function (record) {
+              if (record[0] === samplesKey) storage.samples = record[1] || {};
               if (record[0].indexOf(driveA + '/') !== 0) return;
               IDBFS.storeLocalEntry(record[0], record[1], function () {});
             });
@@ -387,11 +392,14 @@ var page = Module.page = (function () {
     loadStored(function () { removeRunDependency('drive-a'); });
   }
 
-  // A sample the user saved over, or a file of the same name, stays as the user left it.
-  function copySamples(over) {
+  // A sample the user saved over, or a file of the same name, stays as the user left it, and
+  // one the user deleted stays deleted.
+  function copySamples() {
     FS.readdir('/samples').forEach(function (name) {
-      if (name === '.' || name === '..') return;
-      if (!over && FS.analyzePath(driveA + '/' + name).exists) return;
+      if (name === '.' || name === '..' || storage.samples[name]) return;
+      storage.samples[name] = true;
+      storage.samplesChanged = true;
+      if (FS.analyzePath(driveA + '/' + name).exists) return;
       FS.writeFile(driveA + '/' + name, FS.readFile('/samples/' + name));
     });
   }
@@ -431,7 +439,7 @@ var page = Module.page = (function () {
     if (!storage.dirty || storage.syncing) return;
     storage.dirty = false;
     var change = changes();
-    if (!change.changed.length && !change.removed.length) {
+    if (!change.changed.length && !change.removed.length && !storage.samplesChanged) {
       if (storage.mode === 'kept') setStorage('saved');
       return;
     }
@@ -449,6 +457,7 @@ var page = Module.page = (function () {
     var failed = function (error) {
       storage.syncing = false;
       storage.dirty = true;
+      storage.samplesChanged = true;
       setStorage('failed');
       report('Not kept: the browser did not store ' + fileNames(change.changed.concat(change.removed)) +
              (error && error.message ? ' (' + error.message + ')' : '') + '.');
@@ -465,6 +474,8 @@ var page = Module.page = (function () {
         });
       });
       change.removed.forEach(function (path) { store.delete(path); });
+      if (storage.samplesChanged) store.put(storage.samples, samplesKey);
+      storage.samplesChanged = false;
       transaction.oncomplete = function () {
         storage.syncing = false;
         change.changed.forEach(function (path) { storage.known[path] = change.now[path]; });
@@ -810,7 +821,7 @@ var page = Module.page = (function () {
     if (storage.mode === 'kept' && !storage.db) storage.mode = 'unavailable';
     // What the browser holds is what was read from it: the samples copied now are stored next.
     if (storage.mode === 'kept') storage.known = localSet();
-    copySamples(false);
+    copySamples();
     if (storage.mode !== 'kept') storage.known = localSet();
     watchWrites();
     storage.dirty = true;
