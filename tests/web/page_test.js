@@ -462,19 +462,21 @@ const cases = [
   },
   {
     // Storage blocked, as with cookies off, whether the browser refuses the database at once or
-    // fails its request: the page says its files are not kept, and never that they are.
+    // fails its request: the page says its files are not kept, and never that they are. And a
+    // database that opens but takes no writes (a full disk) is said to have kept nothing.
     name: 'blocked_storage',
     async run(browser, url) {
-      const blockers = {
-        refused: "IDBFactory.prototype.open = function () { throw new DOMException('denied', 'SecurityError'); };",
-        failed: `IDBFactory.prototype.open = function () {
+      const blockers = [
+        ['refused', 'unavailable', "IDBFactory.prototype.open = function () { throw new DOMException('denied', 'SecurityError'); };"],
+        ['failed', 'unavailable', `IDBFactory.prototype.open = function () {
           const request = new EventTarget();
           request.error = new DOMException('denied', 'UnknownError');
           setTimeout(() => { const e = new Event('error', { cancelable: true }); request.onerror && request.onerror(e); });
           return request;
-        };`,
-      };
-      for (const [how, blocker] of Object.entries(blockers)) {
+        };`],
+        ['full', 'failed', "IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };"],
+      ];
+      for (const [how, wanted, blocker] of blockers) {
         const page = await browser.newPage(1000, 700);
         await page.send('Page.addScriptToEvaluateOnNewDocument', { source: blocker });
         await pressed(page, url, `${toStereogram} ${saveAsOut}`, this.name);
@@ -482,9 +484,12 @@ const cases = [
         const storage = await page.evaluate('document.documentElement.dataset.storage');
         const note = await page.evaluate("document.getElementById('storage-note').hidden ? '' : " +
                                          "document.getElementById('storage-note').textContent");
-        if (storage !== 'unavailable') return `${what}: data-storage says ${storage}`;
-        if (!note.includes('keeps no files')) return `${what}: the page does not say files are not kept: "${note}"`;
-        if (!(await statusText(page)).includes('Not kept: OUT.B1')) return `${what}: the save went unremarked: ${await statusText(page)}`;
+        const said = await statusText(page);
+        if (storage !== wanted) return `${what}: data-storage says ${storage}, not ${wanted}`;
+        if (wanted === 'unavailable' && !note.includes('keeps no files')) {
+          return `${what}: the page does not say files are not kept: "${note}"`;
+        }
+        if (!/^Not kept: .*OUT\.B1/.test(said)) return `${what}: the save went unremarked: ${said}`;
         if (exceptions(page).length) return `${what}: ${exceptions(page).join('\n')}`;
       }
       return null;

@@ -454,7 +454,11 @@ var page = Module.page = (function () {
     }
     storage.syncing = true;
     setStorage('saving');
+    // Once: a transaction that failed may still say so twice (error, then abort).
+    var done = false;
     var failed = function (error) {
+      if (done) return;
+      done = true;
       storage.syncing = false;
       storage.dirty = true;
       storage.samplesChanged = true;
@@ -462,12 +466,13 @@ var page = Module.page = (function () {
       report('Not kept: the browser did not store ' + fileNames(change.changed.concat(change.removed)) +
              (error && error.message ? ' (' + error.message + ')' : '') + '.');
     };
+    var transaction = null;
     try {
-      var transaction = storage.db.transaction([storeName], 'readwrite');
+      transaction = storage.db.transaction([storeName], 'readwrite');
       var store = transaction.objectStore(storeName);
       change.changed.forEach(function (path) {
         IDBFS.loadLocalEntry(path, function (error, entry) {
-          if (error) return;
+          if (error) throw error;
           // The file's own bytes, not the whole buffer MEMFS keeps them in.
           if (entry.contents) entry.contents = new Uint8Array(entry.contents);
           store.put(entry, path);
@@ -477,6 +482,8 @@ var page = Module.page = (function () {
       if (storage.samplesChanged) store.put(storage.samples, samplesKey);
       storage.samplesChanged = false;
       transaction.oncomplete = function () {
+        if (done) return;
+        done = true;
         storage.syncing = false;
         change.changed.forEach(function (path) { storage.known[path] = change.now[path]; });
         change.removed.forEach(function (path) { delete storage.known[path]; });
@@ -491,6 +498,8 @@ var page = Module.page = (function () {
       };
       transaction.onabort = function () { failed(transaction.error); };
     } catch (error) {
+      // Nothing of a half-made change is stored.
+      try { if (transaction) transaction.abort(); } catch (ignored) { /* already over */ }
       failed(error);
     }
   }
