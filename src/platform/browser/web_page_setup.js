@@ -758,6 +758,12 @@ var page = Module.page = (function () {
       size.blur();
     });
     document.getElementById('files').addEventListener('toggle', refreshFiles);
+    // The newcomer's help is open until closed once.
+    var help = document.getElementById('help');
+    try { if (localStorage.getItem('dotweave-help') === 'closed') help.open = false; } catch (error) { /* open */ }
+    help.addEventListener('toggle', function () {
+      try { localStorage.setItem('dotweave-help', help.open ? 'open' : 'closed'); } catch (error) { /* not kept */ }
+    });
     canvas.addEventListener('click', function () {
       if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
     });
