@@ -119,6 +119,24 @@ std::string option_heading(const std::string& names) {
     return text_line(out);
 }
 
+// An option's help line from column `at`: its names, then its text two blanks or more after
+// them; the text's column, for the lines that go on with it.
+struct OptionLine {
+    std::string names;
+    std::string text;
+    std::size_t text_column = 0;
+};
+
+OptionLine option_line(const std::string& line, std::size_t at) {
+    OptionLine option;
+    std::size_t gap = line.find("  ", at);
+    option.names = line.substr(at, gap == std::string::npos ? std::string::npos : gap - at);
+    std::size_t text = gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
+    if (text != std::string::npos) option.text = line.substr(text);
+    option.text_column = text == std::string::npos ? at + 2 : text;
+    return option;
+}
+
 struct Part {
     std::vector<std::string> usages;
     std::string roff;   // everything after the usage lines
@@ -171,11 +189,10 @@ Part part_of(const std::string& help) {
         } else if (indent == 8 && kind == Kind::examples) {
             part.roff += text_line(escaped(line.substr(8))) + "\n";
         } else if (indent == 8 && line[8] == '-') {
-            std::size_t gap = line.find("  ", 8);
-            part.roff += ".TP\n" + option_heading(line.substr(8, gap == std::string::npos ? std::string::npos : gap - 8)) + "\n";
-            std::size_t text = gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
-            if (text != std::string::npos) part.roff += marked_line(line.substr(text), value_names, false) + "\n";
-            option_indent = text == std::string::npos ? 10 : text;
+            OptionLine option = option_line(line, 8);
+            part.roff += ".TP\n" + option_heading(option.names) + "\n";
+            if (!option.text.empty()) part.roff += marked_line(option.text, value_names, false) + "\n";
+            option_indent = option.text_column;
             kind = Kind::option;
         } else if (kind == Kind::option && indent > 8 && indent >= option_indent - 2) {
             part.roff += marked_line(line, value_names, false) + "\n";
@@ -207,13 +224,11 @@ std::string shared_options_roff() {
     std::string out;
     for (const std::string& line : lines_of(shared_options_text())) {
         if (indent_of(line) != 2 || line.size() < 3 || line[2] != '-') continue;
-        std::size_t gap = line.find("  ", 2);
-        std::size_t text = gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
-        out += ".TP\n" + option_heading(line.substr(2, gap == std::string::npos ? std::string::npos : gap - 2)) + "\n";
-        if (text != std::string::npos) {
-            std::string said = line.substr(text);
-            said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
-            out += marked_line(said + ".", {}, false) + "\n";
+        OptionLine option = option_line(line, 2);
+        out += ".TP\n" + option_heading(option.names) + "\n";
+        if (!option.text.empty()) {
+            option.text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(option.text[0])));
+            out += marked_line(option.text + ".", {}, false) + "\n";
         }
     }
     return out;
