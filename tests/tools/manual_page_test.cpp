@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "commands.h"
-#include "convert/picture_files.h"
-#include "convert/stereogram_reading.h"
-#include "convert/text_depth_job.h"
+#include "conversions/picture_files.h"
+#include "jobs/stereogram_reading.h"
+#include "jobs/text_depth_job.h"
 #include "help_text.h"
 #include "manual_page.h"
 #include "render/pattern.h"
