@@ -13,11 +13,17 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
   render --animate FRAMES... -o OUT [OPTIONS]
       Single-image stereograms of any size from depth maps (brighter is
       nearer): 8- or 16-bit grey or colour PNG, JPEG, WebP, PGM, PPM or PAM
-      files, "-" standard input, any transparency on the far plane. Both eyes'
-      dots are linked symmetrically about each visible point, hidden surfaces
-      left out (Thimbleby, Inglis and Witten, 1994). OUT is a .png, .pam, .ppm,
-      .pgm or .pnm file, or - for a PNG on standard output; with several depth maps, a folder (made if
-      missing) that takes NAME.png for each.
+      files of up to 32768 dots a side, "-" standard input, any transparency
+      on the far plane. Both eyes' dots are linked symmetrically about each
+      visible point, hidden surfaces left out (Thimbleby, Inglis and Witten,
+      1994). OUT is a .png, .pam, .ppm, .pgm or .pnm file as its extension
+      says (.jpg only with --lossy; any other is refused), or - for a PNG on
+      standard output; with several depth maps, a folder (made if missing)
+      that takes NAME.png for each.
+      A picture is written under a temporary name and renamed into place. A
+      PNG file keeps the options that made it, the seed among them, in its
+      Comment text, and netpbm files in header comments, so that it can be
+      made again.
         -o, --output OUT       the picture, or the folder
         --size WxH             the depth map scaled to fit, keeping its shape
                                (default: the depth map's own size; at most
@@ -30,7 +36,8 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
         --oversample N         link on a grid N times finer, 1 to 8 (default 1)
         --dots KIND            bw, grey or colour random dots (default colour)
         --density P            bw: the share of black dots (default 0.5)
-        --pattern TILE         a picture whose columns repeat, instead of dots
+        --pattern TILE         a picture of up to 4096 dots a side whose
+                               columns repeat, instead of dots
         --pattern-scale S      picture dots a dot of the tile takes (default 1)
         --classic              link left to right, as dotweave does
         --cross                for crossed eyes (depth inverted)
@@ -38,12 +45,17 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
                                above the picture (or over its top)
         --lossy                let OUT be a .jpg, whose blur may hide the depth
         --seed N               the random dots' seed (default: a fresh one);
-                               PNG and netpbm files keep it with the options
+                               the same seed gives the same bytes for any -j
         -j, --jobs N           rows made at once (default: one per core,
                                fewer for a small picture)
         --text TEXT            instead of depth maps, this text as the hidden
                                picture, drawn as by depth --text (default
-                               size 1920x1080); with --level N and --lines
+                               size 1920x1080); OUT may be a folder, which
+                               takes text.png
+        --level N              with --text: its depth level, 1 (far) to 15
+                               (near; the default)
+        --lines                with --text: broken onto as many lines as
+                               make its letters largest
         --animate FRAMES...    an animation: depth maps in order, or one
                                animated PNG, GIF or WebP, or a video; with
                                --text, a motion: scroll, rotate or pulse.
@@ -52,9 +64,17 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
                                (animated), .webp, .mkv (FFV1) or .mp4
                                (H.264 RGB), all lossless
         --fps N                frames a second (default: the input's, or 25)
-        --frames N             with --text --animate: frames of the motion
-                               (default 50)
+        --frames N             with --text --animate: frames of the motion,
+                               2 to 10000 (default 50)
       A depth map that fails is reported and skipped; the others are still made.
+      Examples:
+        dotweave-convert render depth.png -o magic.png --guides
+        dotweave-convert render depth.png -o print.png --dpi 300 --oversample 4
+        dotweave-convert render maps/*.png -o gallery/ --pattern tile.png
+        dotweave-convert render depth.pgm -o - --separation 80,120 | display -
+        dotweave-convert render --text "Look closer" --lines -o wallpaper.png
+        dotweave-convert render --text "Hi" --animate rotate -o hi.png
+        dotweave-convert render --animate ball-*.png --fps 30 -o ball.mkv
 )";
 
 struct RenderCommand {

@@ -10,7 +10,7 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
       Reads plane sets (a base, or its .B1 file) and PNG, JPEG, WebP, PBM, PGM,
       PPM and PAM files of up to 16384 dots a side, "-" standard input; any
       random-dot or pattern stereogram.
-      The faithful generator's stereograms are recognised and give back its 16
+      The PC-98 program's stereograms are recognised and give back its 16
       levels (grey = level x 17). Where nothing repeats (not a stereogram, or a
       picture narrower than two far separations) it says so and the map is
       flat.
@@ -25,9 +25,14 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
                                  shifted by the far separation, in which the
                                  hidden shape stands out without free-viewing
         --classic                the stereogram links left to right (render
-                                 --classic); the faithful generator's is told
-                                 apart by itself
+                                 --classic); the PC-98 program's are told
+                                 apart by themselves
         -j, --jobs N             threads (default: one per processor it may use)
+      Examples:
+        dotweave-convert reveal out/DISC -o disc-depth.png
+        dotweave-convert reveal wallpaper.png --separation 96,120 -o depth.png
+        dotweave-convert reveal wallpaper.png --view -o view.png
+        dotweave-convert render depth.pgm -o - | dotweave-convert reveal - -o -
 )";
 
 std::string take_separations(const std::string& value, std::optional<SeparationRange>& out) {
