@@ -43,7 +43,7 @@ TEST_F(RenderProgram, WritesThePictureItIsAskedFor) {
         {{"render", "depth.pgm", "-o", "out.png", "--separation", "40,60", "--classic", "--guides"}, "out.png", "\x89PNG"},
         {{"render", "depth.pgm", "-o", "out.png", "--dpi", "72", "--eye-sep", "6cm", "--depth", "2/5", "--size", "640x480"},
          "out.png", "\x89PNG"},
-        {{"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-scale", "0.5"}, "out.png", "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-scale", "0.4"}, "out.png", "\x89PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[3]);
@@ -160,7 +160,7 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         {{"depth.pgm", "--pattern", "depth.pgm", "--dots", "bw"}, 2, "--pattern cannot be given with --dots or --density"},
         {{"depth.pgm", "--pattern-scale", "2"}, 2, "--pattern-scale needs --pattern"},
         {{"depth.pgm", "--oversample", "9"}, 2, "--oversample must be a whole number from 1 to 8, not '9'"},
-        {{"depth.pgm", "--guides=left"}, 2, "--guides takes no value or 'inside', not 'left'"},
+        {{"depth.pgm", "--guides=left"}, 2, "--guides takes no value, 'top', 'bottom' or 'inside', not 'left'"},
         {{"depth.pgm", "--seed", "-1"}, 2, "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
     };
     for (const Case& c : cases) {
