@@ -13,8 +13,10 @@ namespace {
 // What a dot with a colour of its own is given at dot x of the fine grid.
 class FreshColour {
 public:
-    FreshColour(const Dots& dots, int factor, int row)
-        : dots_(dots), across_(factor * dots.dot_width), stream_(row_stream(dots.seed, row / dots.dot_height)) {
+    // `origin`: the fine dot that blocks of dots line up with, so that their copies do too.
+    FreshColour(const Dots& dots, int factor, int row, int origin)
+        : dots_(dots), across_(factor * dots.dot_width), origin_(dots.dot_width > 1 ? origin : 0),
+          stream_(row_stream(dots.seed, row / dots.dot_height)) {
         if (const Pattern* p = dots.pattern) {
             // Both products stay far inside 64 bits for scales within the allowed range.
             int64_t v = static_cast<int64_t>(std::floor(row / dots.pattern_scale_down)) % p->height;
@@ -28,7 +30,8 @@ public:
     void put(int x, uint8_t* out) const {
         if (dots_.pattern) return put_tile<channels>(x, out);
         if (dots_.flat) return (void)std::memcpy(out, dots_.flat_colour, channels);
-        uint64_t noise = noise_at(stream_, x / across_);
+        int from = x - origin_;
+        uint64_t noise = noise_at(stream_, (from >= 0 ? from : from - across_ + 1) / across_);
         if (dots_.palette) {
             uint64_t count = dots_.palette->size() / 3;
             std::memcpy(out, &(*dots_.palette)[(uint32_t(noise >> 32) * count >> 32) * 3], 3);
@@ -57,6 +60,7 @@ private:
 
     const Dots& dots_;
     int across_;
+    int origin_;
     uint64_t stream_;
     const uint8_t* tile_row_ = nullptr;
     double tile_step_ = 1.0;
@@ -207,7 +211,10 @@ int dot_channels(const Dots& dots) {
 }
 
 void colour_row(const Dots& dots, const LinkedRow& row, int32_t* scratch, uint8_t* colours, uint8_t* own) {
-    FreshColour fresh(dots, row.factor, row.row);
+    const int origin = !row.rightward || dots.start == Start::left ? 0
+                       : dots.start == Start::right                ? row.width
+                                                                   : row.width / 2;
+    FreshColour fresh(dots, row.factor, row.row, origin);
     if (dot_channels(dots) == 1) resolve<1>(dots, fresh, row, scratch, colours, own);
     else resolve<3>(dots, fresh, row, scratch, colours, own);
 }

@@ -95,9 +95,10 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
         if (s.pattern_fit) {
             scale = far_fine / (double(job.pattern.width) * s.oversample);
         } else if (double rest = std::fmod(far_fine, span); rest > 1e-6 && span - rest > 1e-6) {
-            job.note = tile + ": the far plane repeats every " + shortest_text(far_fine / s.oversample) +
-                       " dots, which is not a whole number of the tile's " + shortest_text(span / s.oversample) +
-                       ": the far plane shows seams (--pattern-fit scales the tile to fit)";
+            job.note = tile + ": the tile is " + shortest_text(span / s.oversample) +
+                       " dots wide at its scale, which does not go into the far separation of " +
+                       shortest_text(far_fine / s.oversample) +
+                       " dots a whole number of times: the far plane shows seams (--pattern-fit scales the tile to fit)";
         }
     }
     if (!s.colours.empty()) {

@@ -162,6 +162,34 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         {{"depth.pgm", "--oversample", "9"}, 2, "--oversample must be a whole number from 1 to 8, not '9'"},
         {{"depth.pgm", "--guides=left"}, 2, "--guides takes no value, 'top', 'bottom' or 'inside', not 'left'"},
         {{"depth.pgm", "--seed", "-1"}, 2, "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+        // Scales and separations whose arithmetic would not fit.
+        {{"depth.pgm", "--pattern", "depth.pgm", "--pattern-scale", "1e-10"}, 2, "--pattern-scale 1e-10 is outside 0.01 to 1000"},
+        {{"depth.pgm", "--pattern", "depth.pgm", "--pattern-scale", "5000"}, 2, "--pattern-scale 5000 is outside 0.01 to 1000"},
+        {{"depth.pgm", "--dpi", "1e308"}, 2,
+         "--dpi 1e+308 with --eye-sep 2.5in puts the far plane's dots further apart than any picture is wide (32768 dots)"},
+        {{"depth.pgm", "--eye-sep", "1e30in"}, 2,
+         "--dpi 96 with --eye-sep 1e+30in puts the far plane's dots further apart than any picture is wide (32768 dots)"},
+        {{"depth.pgm", "--separation", "10,2000000000"}, 2,
+         "--separation 10,2000000000 puts the far plane's dots further apart than any picture is wide (32768 dots)"},
+        {{"depth.pgm", "--dpi", "96,0"}, 2, "--dpi must be a number above 0, not '0'"},
+        {{"depth.pgm", "--dot-size", "0"}, 2, "--dot-size must be a whole number from 1 to 256, not '0'"},
+        {{"depth.pgm", "--dot-size", "2", "--pattern", "depth.pgm"}, 2, "--dot-size is for random dots, not --pattern"},
+        {{"depth.pgm", "--colours", "#ff0000,red"}, 2, "--colours must be #rrggbb,#rrggbb,... or a picture, not '#ff0000,red'"},
+        {{"depth.pgm", "--colours", "#ff0000", "--dots", "bw"}, 2, "--colours cannot be given with --pattern, --dots or --density"},
+        {{"depth.pgm", "--colours", "notes.txt"}, 1, "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+        {{"depth.pgm", "--start", "middle"}, 2, "--start must be left, centre or right, not 'middle'"},
+        {{"depth.pgm", "--start", "left", "--classic"}, 2, "--start, --tileable and --texture need symmetric linking, not --classic"},
+        {{"depth.pgm", "--tileable", "--classic"}, 2, "--start, --tileable and --texture need symmetric linking, not --classic"},
+        {{"depth.pgm", "--pattern-fit"}, 2, "--pattern-fit needs a tile (--pattern)"},
+        {{"depth.pgm", "--pattern-fit", "--pattern", "depth.pgm", "--pattern-scale", "2"}, 2,
+         "--pattern-fit cannot be given with --pattern-scale"},
+        {{"depth.pgm", "--guide-size", "20"}, 2, "--guide-size needs --guides"},
+        {{"depth.pgm", "--texture-background", "#000000"}, 2, "--texture-background needs --texture"},
+        {{"depth.pgm", "--texture", "depth.pgm", "--texture-background", "#00"}, 2,
+         "--texture-background must be #rrggbb or a tile, not '#00'"},
+        {{"depth.pgm", "--texture", "depth.pgm", "--pattern", "depth.pgm"}, 2,
+         "--texture cannot be given with --pattern (a tile behind it is --texture-background TILE)"},
+        {{"depth.pgm", "--texture", "narrow.pgm"}, 1, "narrow.pgm: is 100x40, not the depth map's 300x120"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"render"};
@@ -176,6 +204,29 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
     }
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"cut.pgm", "cut.png", "depth.pgm", "empty.pgm", "fifo", "huge.pgm",
                                                        "narrow.pgm", "notes.txt", "out.png"}));
+}
+
+// A tile that does not go into the far separation a whole number of times is said to show
+// seams, and --pattern-fit makes it fit; a mask is written beside the picture, never over an
+// input.
+TEST_F(RenderProgram, TilesThatDoNotFitAreToldAndMasksWritten) {
+    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm",
+                                                  "--pattern-scale", "0.5", "--seed", "1"});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.standard_error, "dotweave-convert: depth.pgm: the tile is 150 dots wide at its scale, which does not go "
+                                      "into the far separation of 120 dots a whole number of times: the far plane shows "
+                                      "seams (--pattern-fit scales the tile to fit)\n");
+    outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-fit",
+                                   "--mask", "mask.png"});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.standard_error, "");
+    Picture mask = read_picture(dir + "/mask.png");
+    EXPECT_EQ(mask.width, 300);
+    EXPECT_EQ(mask.channels, 1);
+    EXPECT_EQ(read_file(dir + "/mask.png")[24], 1);   // one bit a dot
+    outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "out.png", "--mask", "depth.pgm"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.standard_error, "dotweave-convert: depth.pgm: would overwrite the input depth.pgm\n");
 }
 
 TEST_F(RenderProgram, CommandLinesThatAreIncomplete) {
