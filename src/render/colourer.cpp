@@ -97,17 +97,20 @@ int continued_step(const LinkedRow& r, int x, int way) {
 // Where every chain's colour is handed out from its right end (or left, for classic links)
 // and no texture is laid on. A tile's free dot takes the colour of the dot one separation
 // further on, as if its chain went on: the tile's own column there would be out of step
-// with the copies about it.
+// with the copies about it. Not beside a dot of a colour of its own, though: that one is
+// the tile's own column, and so is then this.
 template <int channels>
 void resolve_in_one_pass(const Dots& dots, const FreshColour& fresh, const LinkedRow& r, uint8_t* colours, uint8_t* own) {
     const bool go_on = dots.pattern && r.rightward;
+    bool beside_fresh = true;   // whether the dot to the right took a colour of its own
     auto one = [&](int x, int spare) {
         uint8_t* out = colours + std::size_t(x) * channels;
         int from = r.same[x];
-        if (from == x && go_on) {
+        if (from == x && go_on && !beside_fresh) {
             int step = continued_step(r, x, 1);
             if (step != no_step && x + step < r.width) from = x + step;
         }
+        beside_fresh = from == x;
         if (own) own[x] = from == x;
         if (from == x) return fresh.put<channels>(x, out);
         copy_dot<channels>(colours + std::size_t(from) * channels, out, spare);
@@ -133,6 +136,7 @@ void resolve_from_start(const Dots& dots, const FreshColour& fresh, const Linked
     int32_t* root = scratch;
     int32_t* anchor = scratch + w;
     int32_t* nearest = scratch + 2 * w;   // how near the start a chain's textured point is
+    int32_t* fresh_at = scratch + 3 * w;  // 1 where an anchor took a colour of its own
     for (int x = w - 1; x >= 0; --x) root[x] = r.same[x] == x ? x : root[r.same[x]];
     const int c = dots.start == Start::left ? 0 : dots.start == Start::right ? w - 1 : w / 2;
     std::fill_n(nearest, w, INT_MAX);
@@ -160,13 +164,15 @@ void resolve_from_start(const Dots& dots, const FreshColour& fresh, const Linked
         int a = anchor[root[x]];
         if (a < 0 || a <= c || c - x <= a - c) anchor[root[x]] = x;
     }
+    std::fill_n(fresh_at, w, 0);
     auto place = [&](int x) {
         const int chain = root[x];
         if (anchor[chain] != x) return;
         if (own) own[x] = 1;
         if (nearest[chain] != INT_MAX) return;
         uint8_t* out = colours + std::size_t(chain) * channels;
-        if (dots.pattern) {
+        int beside = x > c ? x - 1 : x + 1;
+        if (dots.pattern && x != c && !fresh_at[beside]) {
             int step = continued_step(r, x, x > c ? -1 : 1);
             int on = step == no_step ? x : x > c ? x - step : x + step;
             if (on >= 0 && on < w && std::abs(on - c) < std::abs(x - c) && nearest[root[on]] == INT_MAX) {
@@ -174,6 +180,7 @@ void resolve_from_start(const Dots& dots, const FreshColour& fresh, const Linked
                 return (void)std::memcpy(out, colours + std::size_t(root[on]) * channels, channels);
             }
         }
+        fresh_at[x] = 1;
         fresh.put<channels>(x, out);
     };
     for (int d = 0; c - d >= 0 || c + d < w; ++d) {

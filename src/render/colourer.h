@@ -61,7 +61,7 @@ struct LinkedRow {
 
 // The fine row's colours: width * dot_channels(dots) bytes. `own`, when given (width bytes),
 // is set to 1 where a dot took a colour of its own and 0 where it copied one.
-// `scratch` holds 3 * width values.
+// `scratch` holds 4 * width values.
 void colour_row(const Dots& dots, const LinkedRow& row, int32_t* scratch, uint8_t* colours, uint8_t* own = nullptr);
 
 // A fine row of width * factor dots averaged down to `width` dots.

@@ -6,7 +6,7 @@ RowMaker::RowMaker(const RowPlan& plan)
     : plan_(plan), fine_width_(plan.width * plan.factor),
       depth_(std::size_t(fine_width_) + 2 * plan.link.margin, 0),
       picture_depth_(plan.factor > 1 ? plan.width : 0), same_(fine_width_), separation_(fine_width_),
-      scratch_(3 * std::size_t(fine_width_)), seen_(fine_width_), own_(fine_width_),
+      scratch_(4 * std::size_t(fine_width_)), seen_(fine_width_), own_(fine_width_),
       fine_dots_(plan.factor > 1 ? std::size_t(fine_width_) * dot_channels(plan.dots) : 0) {}
 
 // Linear between the picture's dots, so that smooth depth stays smooth on the finer grid.
