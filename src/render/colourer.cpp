@@ -37,9 +37,10 @@ public:
             std::memcpy(out, &(*dots_.palette)[(uint32_t(noise >> 32) * count >> 32) * 3], 3);
             return;
         }
+        // Grey dots behind a texture are grey in RGB.
         switch (dots_.kind) {
-            case DotKind::bw: out[0] = uint32_t(noise) < dots_.black_below ? 0 : 255; break;
-            case DotKind::grey: out[0] = static_cast<uint8_t>(noise >> 56); break;
+            case DotKind::bw: std::memset(out, uint32_t(noise) < dots_.black_below ? 0 : 255, channels); break;
+            case DotKind::grey: std::memset(out, static_cast<uint8_t>(noise >> 56), channels); break;
             case DotKind::colour:
                 out[0] = static_cast<uint8_t>(noise >> 56);
                 out[1] = static_cast<uint8_t>(noise >> 48);

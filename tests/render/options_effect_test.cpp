@@ -76,6 +76,7 @@ TEST_F(Options, BothEyesSeeTheSameDotWithEveryOption) {
     } cases[] = {
         {"a texture", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm"; }, false},
         {"a texture on white", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.texture_background = "#ffffff"; }, false},
+        {"a texture on grey dots", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.dots = DotKind::grey; }, false},
         {"a texture on a tile, centred", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.texture_background = d + "/tile.ppm", s.start = Start::centre; }, false},
         {"a pattern", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm"; }, false},
         {"a pattern from the left", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm", s.start = Start::left; }, false},
@@ -164,6 +165,14 @@ TEST_F(Options, ATextureGivesTheSurfaceItsOwnColours) {
     }
     EXPECT_GT(on_plate, 0);
     EXPECT_GT(background, 58 * 100);
+
+    // Grey random dots behind it are grey in the picture's RGB.
+    s.texture_background = "";
+    s.dots = DotKind::grey;
+    picture = render(narrow_plate, s);
+    int grey = 0;
+    for (int x = 0; x < 640; ++x) grey += picture.at(x, 0)[0] == picture.at(x, 0)[1] && picture.at(x, 0)[1] == picture.at(x, 0)[2];
+    EXPECT_GT(grey, 200);
 }
 
 // A tile as wide as the far plane's separation lies undistorted at the side the chains

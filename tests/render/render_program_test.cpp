@@ -44,6 +44,11 @@ TEST_F(RenderProgram, WritesThePictureItIsAskedFor) {
         {{"render", "depth.pgm", "-o", "out.png", "--dpi", "72", "--eye-sep", "6cm", "--depth", "2/5", "--size", "640x480"},
          "out.png", "\x89PNG"},
         {{"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-scale", "0.4"}, "out.png", "\x89PNG"},
+        // An odd row size leaves the next band's 16-bit depth rows aligned all the same.
+        {{"render", "depth.pgm", "-o", "out.pgm", "--size", "1367x768", "--dots", "grey", "-j", "4"}, "out.pgm", "P5\n"},
+        {{"render", "depth.pgm", "-o", "out.png", "--texture", "depth.pgm", "--mask", "mask.pgm", "--tileable",
+          "--start", "centre", "--dpi", "96,120", "--guides=bottom", "--guide-size", "12", "--colours", "#000000,#ffffff"},
+         "out.png", "\x89PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[3]);
