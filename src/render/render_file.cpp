@@ -55,8 +55,7 @@ constexpr std::size_t align_to = 64;
 std::size_t aligned(std::size_t bytes) { return (bytes + align_to - 1) / align_to * align_to; }
 
 // Left to itself, a worker for every 512k dots linked at most: a smaller share costs more in
-// starting a thread and holding its rows and bands than it saves (640x400 is made fastest
-// and leanest by one).
+// starting a thread and holding its rows and bands than it saves.
 int jobs_for(const RenderSettings& settings, int width, int height) {
     if (settings.jobs > 0) return settings.jobs;
     int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -153,10 +152,10 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
     const int channels = dot_channels(job.plan.dots);
     BandPlan plan;
     plan.rows = job.file.height;
-    // With several jobs the bands in flight are most of the memory: bands of about 40 kB,
-    // depth and picture rows together, are nearly as quick as larger ones and hold far less.
-    // A small picture has smaller bands, so that every worker still gets several. One job
-    // takes no turns and has bands of 32 kB of picture rows.
+    // With several jobs the bands in flight are most of the memory: small bands, depth,
+    // texture and picture rows together, are nearly as quick as larger ones and hold far
+    // less. A small picture has smaller bands still, so that every worker gets several. One
+    // job takes no turns and its bands count picture rows alone.
     const std::size_t row_bytes = job.file.row_bytes();
     const std::size_t mask_row_bytes = mask_sink ? job.mask.row_bytes() : 0;
     const std::size_t texture_row = job.texture ? job.texture->band_bytes(1) : 0;
