@@ -236,18 +236,27 @@ TEST_F(Options, TheMaskShowsTheDotsThatTookAColourOfTheirOwn) {
 // tall an inch; drawn from the palette and every colour of it used. The blocks line up with
 // the side the chains start from, the right, so that copies of them do too.
 TEST_F(Options, DotsComeInBlocksFromThePalette) {
+    // The palette's picture holds its colours in any order, some more than once.
+    write_file(dir + "/palette.ppm", ppm(2, 2, [](int x, int y) {
+                   return x == y ? std::array<int, 3>{10, 20, 30} : x ? std::array<int, 3>{0, 200, 0} : std::array<int, 3>{255, 0, 0};
+               }));
     struct Case {
         const char* name;
         double dpi_down;
         int across, down;
-    } cases[] = {{"square", 0, 3, 3}, {"twice as tall an inch", 192, 2, 4}};
+        bool from_picture;
+    } cases[] = {{"square", 0, 3, 3, false}, {"twice as tall an inch", 192, 2, 4, false}, {"from a picture", 0, 1, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderSettings s = settings();
         s.dot_size = c.across;
         s.dpi_down = c.dpi_down;
-        s.palette = {255, 0, 0, 0, 200, 0, 10, 20, 30};
-        s.colours = "#ff0000,#00c800,#0a141e";
+        if (c.from_picture) {
+            s.colours = dir + "/palette.ppm";
+        } else {
+            s.palette = {255, 0, 0, 0, 200, 0, 10, 20, 30};
+            s.colours = "#ff0000,#00c800,#0a141e";
+        }
         Picture picture = render([](int, int) { return 0.0; }, s);
         std::set<std::array<int, 3>> seen;
         for (int y = 0; y < 400; ++y) {
