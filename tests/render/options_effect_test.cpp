@@ -13,13 +13,6 @@
 
 namespace {
 
-double sphere_cap(int x, int y) {
-    const double radius = 1000, rim = 180, below = std::sqrt(radius * radius - rim * rim);
-    double r2 = (x - 320.0) * (x - 320.0) + (y - 200.0) * (y - 200.0);
-    if (r2 >= rim * rim) return 0;
-    return (std::sqrt(radius * radius - r2) - below) / (radius - below);
-}
-
 // A plate at the near plane (separation 96 where the far plane's is 120), 60 dots wide:
 // narrower than a separation, so no chain crosses it twice.
 double narrow_plate(int x, int) { return x >= 290 && x < 350 ? 1.0 : 0.0; }
@@ -63,10 +56,6 @@ protected:
 
     std::string dir = make_temp_dir();
 };
-
-int separation_of(double eye, double mu, double z) {
-    return static_cast<int>(std::floor((1 - mu * z) * eye / (2 - mu * z) + 0.5));
-}
 
 TEST_F(Options, BothEyesSeeTheSameDotWithEveryOption) {
     struct Case {
