@@ -26,8 +26,9 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
         --depth F              depth of field, a fraction (default 1/3)
         --separation NEAR,FAR  instead: the near plane repeats every NEAR dots,
                                the far plane every FAR
-        --oversample N         link on a grid N times finer, 1 to 8 (default 1);
-                               dots are averaged, so bw dots come out grey
+        --oversample N         link on a grid N times finer, 1 to 8 (default
+                               1); dots are averaged, so bw dots come out
+                               partly grey
         --dots KIND            bw, grey or colour random dots (default colour)
         --density P            bw: the share of black dots (default 0.5)
         --dot-size N           each random dot N by N picture dots (default 1)
