@@ -112,16 +112,11 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     plan.cross = s.cross;
     plan.wrap = s.tileable;
     Dots& dots = plan.dots;
-    dots.kind = s.dots;
-    dots.black_below = black_below(s.density);
-    dots.seed = s.seed;
-    dots.dot_width = s.dot_size;
-    dots.dot_height = std::max(1, static_cast<int>(std::lround(s.dot_size * aspect)));
+    dots = dots_of(s);
     dots.palette = job.palette.empty() ? nullptr : &job.palette;
     dots.pattern = tile.empty() ? nullptr : &job.pattern;
     dots.pattern_scale = scale;
     dots.pattern_scale_down = scale * aspect;
-    dots.start = s.start;
     dots.texture = !s.texture.empty();
     dots.flat = flat_background;
     std::copy(flat, flat + 3, dots.flat_colour);

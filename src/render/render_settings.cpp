@@ -1,6 +1,8 @@
 #include "render/render_settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -91,6 +93,20 @@ const char* dot_kind_name(DotKind kind) {
         case DotKind::colour: return "colour";
     }
     return "";
+}
+
+Dots dots_of(const RenderSettings& s) {
+    Dots dots;
+    dots.kind = s.dots;
+    dots.black_below = black_below(s.density);
+    dots.seed = s.seed;
+    dots.dot_width = s.dot_size;
+    dots.dot_height = std::max(1, static_cast<int>(std::lround(s.dot_size * dot_aspect(s))));
+    dots.palette = s.palette.empty() ? nullptr : &s.palette;
+    dots.pattern_scale = s.pattern_scale;
+    dots.pattern_scale_down = s.pattern_scale * dot_aspect(s);
+    dots.start = s.start;
+    return dots;
 }
 
 const char* start_name(Start start) {

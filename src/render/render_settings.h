@@ -61,6 +61,10 @@ std::string picture_options(const RenderSettings& settings);
 const char* dot_kind_name(DotKind kind);
 const char* start_name(Start start);
 
+// The random dots, their blocks, palette (a list given on the command line) and start, as
+// `settings` has them; a tile or a texture is the caller's to add.
+Dots dots_of(const RenderSettings& settings);
+
 // Rows a dot's width takes down: 1 for square dots.
 inline double dot_aspect(const RenderSettings& s) { return s.dpi_down > 0 ? s.dpi_down / s.dpi : 1.0; }
 

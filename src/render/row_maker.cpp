@@ -65,6 +65,7 @@ void RowMaker::make(int row, uint8_t* dots, const uint8_t* texture, uint8_t* mas
                      links.odd_rounds_up, plan_.wrap, plan_.factor, row};
     colour_row(plan_.dots, linked, scratch_.data(), colours, mask ? own_.data() : nullptr);
     int channels = dot_channels(plan_.dots);
+    if (keeper_) keeper_->keep(row, same_.data(), fine_width_, !plan_.classic, channels, colours);
     if (plan_.factor > 1) sample_down(colours, plan_.width, plan_.factor, channels, dots);
     mark_over(plan_.guides, row, channels, dots);
     if (mask) {

@@ -20,6 +20,15 @@ struct RowPlan {
     Guides guides;
 };
 
+// A look at each row's colours on the linking's grid before they become the picture's, with
+// the links they follow (an animation keeps the last frame's colours where it can).
+class ColourKeeper {
+public:
+    virtual ~ColourKeeper() = default;
+    // `same` and `rightward` as colour_row has them; `colours` width * channels bytes.
+    virtual void keep(int row, const int32_t* same, int width, bool rightward, int channels, uint8_t* colours) = 0;
+};
+
 // Holds one worker's rows; made once for each worker.
 class RowMaker {
 public:
@@ -30,6 +39,8 @@ public:
     // With a texture, `texture` holds the row's RGBA; `mask`, when given, takes `width` bytes:
     // 0 where a dot took a colour of its own, 255 where it copied one.
     void make(int row, uint8_t* dots, const uint8_t* texture = nullptr, uint8_t* mask = nullptr);
+    // From the next row on, each row's colours pass `keeper` (none: nullptr).
+    void set_keeper(ColourKeeper* keeper) { keeper_ = keeper; }
 
 private:
     void fine_depth();
@@ -45,4 +56,5 @@ private:
     std::vector<uint8_t> seen_;
     std::vector<uint8_t> own_;
     std::vector<uint8_t> fine_dots_;
+    ColourKeeper* keeper_ = nullptr;
 };

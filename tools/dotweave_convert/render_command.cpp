@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "commands.h"
+#include "jobs/animation_job.h"
 #include "jobs/render_batch.h"
 #include "jobs/text_render.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
   render --text TEXT -o OUT [OPTIONS]
+  render --animate FRAMES... -o OUT [OPTIONS]
       Single-image stereograms of any size from depth maps (brighter is
       nearer): 8- or 16-bit grey or colour PNG, PGM, PPM or PAM files, any
       transparency on the far plane. Both eyes' dots are linked symmetrically
@@ -61,11 +63,24 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
         --text TEXT            instead of depth maps, this text as the hidden
                                picture, drawn as by depth --text (default
                                size 1920x1080); with --level N and --lines
+        --animate FRAMES...    an animation: depth maps in order, or one
+                               animated PNG, GIF or WebP, or a video; with
+                               --text, a motion: scroll, rotate or pulse.
+                               Dots stay still where the surface does. OUT
+                               is a folder (NAME-0001.png ...), .png
+                               (animated), .webp, .mkv (FFV1) or .mp4
+                               (H.264 RGB), all lossless
+        --fps N                frames a second (default: the input's, or 25)
+        --frames N             with --text --animate: frames of the motion
+                               (default 50)
       A depth map that fails is reported and skipped; the others are still made.
 )";
 
 struct RenderCommand {
     RenderBatch batch;
+    AnimationJob animation;
+    const CLI::Option* animate_option = nullptr;
+    bool animate_given = false;
     TextRender text;
     const CLI::Option* text_option = nullptr;
     const CLI::Option* level_option = nullptr;
@@ -204,6 +219,13 @@ std::string check_render(const RenderCommand& c) {
     }
     bool text = c.text_option->count() > 0;
     if ((c.level_option->count() > 0 || c.text.lines) && !text) return "--level and --lines need --text";
+    if (c.animate_given) {
+        if (!c.batch.inputs.empty()) return "render --animate takes its frames after --animate";
+        if (!s.texture.empty() || !s.mask.empty() || s.pattern_fit || s.guides_below || (!s.colours.empty() && s.palette.empty())) {
+            return "--texture, --mask, --pattern-fit, --guides=bottom and --colours from a picture are not for --animate";
+        }
+        return animation_job_problem(c.animation);
+    }
     return text ? text_render_problem(c.batch) : render_batch_problem(c.batch);
 }
 
@@ -291,12 +313,33 @@ void add_render_command(CommandLine& line) {
     add_whole_number(app, "--level", 1, 15, c->text.level);
     c->level_option = app->get_option("--level");
     add_flag(app, "--lines", [c] { return c->text.lines = true, std::string(); });
+    std::vector<std::string>& animated = c->animation.frames;
+    c->animate_option = app->add_option("--animate", animated, "")->expected(1, -1);
+    add_value(app, "--fps", [c](const std::string& v) {
+        c->animation.settings.fps = positive_number(v, "--fps");
+        if (c->animation.settings.fps > 1000) fail("--fps takes at most 1000");
+    });
+    add_whole_number(app, "--frames", 2, 10000, c->animation.text_frames);
     command.check = [c] {
         c->text_given = c->text_option->count() > 0;
+        c->animate_given = c->animate_option->count() > 0;
+        if (c->animate_given) {
+            AnimationJob& a = c->animation;
+            a.settings.render = c->batch.settings;
+            a.settings.output = c->batch.output;
+            a.fresh_seed = c->batch.fresh_seeds;
+            a.text_given = c->text_given;
+            a.text = c->text;
+            if (a.text_given) {
+                a.motion = a.frames.size() == 1 ? a.frames[0] : "";
+                a.frames.clear();
+            }
+        }
         return check_render(*c);
     };
     command.run = [c] {
         std::string software = std::string("dotweave-convert ") + DOTWEAVE_VERSION;
+        if (c->animate_given) return run_animation_job(c->animation, software);
         return c->text_given ? run_text_render(c->batch, c->text, software) : run_render_batch(c->batch, software);
     };
 }
