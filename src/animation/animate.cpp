@@ -34,8 +34,9 @@ AnimationResult plan_animation(const AnimationSettings& a, FrameSource& frames, 
         return failure(1, "the picture is " + std::to_string(width) + " dots wide, not wider than the far separation (" +
                               std::to_string(far) + " dots)");
     }
-    Guides guides = plan_guides(s.guides, width, far_separation(oversampled(geometry, s.oversample)) / double(s.oversample),
-                                s.guide_size, false, dot_aspect(s));
+    Guides guides =
+        plan_guides(s.guides, width, far_separation(oversampled(geometry, s.oversample)) / double(s.oversample),
+                    s.guide_size, false, dot_aspect(s));
     std::string error;
     if (!s.pattern.empty() && !read_pattern(s.pattern, plan.pattern, error)) return failure(1, s.pattern + ": " + error);
     RowPlan& row = plan.row;

@@ -67,11 +67,13 @@ namespace {
 std::string overwritten(const RenderBatch& batch, bool folder) {
     InputFiles files;
     for (const std::string& input : batch.inputs) add_input_file(files, input, input);
-    for (const std::string* named : {&batch.settings.pattern, &batch.settings.texture, &batch.settings.texture_background}) {
+    for (const std::string* named :
+         {&batch.settings.pattern, &batch.settings.texture, &batch.settings.texture_background}) {
         if (!named->empty() && named->front() != '#') add_input_file(files, *named, *named);
     }
     if (!batch.settings.mask.empty()) {
-        if (std::string problem = overwritten_input(files, batch.settings.mask, batch.settings.mask); !problem.empty()) {
+        if (std::string problem = overwritten_input(files, batch.settings.mask, batch.settings.mask);
+            !problem.empty()) {
             return problem;
         }
     }

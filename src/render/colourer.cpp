@@ -15,7 +15,9 @@ class FreshColour {
 public:
     // `origin`: the fine dot that blocks of dots line up with, so that their copies do too.
     FreshColour(const Dots& dots, int factor, int row, int origin)
-        : dots_(dots), across_(factor * dots.dot_width), origin_(dots.dot_width > 1 ? origin : 0),
+        : dots_(dots),
+          across_(factor * dots.dot_width),
+          origin_(dots.dot_width > 1 ? origin : 0),
           stream_(row_stream(dots.seed, row / dots.dot_height)) {
         if (const Pattern* p = dots.pattern) {
             // Both products stay far inside 64 bits for scales within the allowed range.
@@ -101,9 +103,10 @@ int continued_step(const LinkedRow& r, int x, int way) {
 // with the copies about it. Not beside a dot of a colour of its own, though: that one is
 // the tile's own column, and so is then this.
 template <int channels>
-void resolve_in_one_pass(const Dots& dots, const FreshColour& fresh, const LinkedRow& r, uint8_t* colours, uint8_t* own) {
+void resolve_in_one_pass(const Dots& dots, const FreshColour& fresh, const LinkedRow& r, uint8_t* colours,
+                         uint8_t* own) {
     const bool go_on = dots.pattern && r.rightward;
-    bool beside_fresh = true;   // whether the dot to the right took a colour of its own
+    bool beside_fresh = true;  // whether the dot to the right took a colour of its own
     auto one = [&](int x, int spare) {
         uint8_t* out = colours + std::size_t(x) * channels;
         int from = r.same[x];
@@ -189,7 +192,8 @@ void resolve_from_start(const Dots& dots, const FreshColour& fresh, const Linked
         if (d > 0 && c - d >= 0) place(c - d);
     }
     for (int x = 0; x < w; ++x) {
-        if (root[x] != x) std::memcpy(colours + std::size_t(x) * channels, colours + std::size_t(root[x]) * channels, channels);
+        if (root[x] != x)
+            std::memcpy(colours + std::size_t(x) * channels, colours + std::size_t(root[x]) * channels, channels);
     }
     if (own) {
         for (int x = 0; x < w; ++x) own[x] = anchor[root[x]] == x && own[x];

@@ -22,15 +22,15 @@ struct Dots {
     DotKind kind = DotKind::colour;
     uint32_t black_below = 0x80000000u;   // bw: a dot is black when its noise is below this
     uint64_t seed = 0;
-    int dot_width = 1;                    // picture dots a random dot covers, across and down
+    int dot_width = 1;  // picture dots a random dot covers, across and down
     int dot_height = 1;
-    const std::vector<uint8_t>* palette = nullptr;   // RGB triples the random dots are drawn from
+    const std::vector<uint8_t>* palette = nullptr;  // RGB triples the random dots are drawn from
     const Pattern* pattern = nullptr;     // instead of random dots when set
     double pattern_scale = 1.0;           // picture dots a tile dot covers, across
     double pattern_scale_down = 1.0;      // and down
     Start start = Start::right;
-    bool texture = false;                 // rows come with a texture's colours
-    bool flat = false;                    // behind the texture: `flat_colour` rather than dots
+    bool texture = false;  // rows come with a texture's colours
+    bool flat = false;     // behind the texture: `flat_colour` rather than dots
     uint8_t flat_colour[3] = {255, 255, 255};
 };
 
@@ -46,11 +46,11 @@ int dot_channels(const Dots& dots);
 
 // One linked row on a grid `factor` times finer than the picture.
 struct LinkedRow {
-    const int32_t* same = nullptr;         // the links: to the right of x when `rightward`, else to the left
-    const int32_t* separation = nullptr;   // of each dot
-    const uint8_t* seen = nullptr;         // symmetric rows: which points both eyes see
-    const uint16_t* depth = nullptr;       // as linked, 0 the far plane
-    const uint8_t* texture = nullptr;      // RGBA of each picture dot, with Dots::texture
+    const int32_t* same = nullptr;        // the links: to the right of x when `rightward`, else to the left
+    const int32_t* separation = nullptr;  // of each dot
+    const uint8_t* seen = nullptr;        // symmetric rows: which points both eyes see
+    const uint16_t* depth = nullptr;      // as linked, 0 the far plane
+    const uint8_t* texture = nullptr;     // RGBA of each picture dot, with Dots::texture
     int width = 0;
     bool rightward = true;
     bool odd_rounds_up = false;

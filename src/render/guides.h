@@ -14,7 +14,7 @@ struct Guides {
     int centre_y = 0;     // in the strip, or in the picture
     int strip_rows = 0;   // rows added above the picture (or below it)
     bool below = false;
-    double aspect = 1;    // rows a dot's width takes down, for dots that are not square
+    double aspect = 1;  // rows a dot's width takes down, for dots that are not square
 };
 
 // `size`: the marks' width in dots, 0 for one from the far separation.

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/replace_file.h"
 #include "picture/picture_reader.h"
+#include "platform/host/replace_file.h"
 #include "render/depth_source.h"
 #include "render/pattern.h"
 #include "render/pipeline.h"
@@ -22,7 +22,8 @@ namespace {
 // encoded there, when those are as long.
 struct Worker {
     Worker(const RowPlan& plan, const FileRows& file, bool mask)
-        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
+        : rows(plan),
+          dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
           mask(mask ? plan.width : 0) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
@@ -33,7 +34,7 @@ struct Worker {
 struct Job {
     RowPlan plan;
     FileRows file;
-    FileRows mask;             // with --mask
+    FileRows mask;  // with --mask
     Pattern pattern;
     std::vector<uint8_t> palette;
     std::unique_ptr<DepthSource> source;
@@ -90,19 +91,21 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     if (!tile.empty() && !read_pattern(tile, job.pattern, error)) return failure(1, tile + ": " + error);
     double scale = s.pattern_scale;
     if (!tile.empty()) {
-        double span = job.pattern.width * scale * s.oversample;   // the tile's width on the linking's grid
+        double span = job.pattern.width * scale * s.oversample;  // the tile's width on the linking's grid
         if (s.pattern_fit) {
             scale = far_fine / (double(job.pattern.width) * s.oversample);
         } else if (double rest = std::fmod(far_fine, span); rest > 1e-6 && span - rest > 1e-6) {
-            job.note = tile + ": the tile is " + shortest_text(span / s.oversample) +
-                       " dots wide at its scale, which does not go into the far separation of " +
-                       shortest_text(far_fine / s.oversample) +
-                       " dots a whole number of times: the far plane shows seams (--pattern-fit scales the tile to fit)";
+            job.note =
+                tile + ": the tile is " + shortest_text(span / s.oversample) +
+                " dots wide at its scale, which does not go into the far separation of " +
+                shortest_text(far_fine / s.oversample) +
+                " dots a whole number of times: the far plane shows seams (--pattern-fit scales the tile to fit)";
         }
     }
     if (!s.colours.empty()) {
         job.palette = s.palette;
-        if (job.palette.empty() && !read_palette(s.colours, job.palette, error)) return failure(1, s.colours + ": " + error);
+        if (job.palette.empty() && !read_palette(s.colours, job.palette, error))
+            return failure(1, s.colours + ": " + error);
     }
     RowPlan& plan = job.plan;
     plan.width = width;
@@ -121,7 +124,8 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     dots.flat = flat_background;
     std::copy(flat, flat + 3, dots.flat_colour);
     plan.guides = guides;
-    bool two_level = tile.empty() && s.dots == DotKind::bw && s.oversample == 1 && s.colours.empty() && s.texture.empty();
+    bool two_level =
+        tile.empty() && s.dots == DotKind::bw && s.oversample == 1 && s.colours.empty() && s.texture.empty();
     job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
                          two_level);
     if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask), width, height + guides.strip_rows, 1, true);
@@ -200,8 +204,8 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
     };
     bool write_failed = false;
     work.write = [&](const uint8_t* output, int count, std::string& error) {
-        write_failed = !sink.write(output, count, error) ||
-                       (mask_sink && !mask_sink->write(output + picture_bytes, count, error));
+        write_failed =
+            !sink.write(output, count, error) || (mask_sink && !mask_sink->write(output + picture_bytes, count, error));
         return !write_failed;
     };
     std::string error;

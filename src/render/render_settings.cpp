@@ -34,8 +34,8 @@ std::string settings_problem(const RenderSettings& s) {
                std::to_string(render_max_side) + " dots)";
     }
     if (!(s.pattern_scale >= pattern_scale_least && s.pattern_scale <= pattern_scale_most)) {
-        return "--pattern-scale " + shortest(s.pattern_scale) + " is outside " + shortest(pattern_scale_least) + " to " +
-               shortest(pattern_scale_most);
+        return "--pattern-scale " + shortest(s.pattern_scale) + " is outside " + shortest(pattern_scale_least) +
+               " to " + shortest(pattern_scale_most);
     }
     int near = near_separation(g), far = far_separation(g);
     std::string planes = s.far > 0 ? "--separation " + std::to_string(s.near) + "," + std::to_string(s.far)
@@ -69,7 +69,8 @@ std::string picture_options(const RenderSettings& s) {
         if (!s.texture_background.empty()) text += " --texture-background " + s.texture_background;
     }
     if (!s.pattern.empty()) {
-        text += " --pattern " + s.pattern + (s.pattern_fit ? " --pattern-fit" : " --pattern-scale " + shortest(s.pattern_scale));
+        text += " --pattern " + s.pattern +
+                (s.pattern_fit ? " --pattern-fit" : " --pattern-scale " + shortest(s.pattern_scale));
     } else {
         if (!s.colours.empty()) text += " --colours " + s.colours;
         else text += std::string(" --dots ") + dot_kind_name(s.dots);

@@ -15,7 +15,7 @@ constexpr int render_max_oversample = 8;
 struct RenderSettings {
     // The viewing geometry, unless `far` is set: then the near and far planes' separations.
     double dpi = 96;
-    double dpi_down = 0;           // dots an inch down, when not the same as across
+    double dpi_down = 0;  // dots an inch down, when not the same as across
     double eye_inches = 2.5;
     double depth_of_field = 1.0 / 3.0;
     int near = 0;
@@ -31,12 +31,12 @@ struct RenderSettings {
     std::string colours;           // the palette as given
     std::string pattern;           // a tile instead of random dots, when named
     double pattern_scale = 1.0;
-    bool pattern_fit = false;      // the tile scaled to the far separation
-    std::string texture;           // a picture of the depth map's size laid on the surface, when named
-    std::string texture_background;   // behind it: "#rrggbb", a tile, or "" for random dots
+    bool pattern_fit = false;        // the tile scaled to the far separation
+    std::string texture;             // a picture of the depth map's size laid on the surface, when named
+    std::string texture_background;  // behind it: "#rrggbb", a tile, or "" for random dots
     Start start = Start::right;
     bool tileable = false;
-    std::string mask;              // where to write which dots took a colour of their own
+    std::string mask;  // where to write which dots took a colour of their own
     bool cross = false;
     GuideKind guides = GuideKind::none;
     bool guides_below = false;     // the strip under the picture rather than above it

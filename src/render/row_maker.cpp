@@ -3,10 +3,15 @@
 #include <algorithm>
 
 RowMaker::RowMaker(const RowPlan& plan)
-    : plan_(plan), fine_width_(plan.width * plan.factor),
+    : plan_(plan),
+      fine_width_(plan.width * plan.factor),
       depth_(std::size_t(fine_width_) + 2 * plan.link.margin, 0),
-      picture_depth_(plan.factor > 1 ? plan.width : 0), same_(fine_width_), separation_(fine_width_),
-      scratch_(4 * std::size_t(fine_width_)), seen_(fine_width_), own_(fine_width_),
+      picture_depth_(plan.factor > 1 ? plan.width : 0),
+      same_(fine_width_),
+      separation_(fine_width_),
+      scratch_(4 * std::size_t(fine_width_)),
+      seen_(fine_width_),
+      own_(fine_width_),
       fine_dots_(plan.factor > 1 ? std::size_t(fine_width_) * dot_channels(plan.dots) : 0) {}
 
 // Linear between the picture's dots, so that smooth depth stays smooth on the finer grid.
@@ -61,8 +66,8 @@ void RowMaker::make(int row, uint8_t* dots, const uint8_t* texture, uint8_t* mas
         else link_symmetric_part(separation, seen_.data(), first, count, links, same_.data());
     }
     uint8_t* colours = plan_.factor > 1 ? fine_dots_.data() : dots;
-    LinkedRow linked{same_.data(), separation_.data(), seen_.data(), fine, texture, fine_width_, !plan_.classic,
-                     links.odd_rounds_up, plan_.wrap, plan_.factor, row};
+    LinkedRow linked{same_.data(),   separation_.data(),  seen_.data(), fine,         texture, fine_width_,
+                     !plan_.classic, links.odd_rounds_up, plan_.wrap,   plan_.factor, row};
     colour_row(plan_.dots, linked, scratch_.data(), colours, mask ? own_.data() : nullptr);
     int channels = dot_channels(plan_.dots);
     if (keeper_) keeper_->keep(row, same_.data(), fine_width_, !plan_.classic, channels, colours);

@@ -21,7 +21,8 @@ bool TextureSource::open(const std::string& path, int depth_width, int depth_hei
     width_ = width;
     fit_ = fit_inside(depth_width, depth_height, width, height);
     across_.resize(fit_.width);
-    for (int x = 0; x < fit_.width; ++x) across_[x] = static_cast<int>((int64_t(x) * 2 + 1) * depth_width / (2 * fit_.width));
+    for (int x = 0; x < fit_.width; ++x)
+        across_[x] = static_cast<int>((int64_t(x) * 2 + 1) * depth_width / (2 * fit_.width));
     raw_.resize(layout.row_bytes());
     rgba16_.resize(std::size_t(layout.width) * 4);
     row_.resize(std::size_t(layout.width) * 4);
@@ -43,9 +44,11 @@ bool TextureSource::read_band(int first, int count, uint8_t* band, std::string& 
         std::memset(out, 0, std::size_t(width_) * 4);
         int t = first + i - fit_.y;
         if (t < 0 || t >= fit_.height) continue;
-        if (!read_through(static_cast<int>((int64_t(t) * 2 + 1) * source_height / (2 * fit_.height)), error)) return false;
+        if (!read_through(static_cast<int>((int64_t(t) * 2 + 1) * source_height / (2 * fit_.height)), error))
+            return false;
         uint8_t* into = out + std::size_t(fit_.x) * 4;
-        for (int x = 0; x < fit_.width; ++x) std::memcpy(into + std::size_t(x) * 4, &row_[std::size_t(across_[x]) * 4], 4);
+        for (int x = 0; x < fit_.width; ++x)
+            std::memcpy(into + std::size_t(x) * 4, &row_[std::size_t(across_[x]) * 4], 4);
     }
     return true;
 }

@@ -24,10 +24,10 @@ private:
     PictureReader reader_;
     int width_ = 0;
     Fit fit_;
-    std::vector<int> across_;       // the source dot of each picture dot within the fit
+    std::vector<int> across_;  // the source dot of each picture dot within the fit
     std::vector<uint8_t> raw_;
     std::vector<uint16_t> rgba16_;
-    std::vector<uint8_t> row_;      // the last source row read, RGBA
+    std::vector<uint8_t> row_;  // the last source row read, RGBA
     int rows_read_ = 0;
 };
 

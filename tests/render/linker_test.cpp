@@ -165,7 +165,8 @@ TEST(Linker, LinkingInStretchesGivesTheWholeRowsLinks) {
                     std::vector<int32_t> part(separation.begin() + first,
                                               separation.begin() + std::min(first + stretch, width));
                     int count = static_cast<int>(part.size());
-                    link_symmetric_part(part.data(), seen.data(), first, count, {width, odd_row == 1, false}, same.data());
+                    link_symmetric_part(part.data(), seen.data(), first, count, {width, odd_row == 1, false},
+                                        same.data());
                     link_classic_part(part.data(), first, count, same_classic.data());
                 }
                 EXPECT_EQ(same, whole) << "width " << width << " stretch " << stretch << " row " << odd_row;
@@ -201,7 +202,7 @@ TEST(Linker, OddSeparationsRoundTheirHalfAsAsked) {
 TEST(Linker, AWrappingRowLinksAcrossItsEnds) {
     std::vector<int32_t> separation(100, 30), same(100);
     std::vector<uint8_t> seen(100, 0);
-    seen[5] = seen[95] = 1;   // 5 - 15 = -10 is dot 90; 95 - 15 + 30 = 110 is dot 10
+    seen[5] = seen[95] = 1;  // 5 - 15 = -10 is dot 90; 95 - 15 + 30 = 110 is dot 10
     link_symmetric(separation.data(), seen.data(), {100, false, true}, same.data());
     EXPECT_EQ(same[20], 90);
     EXPECT_EQ(same[10], 80);

@@ -61,21 +61,45 @@ TEST_F(Options, BothEyesSeeTheSameDotWithEveryOption) {
     struct Case {
         const char* name;
         void (*change)(RenderSettings&, const std::string& dir);
-        bool alternates;   // odd separations round their half one way on even rows, the other on odd
+        bool alternates;  // odd separations round their half one way on even rows, the other on odd
     } cases[] = {
         {"a texture", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm"; }, false},
-        {"a texture on white", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.texture_background = "#ffffff"; }, false},
-        {"a texture on grey dots", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.dots = DotKind::grey; }, false},
-        {"a texture on a tile, centred", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.texture_background = d + "/tile.ppm", s.start = Start::centre; }, false},
+        {"a texture on white",
+         [](RenderSettings& s, const std::string& d) {
+             s.texture = d + "/texture.ppm", s.texture_background = "#ffffff";
+         },
+         false},
+        {"a texture on grey dots",
+         [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm", s.dots = DotKind::grey; },
+         false},
+        {"a texture on a tile, centred",
+         [](RenderSettings& s, const std::string& d) {
+             s.texture = d + "/texture.ppm", s.texture_background = d + "/tile.ppm", s.start = Start::centre;
+         },
+         false},
         {"a pattern", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm"; }, false},
-        {"a pattern from the left", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm", s.start = Start::left; }, false},
-        {"a pattern fitted, centred", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/narrow_tile.ppm", s.pattern_fit = true, s.start = Start::centre; }, false},
+        {"a pattern from the left",
+         [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm", s.start = Start::left; }, false},
+        {"a pattern fitted, centred",
+         [](RenderSettings& s, const std::string& d) {
+             s.pattern = d + "/narrow_tile.ppm", s.pattern_fit = true, s.start = Start::centre;
+         },
+         false},
         {"random dots from the centre", [](RenderSettings& s, const std::string&) { s.start = Start::centre; }, true},
-        {"dots of 3, a palette", [](RenderSettings& s, const std::string&) { s.dot_size = 3, s.palette = {255, 0, 0, 0, 0, 255, 250, 250, 250}, s.colours = "#ff0000,#0000ff,#fafafa"; }, true},
-        {"dots not square, guides below", [](RenderSettings& s, const std::string&) { s.dpi_down = 192, s.dot_size = 2, s.guides = GuideKind::strip, s.guides_below = true, s.guide_size = 20; }, true},
+        {"dots of 3, a palette",
+         [](RenderSettings& s, const std::string&) {
+             s.dot_size = 3, s.palette = {255, 0, 0, 0, 0, 255, 250, 250, 250}, s.colours = "#ff0000,#0000ff,#fafafa";
+         },
+         true},
+        {"dots not square, guides below",
+         [](RenderSettings& s, const std::string&) {
+             s.dpi_down = 192, s.dot_size = 2, s.guides = GuideKind::strip, s.guides_below = true, s.guide_size = 20;
+         },
+         true},
         {"a mask", [](RenderSettings& s, const std::string& d) { s.mask = d + "/mask.pgm"; }, true},
         {"tileable", [](RenderSettings& s, const std::string&) { s.tileable = true; }, true},
-        {"tileable, a pattern", [](RenderSettings& s, const std::string& d) { s.tileable = true, s.pattern = d + "/tile.ppm"; }, false},
+        {"tileable, a pattern",
+         [](RenderSettings& s, const std::string& d) { s.tileable = true, s.pattern = d + "/tile.ppm"; }, false},
     };
     // The sphere shifted, so that a picture that wraps has its shape across the seam.
     for (int shift : {0, 300}) {
@@ -101,7 +125,8 @@ TEST_F(Options, BothEyesSeeTheSameDotWithEveryOption) {
                     }
                     ++checked;
                     if (!picture.same_dot(left, y, right, y) && ++wrong <= 5) {
-                        ADD_FAILURE() << "point (" << x << ", " << y << "): dots " << left << " and " << right << " differ";
+                        ADD_FAILURE() << "point (" << x << ", " << y << "): dots " << left << " and " << right
+                                      << " differ";
                     }
                 }
             }
@@ -140,7 +165,7 @@ TEST_F(Options, ATextureGivesTheSurfaceItsOwnColours) {
     Picture picture = render(narrow_plate, s);
     int on_plate = 0, background = 0;
     for (int y = 0; y < 400; y += 7) {
-        for (int x = 300; x < 340; ++x) {   // away from the plate's edges, where points hide
+        for (int x = 300; x < 340; ++x) {  // away from the plate's edges, where points hide
             int left = x - 48;
             std::array<int, 3> want = texture_colour(x, y);
             const uint8_t* dot = picture.at(left, y);
@@ -160,7 +185,8 @@ TEST_F(Options, ATextureGivesTheSurfaceItsOwnColours) {
     s.dots = DotKind::grey;
     picture = render(narrow_plate, s);
     int grey = 0;
-    for (int x = 0; x < 640; ++x) grey += picture.at(x, 0)[0] == picture.at(x, 0)[1] && picture.at(x, 0)[1] == picture.at(x, 0)[2];
+    for (int x = 0; x < 640; ++x)
+        grey += picture.at(x, 0)[0] == picture.at(x, 0)[1] && picture.at(x, 0)[1] == picture.at(x, 0)[2];
     EXPECT_GT(grey, 200);
 }
 
@@ -169,7 +195,7 @@ TEST_F(Options, ATextureGivesTheSurfaceItsOwnColours) {
 TEST_F(Options, ThePatternLiesUndistortedWhereItStarts) {
     struct Case {
         Start start;
-        int first;   // of the 120 dots that are the tile's own
+        int first;  // of the 120 dots that are the tile's own
     } cases[] = {{Start::left, 0}, {Start::centre, 260}, {Start::right, 520}};
     auto undistorted = [](const Picture& picture, int first) {
         for (int y = 0; y < 400; ++y) {
@@ -187,7 +213,8 @@ TEST_F(Options, ThePatternLiesUndistortedWhereItStarts) {
         s.start = c.start;
         Picture picture = render(two_plates, s);
         SCOPED_TRACE(start_name(c.start));
-        for (const Case& other : cases) EXPECT_EQ(undistorted(picture, other.first), other.first == c.first) << other.first;
+        for (const Case& other : cases)
+            EXPECT_EQ(undistorted(picture, other.first), other.first == c.first) << other.first;
     }
 }
 
@@ -227,14 +254,17 @@ TEST_F(Options, TheMaskShowsTheDotsThatTookAColourOfTheirOwn) {
 TEST_F(Options, DotsComeInBlocksFromThePalette) {
     // The palette's picture holds its colours in any order, some more than once.
     write_file(dir + "/palette.ppm", ppm(2, 2, [](int x, int y) {
-                   return x == y ? std::array<int, 3>{10, 20, 30} : x ? std::array<int, 3>{0, 200, 0} : std::array<int, 3>{255, 0, 0};
+                   return x == y ? std::array<int, 3>{10, 20, 30}
+                          : x    ? std::array<int, 3>{0, 200, 0}
+                                 : std::array<int, 3>{255, 0, 0};
                }));
     struct Case {
         const char* name;
         double dpi_down;
         int across, down;
         bool from_picture;
-    } cases[] = {{"square", 0, 3, 3, false}, {"twice as tall an inch", 192, 2, 4, false}, {"from a picture", 0, 1, 1, true}};
+    } cases[] = {
+        {"square", 0, 3, 3, false}, {"twice as tall an inch", 192, 2, 4, false}, {"from a picture", 0, 1, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderSettings s = settings();
@@ -268,7 +298,8 @@ TEST_F(Options, AFittedTileRepeatsWithTheFarPlane) {
     Picture picture = render([](int, int) { return 0.0; }, s);
     for (int y = 0; y < 400; y += 5) {
         for (int x = 0; x < 640; ++x) {
-            std::array<int, 3> want = tile_colour(static_cast<int>(std::floor(x / 2.4)) % 50, static_cast<int>(y / 2.4) % 6);
+            std::array<int, 3> want =
+                tile_colour(static_cast<int>(std::floor(x / 2.4)) % 50, static_cast<int>(y / 2.4) % 6);
             const uint8_t* dot = picture.at(x, y);
             ASSERT_EQ((std::array<int, 3>{dot[0], dot[1], dot[2]}), want) << x << ", " << y;
         }
@@ -283,7 +314,7 @@ TEST_F(Options, GuidesCanGoBelowInTheirOwnSize) {
     s.guides_below = true;
     s.guide_size = 20;
     Picture below = render(sphere_cap, s);
-    ASSERT_EQ(below.height, 440);   // 4 radii of 10
+    ASSERT_EQ(below.height, 440);  // 4 radii of 10
     EXPECT_TRUE(std::equal(plain.samples.begin(), plain.samples.end(), below.samples.begin()));
     std::vector<int> black;
     for (int x = 0; x < 640; ++x) {

@@ -207,7 +207,8 @@ std::string check_render(const RenderCommand& c) {
     if (s.pattern_fit && c.scale_given) return "--pattern-fit cannot be given with --pattern-scale";
     bool background_tile = !s.texture_background.empty() && s.texture_background[0] != '#';
     if (s.pattern_fit && s.pattern.empty() && !background_tile) return "--pattern-fit needs a tile (--pattern)";
-    if (!s.texture.empty() && !s.pattern.empty()) return "--texture cannot be given with --pattern (a tile behind it is --texture-background TILE)";
+    if (!s.texture.empty() && !s.pattern.empty())
+        return "--texture cannot be given with --pattern (a tile behind it is --texture-background TILE)";
     if (!s.texture_background.empty() && s.texture.empty()) return "--texture-background needs --texture";
     if (!s.colours.empty() && (!s.pattern.empty() || c.dots_given || c.density_given)) {
         return "--colours cannot be given with --pattern, --dots or --density";
@@ -221,8 +222,10 @@ std::string check_render(const RenderCommand& c) {
     if ((c.level_option->count() > 0 || c.text.lines) && !text) return "--level and --lines need --text";
     if (c.animate_given) {
         if (!c.batch.inputs.empty()) return "render --animate takes its frames after --animate";
-        if (!s.texture.empty() || !s.mask.empty() || s.pattern_fit || s.guides_below || (!s.colours.empty() && s.palette.empty())) {
-            return "--texture, --mask, --pattern-fit, --guides=bottom and --colours from a picture are not for --animate";
+        if (!s.texture.empty() || !s.mask.empty() || s.pattern_fit || s.guides_below ||
+            (!s.colours.empty() && s.palette.empty())) {
+            return "--texture, --mask, --pattern-fit, --guides=bottom and --colours from a picture are not for "
+                   "--animate";
         }
         return animation_job_problem(c.animation);
     }
@@ -271,14 +274,16 @@ void add_dot_options(CLI::App* app, const std::shared_ptr<RenderCommand>& c) {
     add_flag(app, "--pattern-fit", [&s] { return s.pattern_fit = true, std::string(); });
     add_value(app, "--dot-size", [c, &s](const std::string& v) {
         s.dot_size = whole(v);
-        if (s.dot_size < 1 || s.dot_size > 256) fail("--dot-size must be a whole number from 1 to 256, not '" + v + "'");
+        if (s.dot_size < 1 || s.dot_size > 256)
+            fail("--dot-size must be a whole number from 1 to 256, not '" + v + "'");
         c->dot_size_given = true;
     });
     add_value(app, "--colours", [&s](const std::string& v) { take_colours(s, v); });
     add_text(app, "--texture", s.texture);
     add_value(app, "--texture-background", [&s](const std::string& v) {
         uint8_t rgb[3];
-        if (v.empty() || (v[0] == '#' && !colour_of(v, rgb))) fail("--texture-background must be #rrggbb or a tile, not '" + v + "'");
+        if (v.empty() || (v[0] == '#' && !colour_of(v, rgb)))
+            fail("--texture-background must be #rrggbb or a tile, not '" + v + "'");
         s.texture_background = v;
     });
 }
@@ -300,7 +305,8 @@ void add_render_command(CommandLine& line) {
     add_guides(app, s);
     add_value(app, "--guide-size", [c, &s](const std::string& v) {
         s.guide_size = whole(v);
-        if (s.guide_size < 2 || s.guide_size > 1024) fail("--guide-size must be a whole number from 2 to 1024, not '" + v + "'");
+        if (s.guide_size < 2 || s.guide_size > 1024)
+            fail("--guide-size must be a whole number from 2 to 1024, not '" + v + "'");
         c->guide_size_given = true;
     });
     add_value(app, "--start", [c, &s](const std::string& v) { s.start = start_of(v), c->start_given = true; });
