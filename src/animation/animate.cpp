@@ -34,7 +34,9 @@ AnimationResult plan_animation(const AnimationSettings& a, FrameSource& frames, 
         return failure(1, "the picture is " + std::to_string(width) + " dots wide, not wider than the far separation (" +
                               std::to_string(far) + " dots)");
     }
-    Guides guides = plan_guides(s.guides, width, far_separation(oversampled(geometry, s.oversample)) / double(s.oversample));
+    Guides guides =
+        plan_guides(s.guides, width, far_separation(oversampled(geometry, s.oversample)) / double(s.oversample),
+                    s.guide_size, false, dot_aspect(s));
     std::string error;
     if (!s.pattern.empty() && !read_pattern(s.pattern, plan.pattern, error)) return failure(1, s.pattern + ": " + error);
     RowPlan& row = plan.row;
@@ -43,14 +45,16 @@ AnimationResult plan_animation(const AnimationSettings& a, FrameSource& frames, 
     row.link = link_geometry(oversampled(geometry, s.oversample));
     row.classic = s.classic;
     row.cross = s.cross;
-    row.dots = {s.dots, black_below(s.density), s.seed, s.pattern.empty() ? nullptr : &plan.pattern, s.pattern_scale};
+    row.wrap = s.tileable;
+    row.dots = dots_of(s);
+    row.dots.pattern = s.pattern.empty() ? nullptr : &plan.pattern;
     row.guides = guides;
     plan.picture_height = height;
     FrameLayout& layout = plan.layout;
     layout.width = width;
     layout.height = height + guides.strip_rows;
     layout.channels = dot_channels(row.dots);
-    layout.two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1;
+    layout.two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1 && s.palette.empty();
     layout.frames = frames.count();
     layout.fps = a.fps > 0 ? a.fps : frames.fps() > 0 ? frames.fps() : default_fps;
     int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
