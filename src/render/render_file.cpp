@@ -1,10 +1,8 @@
 #include "render/render_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "picture/picture_reader.h"
@@ -12,6 +10,7 @@
 #include "render/depth_source.h"
 #include "render/pattern.h"
 #include "render/pipeline.h"
+#include "render/render_plan.h"
 #include "render/row_maker.h"
 #include "render/sink.h"
 #include "render/texture_source.h"
@@ -32,111 +31,44 @@ struct Worker {
 
 // Everything a render needs once the files are open, checked and planned.
 struct Job {
-    RowPlan plan;
+    RenderPlan planned;
+    const RowPlan& plan = planned.rows;
     FileRows file;
     FileRows mask;  // with --mask
-    Pattern pattern;
-    std::vector<uint8_t> palette;
     std::unique_ptr<DepthSource> source;
     std::unique_ptr<TextureSource> texture;
-    std::string note;
     PictureTexts texts;
     int jobs = 1;
 };
 
 RenderResult failure(int code, const std::string& text) { return {code, text, false, {}}; }
 
-std::string shortest_text(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", value);
-    return text;
-}
-
 constexpr std::size_t align_to = 64;
 std::size_t aligned(std::size_t bytes) { return (bytes + align_to - 1) / align_to * align_to; }
-
-// Left to itself, a worker for every 512k dots linked at most: a smaller share costs more in
-// starting a thread and holding its rows and bands than it saves.
-int jobs_for(const RenderSettings& settings, int width, int height) {
-    if (settings.jobs > 0) return settings.jobs;
-    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    long long dots = static_cast<long long>(width) * settings.oversample * height;
-    return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
-}
 
 RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader,
                       const std::string& output_path, Job& job) {
     const PictureLayout& layout = reader.layout();
     int width = s.width > 0 ? s.width : layout.width;
     int height = s.height > 0 ? s.height : layout.height;
-    Geometry geometry = picture_geometry(s);
-    int far = far_separation(geometry);
-    if (far >= width) {
-        return failure(1, depth_path + ": the picture is " + std::to_string(width) +
-                              " dots wide, not wider than the far separation (" + std::to_string(far) + " dots)");
+    if (std::string problem = plan_render(s, width, height, job.planned); !problem.empty()) {
+        // A problem of the picture's own names the depth map; one of a tile or colours, its file.
+        bool own = problem.rfind("the picture", 0) == 0;
+        return failure(1, own ? depth_path + ": " + problem : problem);
     }
-    const double aspect = dot_aspect(s);
-    const double far_fine = far_separation(oversampled(geometry, s.oversample));
-    Guides guides = plan_guides(s.guides, width, far_fine / s.oversample, s.guide_size, s.guides_below, aspect);
-    if (height + guides.strip_rows > render_max_side) {
-        return failure(1, depth_path + ": the picture with its guide strip is " + std::to_string(height + guides.strip_rows) +
-                              " dots high, more than the " + std::to_string(render_max_side) + " allowed");
-    }
-    std::string error;
-    // Behind a texture a tile is the background's; otherwise the dots' own.
-    std::string tile = s.pattern;
-    uint8_t flat[3] = {255, 255, 255};
-    bool flat_background = !s.texture.empty() && colour_of(s.texture_background, flat);
-    if (!s.texture.empty() && !s.texture_background.empty() && !flat_background) tile = s.texture_background;
-    if (!tile.empty() && !read_pattern(tile, job.pattern, error)) return failure(1, tile + ": " + error);
-    double scale = s.pattern_scale;
-    if (!tile.empty()) {
-        double span = job.pattern.width * scale * s.oversample;  // the tile's width on the linking's grid
-        if (s.pattern_fit) {
-            scale = far_fine / (double(job.pattern.width) * s.oversample);
-        } else if (double rest = std::fmod(far_fine, span); rest > 1e-6 && span - rest > 1e-6) {
-            job.note =
-                tile + ": the tile is " + shortest_text(span / s.oversample) +
-                " dots wide at its scale, which does not go into the far separation of " +
-                shortest_text(far_fine / s.oversample) +
-                " dots a whole number of times: the far plane shows seams (--pattern-fit scales the tile to fit)";
-        }
-    }
-    if (!s.colours.empty()) {
-        job.palette = s.palette;
-        if (job.palette.empty() && !read_palette(s.colours, job.palette, error))
-            return failure(1, s.colours + ": " + error);
-    }
-    RowPlan& plan = job.plan;
-    plan.width = width;
-    plan.factor = s.oversample;
-    plan.link = link_geometry(oversampled(geometry, s.oversample));
-    plan.classic = s.classic;
-    plan.cross = s.cross;
-    plan.wrap = s.tileable;
-    Dots& dots = plan.dots;
-    dots = dots_of(s);
-    dots.palette = job.palette.empty() ? nullptr : &job.palette;
-    dots.pattern = tile.empty() ? nullptr : &job.pattern;
-    dots.pattern_scale = scale;
-    dots.pattern_scale_down = scale * aspect;
-    dots.texture = !s.texture.empty();
-    dots.flat = flat_background;
-    std::copy(flat, flat + 3, dots.flat_colour);
-    plan.guides = guides;
-    bool two_level =
-        tile.empty() && s.dots == DotKind::bw && s.oversample == 1 && s.colours.empty() && s.texture.empty();
-    job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
-                         two_level);
-    if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask), width, height + guides.strip_rows, 1, true);
+    const RowPlan& plan = job.planned.rows;
+    const int rows = height + plan.guides.strip_rows;
+    job.file = file_rows(format_for_name(output_path), width, rows, dot_channels(plan.dots), job.planned.two_level);
+    if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask), width, rows, 1, true);
     job.source = depth_source(reader, width, height);
+    std::string error;
     if (!s.texture.empty()) {
         job.texture = std::make_unique<TextureSource>();
         if (!job.texture->open(s.texture, reader.layout().width, reader.layout().height, width, height, error)) {
             return failure(1, s.texture + ": " + error);
         }
     }
-    job.jobs = jobs_for(s, width, height + guides.strip_rows);
+    job.jobs = render_jobs(s, width, rows);
     return {};
 }
 
@@ -244,7 +176,7 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     bool done = settings.mask.empty() ? write_picture(nullptr) : replace_file(settings.mask, write_picture);
     if (done) {
         RenderResult made;
-        made.note = job.note;
+        made.note = job.planned.note;
         return made;
     }
     if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);

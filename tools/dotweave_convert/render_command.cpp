@@ -240,11 +240,7 @@ std::string check_render(const RenderCommand& c) {
     if ((c.level_option->count() > 0 || c.text.lines) && !text) return "--level and --lines need --text";
     if (c.animate_given) {
         if (!c.batch.inputs.empty()) return "render --animate takes its frames after --animate";
-        if (!s.texture.empty() || !s.mask.empty() || s.pattern_fit || s.guides_below ||
-            (!s.colours.empty() && s.palette.empty())) {
-            return "--texture, --mask, --pattern-fit, --guides=bottom and --colours from a picture are not for "
-                   "--animate";
-        }
+        if (!s.mask.empty()) return "--mask is for one picture, not --animate";
         return animation_job_problem(c.animation);
     }
     return text ? text_render_problem(c.batch) : render_batch_problem(c.batch);
