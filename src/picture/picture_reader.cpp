@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/host/standard_input.h"
 #include "picture/row_source.h"
+#include "platform/host/standard_input.h"
 
 namespace {
 
