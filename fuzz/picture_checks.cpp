@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int band_rows = 7;   // not a divisor of most heights: a short last band
+constexpr int band_rows = 7;  // not a divisor of most heights: a short last band
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 
 #include "batch_input.h"
 #include "batch_runner.h"
+#include "conversions/picture_files.h"
 #include "input_guard.h"
 #include "messages.h"
-#include "conversions/picture_files.h"
 #include "platform/host/folder_index.h"
 #include "platform/host/processors.h"
 #include "stereogram_job.h"
@@ -134,7 +134,7 @@ int run_stereogram_batch(const Options& options) {
     workers.run(static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
         report_problem(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
-             options.output_directory);
+                       options.output_directory);
         return 2;
     }
     BatchSettings settings;

@@ -69,8 +69,9 @@ int run_png_conversion(const Options& options) {
     std::string problem = load_plane_set(base);
     // "depth.png.B1: no such file" would hide that a picture was given where a set belongs.
     if (!problem.empty() && batch_input(options.operands[0]).kind == SourceKind::png) {
-        problem = options.operands[0] + ": a picture file, not a plane set; png takes a plane set (BASE or BASE.B1), "
-                                        "planes makes one of a picture";
+        problem = options.operands[0] +
+                  ": a picture file, not a plane set; png takes a plane set (BASE or BASE.B1), "
+                  "planes makes one of a picture";
     }
     if (problem.empty()) problem = save_png_picture(options.operands[1], options.scale);
     if (problem.empty()) tell_written(shown_output(options.operands[1]));

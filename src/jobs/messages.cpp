@@ -43,8 +43,9 @@ void tell_written(const std::string& path) {
 }
 
 Progress::Progress(int total)
-    : total_(total), shown_(says_notes() && standard_error_is_terminal() &&
-                            !(picture_on_standard_output && standard_output_is_terminal())) {
+    : total_(total),
+      shown_(says_notes() && standard_error_is_terminal() &&
+             !(picture_on_standard_output && standard_output_is_terminal())) {
     std::lock_guard<std::mutex> hold(output_lock);
     draw();
 }

@@ -117,8 +117,8 @@ JobReport render_one(const RenderBatch& batch, const std::string& input, const s
 int run_render_batch(const RenderBatch& batch, const std::string& software) {
     bool folder = into_folder(batch);
     if (int clash = folder ? clashing(batch.inputs) : -1; clash >= 0) {
-        report_problem(batch.inputs[clash] + ": another input already makes " + render_output_name(batch.inputs[clash]) + " in " +
-             batch.output);
+        report_problem(batch.inputs[clash] + ": another input already makes " +
+                       render_output_name(batch.inputs[clash]) + " in " + batch.output);
         return 2;
     }
     if (std::string problem = overwritten(batch, folder); !problem.empty()) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "messages.h"
 #include "conversions/file_problems.h"
 #include "conversions/picture_files.h"
+#include "messages.h"
 #include "platform/host/processors.h"
 #include "render/dots_file.h"
 #include "render/file_rows.h"
@@ -61,7 +61,8 @@ int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
     if (!revealed.plan.found) {
-        report_problem(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
+        report_problem(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not +
+                       "; the depth map is flat");
         return;
     }
     std::string how = revealed.plan.faithful && !options.separation

@@ -1,5 +1,6 @@
 #include "stereogram_job.h"
 
+#include "classic/stereogram.h"
 #include "conversions/dos_place.h"
 #include "conversions/file_problems.h"
 #include "conversions/picture_files.h"
@@ -9,7 +10,6 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "classic/stereogram.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <random>
 
-#include "depth_text/text_depth_map.h"
 #include "conversions/file_problems.h"
-#include "render/file_rows.h"
+#include "depth_text/text_depth_map.h"
 #include "input_guard.h"
 #include "messages.h"
 #include "picture/png_file.h"
+#include "render/file_rows.h"
 #include "render/render_file.h"
 
 namespace {

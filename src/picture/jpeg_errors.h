@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 
 struct JpegErrors {
-    jpeg_error_mgr manager;   // first: libjpeg hands back a pointer to it
+    jpeg_error_mgr manager;  // first: libjpeg hands back a pointer to it
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = "";
 };

@@ -103,7 +103,7 @@ bool PngStreamWriter::begin(std::FILE* stream, const PngStreamHeader& header, st
     put_big_endian(ihdr, static_cast<uint32_t>(header.width));
     put_big_endian(ihdr + 4, static_cast<uint32_t>(header.height));
     ihdr[8] = static_cast<uint8_t>(header.bit_depth);
-    ihdr[9] = header.channels == 1 ? 0 : 2;   // grey or RGB; compression, filter, interlace: 0
+    ihdr[9] = header.channels == 1 ? 0 : 2;  // grey or RGB; compression, filter, interlace: 0
     if (!chunk("IHDR", ihdr, sizeof ihdr, error)) return false;
     for (const auto& [keyword, text] : header.texts) {
         bool utf8 = false;

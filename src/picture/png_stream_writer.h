@@ -62,7 +62,7 @@ private:
 
     std::FILE* stream_ = nullptr;
     std::size_t row_bytes_ = 0;
-    std::unique_ptr<PngBandDeflater> deflater_;   // for write_rows
+    std::unique_ptr<PngBandDeflater> deflater_;  // for write_rows
     uint32_t adler_ = 1;
     bool started_ = false;
 };

@@ -56,7 +56,8 @@ private:
         return std::fflush(stream_) == 0 && !std::ferror(stream_);
     }
     bool done(bool ok, std::string& error) {
-        if (!ok) error = errors_.message[0] ? std::string("cannot be written: ") + errors_.message : "cannot be written";
+        if (!ok)
+            error = errors_.message[0] ? std::string("cannot be written: ") + errors_.message : "cannot be written";
         return ok;
     }
 

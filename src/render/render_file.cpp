@@ -24,7 +24,9 @@ struct Worker {
     Worker(const RowPlan& plan, const FileRows& file, bool mask, std::size_t band_bytes, std::size_t mask_band_bytes)
         : rows(plan),
           dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
-          mask(mask ? plan.width : 0), band(band_bytes), mask_band(mask_band_bytes) {}
+          mask(mask ? plan.width : 0),
+          band(band_bytes),
+          mask_band(mask_band_bytes) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
     std::vector<uint8_t> mask;
@@ -105,14 +107,15 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
     plan.input_bytes = depth_bytes + texture_row * plan.band_rows;
     const std::size_t picture_bytes =
         aligned(encoded ? sink.encoded_bytes(plan.band_rows) : row_bytes * plan.band_rows);
-    plan.output_bytes = picture_bytes + (mask_encoded ? mask_sink->encoded_bytes(plan.band_rows)
-                                                      : mask_row_bytes * plan.band_rows);
+    plan.output_bytes =
+        picture_bytes + (mask_encoded ? mask_sink->encoded_bytes(plan.band_rows) : mask_row_bytes * plan.band_rows);
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
     sink.prepare(plan.jobs);
     if (mask_encoded) mask_sink->prepare(plan.jobs);
     std::vector<std::unique_ptr<Worker>> workers;
     for (int w = 0; w < plan.jobs; ++w) {
-        workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink, encoded ? row_bytes * plan.band_rows : 0,
+        workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink,
+                                                   encoded ? row_bytes * plan.band_rows : 0,
                                                    mask_encoded ? mask_row_bytes * plan.band_rows : 0));
     }
 

@@ -79,7 +79,8 @@ TEST(ConvertHostNames, AnInputThatIsNeitherAPictureNorAPlaneSetIsToldSo) {
     };
     const Case cases[] = {
         {"sphere.jpg", "sphere.jpg: a damaged JPEG file: the file ends early"},
-        {"sphere.gif", "sphere.gif: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM, nor a plane set"},
+        {"sphere.gif",
+         "sphere.gif: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM, nor a plane set"},
         {"sphere", "sphere: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM, nor a plane set"},
         {"photo.jpg", "photo.jpg: no such file or plane set"},
         {"NONE", "NONE.B1: no such file"},

@@ -14,8 +14,8 @@
 
 #include <jpeglib.h>
 
-#include "platform/host/processors.h"
 #include "picture/picture_reader.h"
+#include "platform/host/processors.h"
 #include "program_run.h"
 #include "sanitizer.h"
 #include "tool_support.h"
@@ -156,8 +156,8 @@ TEST(PictureFormatsRefused, CmykTwelveBitAndAnimatedPicturesAreRefusedByName) {
 }
 
 TEST_F(PictureFormats, AJpegStereogramIsRevealed) {
-    ToolResult render = convert({"render", "depth.png", "-o", "st.jpg", "--lossy", "--separation", "80,120", "--dots",
-                                 "grey", "--seed", "3"});
+    ToolResult render = convert(
+        {"render", "depth.png", "-o", "st.jpg", "--lossy", "--separation", "80,120", "--dots", "grey", "--seed", "3"});
     ASSERT_EQ(render.exit_code, 0) << render.standard_error;
     EXPECT_EQ(read_file(dir + "/st.jpg").substr(0, 3), "\xFF\xD8\xFF");
     ToolResult reveal = convert({"reveal", "st.jpg", "-o", "found.pgm", "--separation", "80,120"});
@@ -197,12 +197,14 @@ TEST_F(PictureFormats, AnOutputNameOfNoFormatWrittenIsRefusedAndNothingWritten) 
         {{"render", "depth.png", "-o", "out.jpg"},
          "out.jpg: JPEG blurs random dots until the depth no longer shows; name a .png file, or give --lossy; "
          "nothing written\n"},
-        {{"render", "depth.png", "-o", "out.txt"}, "out.txt: not a picture this program writes: name a file " + to_write},
+        {{"render", "depth.png", "-o", "out.txt"},
+         "out.txt: not a picture this program writes: name a file " + to_write},
         {{"render", "depth.png", "-o", "noext"},
          "noext: no extension to say which picture to write: name a file " + to_write},
         {{"render", "--text", "hi", "-o", "text.webp"},
          "text.webp: not a picture this program writes: name a file " + to_write},
-        {{"reveal", "depth.png", "-o", "out.gif"}, "out.gif: not a picture this program writes: name a file " + to_write},
+        {{"reveal", "depth.png", "-o", "out.gif"},
+         "out.gif: not a picture this program writes: name a file " + to_write},
         {{"reveal", "depth.png", "-o", "out.JPEG"},
          "out.JPEG: JPEG blurs random dots until the depth no longer shows; name a .png file, or give --lossy; "
          "nothing written\n"},

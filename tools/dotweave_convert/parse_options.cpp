@@ -57,7 +57,8 @@ std::string suggestion(const CommandLine& line, const CommandEntry* chosen, cons
     };
     consider(line.app);
     if (chosen) consider(*chosen->app);
-    else for (const CommandEntry& entry : line.commands) consider(*entry.app);
+    else
+        for (const CommandEntry& entry : line.commands) consider(*entry.app);
     return best.empty() ? std::string() : "; did you mean '" + best + "'?";
 }
 
