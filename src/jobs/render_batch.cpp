@@ -125,7 +125,7 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
         report_problem(problem);
         return 2;
     }
-    if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy); !problem.empty()) {
+    if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy ? JpegOutput::lossy : JpegOutput::refused); !problem.empty()) {
         report_problem(batch.output + ": " + problem + "; nothing written");
         return 2;
     }

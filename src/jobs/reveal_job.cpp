@@ -86,7 +86,7 @@ int run_reveal(const RevealOptions& options) {
         report_problem(problem);
         return 1;
     }
-    if (std::string problem = output_name_problem(options.output, options.lossy); !problem.empty()) {
+    if (std::string problem = output_name_problem(options.output, options.lossy ? JpegOutput::lossy : JpegOutput::refused); !problem.empty()) {
         report_problem(options.output + ": " + problem + "; nothing written");
         return 2;
     }

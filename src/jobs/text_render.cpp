@@ -90,7 +90,7 @@ int run_text_render(const RenderBatch& batch, const TextRender& text, const std:
     settings.depth_options = text_options(text);
     if (batch.fresh_seeds) settings.seed = std::random_device()() | uint64_t(std::random_device()()) << 32;
     std::string output = output_of(batch);
-    if (std::string problem = output_name_problem(output, batch.lossy); !problem.empty()) {
+    if (std::string problem = output_name_problem(output, batch.lossy ? JpegOutput::lossy : JpegOutput::refused); !problem.empty()) {
         return fail(output + ": " + problem + "; nothing written", 2);
     }
     if (!settings.pattern.empty()) {

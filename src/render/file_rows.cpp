@@ -34,10 +34,11 @@ std::optional<FileFormat> format_for_name(const std::string& path) {
     return std::nullopt;
 }
 
-std::string output_name_problem(const std::string& path, bool lossy) {
-    static const char* const written = ".png, .pam, .pgm, .ppm or .pnm (.jpg with --lossy)";
+std::string output_name_problem(const std::string& path, JpegOutput jpeg) {
+    const char* const written = jpeg == JpegOutput::taken ? ".png, .pam, .pgm, .ppm, .pnm or .jpg"
+                                                          : ".png, .pam, .pgm, .ppm or .pnm (.jpg with --lossy)";
     std::optional<FileFormat> format = format_for_name(path);
-    if (format == FileFormat::jpeg && !lossy) {
+    if (format == FileFormat::jpeg && jpeg == JpegOutput::refused) {
         return "JPEG blurs random dots until the depth no longer shows; name a .png file, or give --lossy";
     }
     if (format) return {};

@@ -205,6 +205,9 @@ TEST_F(PictureFormats, AnOutputNameOfNoFormatWrittenIsRefusedAndNothingWritten) 
          "text.webp: not a picture this program writes: name a file " + to_write},
         {{"reveal", "depth.png", "-o", "out.gif"},
          "out.gif: not a picture this program writes: name a file " + to_write},
+        {{"depth", "--text", "hi", "-o", "hi.bmp"},
+         "hi.bmp: not a picture this program writes: name a file .png, .pam, .pgm, .ppm, .pnm or .jpg; nothing "
+         "written\n"},
         {{"reveal", "depth.png", "-o", "out.JPEG"},
          "out.JPEG: JPEG blurs random dots until the depth no longer shows; name a .png file, or give --lossy; "
          "nothing written\n"},

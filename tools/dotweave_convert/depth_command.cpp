@@ -10,7 +10,8 @@ const char* const help = R"(  depth --text TEXT -o DEPTH.png [--size WxH] [--lev
       over the far plane. A line feed in TEXT starts a new line. Characters
       the fonts do not have are named (U+1F600) and nothing is written.
         --text TEXT     what to write
-        -o, --output FILE  the depth map (PNG, grey = level x 17)
+        -o, --output FILE  the depth map (grey = level x 17): .png, .pam,
+                           .pgm, .ppm, .pnm or .jpg as its name says
         --size WxH      its size (default 1920x1080; at most 16384 a side)
         --level N       the text's depth level, 1 (far) to 15 (near; default)
         --lines         break the text onto as many lines as make it largest
