@@ -16,8 +16,12 @@
 #include "folded_names.h"
 #include "folder_index.h"
 #include "folder_lock.h"
+#include "interrupted_sets.h"
+#include "interrupts.h"
 #include "replace_target.h"
 #include "temporary_file.h"
+
+std::function<void(std::size_t renamed)> between_set_renames;
 
 namespace {
 
@@ -129,6 +133,28 @@ bool rename_into_place(Piece& piece, bool settled) {
     return put_temporary_in_place(temporary, target.real_folder, target.real_name, replacing, settled);
 }
 
+// A set of files renamed into one folder is noted there before its first rename, so that if
+// the process dies between its renames the next to hold the folder completes it
+// (interrupted_sets.h).
+bool noted(const SetPlan& plan) {
+    if (plan.pieces.size() < 2) return false;
+    return std::all_of(plan.pieces.begin(), plan.pieces.end(), [&](const Piece& piece) {
+        return !piece.in_place && piece.target.real_folder == plan.pieces.front().target.real_folder;
+    });
+}
+
+Failure note_set(SetPlan& plan, bool settled, std::string& note) {
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+        Piece& piece = plan.pieces[i];
+        if (!name_temporary(piece.temporary, settled)) return i;
+        renames.emplace_back(piece.temporary.name, piece.target.real_name);
+    }
+    note = write_set_note(plan.pieces.front().target.real_folder, renames);
+    if (note.empty()) return 0;
+    return std::nullopt;
+}
+
 std::vector<std::string> folders_of(const SetPlan& plan) {
     std::vector<std::string> folders;
     for (const Piece& piece : plan.pieces) {
@@ -156,11 +182,25 @@ Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::ve
         Piece& piece = plan.pieces[i];
         if (piece.in_place && !write_in_place(piece.target, i, write)) failure = i;
     }
+    // A signal now would leave the set mixed: it waits until the set is whole.
+    HeldInterrupts held;
+    std::string note;
+    if (!failure && noted(plan)) failure = note_set(plan, settled, note);
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
-        if (!piece.in_place && !rename_into_place(piece, settled)) failure = i;
+        if (piece.in_place) continue;
+        if (!rename_into_place(piece, settled)) failure = i;
+        else if (between_set_renames && i + 1 < plan.pieces.size()) between_set_renames(i + 1);
     }
     if (failure) discard_temporaries(plan, settled);
+    std::vector<std::string> renamed_into;
+    for (const Piece& piece : plan.pieces) {
+        if (!piece.in_place) renamed_into.push_back(piece.target.real_folder);
+    }
+    std::sort(renamed_into.begin(), renamed_into.end());
+    renamed_into.erase(std::unique(renamed_into.begin(), renamed_into.end()), renamed_into.end());
+    for (const std::string& folder : renamed_into) sync_folder(folder);
+    if (!note.empty()) remove_set_note(plan.pieces.front().target.real_folder, note);
     return failure;
 }
 

@@ -32,5 +32,8 @@ using SetWriter = std::function<bool(std::size_t file, std::FILE* stream)>;
 std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, const ReplaceOptions& options,
                                          const SetWriter& write);
 
+// For tests: called between the renames that put a set in place, with how many are done.
+extern std::function<void(std::size_t renamed)> between_set_renames;
+
 // One file alone. False when anything failed.
 bool replace_file(const std::string& path, const std::function<bool(std::FILE*)>& write);
