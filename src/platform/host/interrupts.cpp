@@ -108,3 +108,5 @@ void keep_if_interrupted(int note) {
     int in_use = slot_in_use;
     slots[note].state.compare_exchange_strong(in_use, slot_free);
 }
+
+void remove_files_noted_for_interrupts() { remove_noted_files(); }

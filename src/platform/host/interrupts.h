@@ -20,3 +20,6 @@ public:
 // there is no room to note it (the next program to write the folder removes it then).
 int remove_if_interrupted(const std::string& path);
 void keep_if_interrupted(int note);
+
+// Removes every file noted above now (the process is about to end some other way).
+void remove_files_noted_for_interrupts();

@@ -1,0 +1,72 @@
+// Memory that runs out in any command: under any limit on its address space, from where the
+// program just starts to where the command runs whole, it either runs, or ends as
+// "not enough memory" with exit code 1 and no output written; never by a signal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "program_run.h"
+#include "sanitizer.h"
+#include "tool_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ToolResult run_limited(long kilobytes, const std::string& arguments, const std::string& dir) {
+    return run_convert_shell("ulimit -v " + std::to_string(kilobytes) + " && exec \"$CONVERT\" " + arguments, dir);
+}
+
+long where_it_starts(const std::string& dir) {
+    for (long limit = 1024; limit < (1L << 20); limit += 256) {
+        if (run_limited(limit, "--version", dir).exit_code == 0) return limit;
+    }
+    return 0;
+}
+
+int disc(int x, int y) { return (x - 320) * (x - 320) + (y - 200) * (y - 200) < 150 * 150 ? 9 : 2; }
+
+TEST(ConvertMemory, EveryCommandRunsOrEndsAsNotEnoughMemory) {
+    if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    const std::string dir = make_temp_dir();
+    write_plane_set(dir + "/SET", index_page(disc));
+    write_grey_png(dir + "/depth.png", 640, 400, [](int x, int y) { return disc(x, y) == 9 ? 0xC0C0C0 : 0; });
+    ASSERT_EQ(run_convert({"render", "depth.png", "-o", "stereo.png"}, dir).exit_code, 0);
+    const long starts = where_it_starts(dir);
+    ASSERT_GT(starts, 0);
+
+    struct Command {
+        const char* arguments;
+        std::vector<const char*> outputs;   // must not be there after a refusal
+    };
+    const Command commands[] = {
+        {"planes depth.png --depth OUT", {"OUT.B1", "OUT.R1", "OUT.G1", "OUT.E1"}},
+        {"png SET OUT.png", {"OUT.png"}},
+        {"stereogram SET depth.png -o out", {"out/SET.B1", "out/depth.B1"}},
+        {"render depth.png -o OUT.png", {"OUT.png"}},
+        {"render --text 'A B' --size 2000x1000 -o OUT.png", {"OUT.png"}},
+        {"reveal stereo.png -o OUT.png", {"OUT.png"}},
+        {"depth --text 'A B' --size 4000x2000 -o OUT.png", {"OUT.png"}},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.arguments);
+        bool ran = false;
+        int refused = 0;
+        for (long limit = starts; !ran && limit < 4L << 20; limit += limit / 4) {
+            ToolResult result = run_limited(limit, command.arguments, dir);
+            SCOPED_TRACE(std::to_string(limit) + " kB: " + result.standard_error);
+            ran = result.exit_code == 0;
+            if (!ran) {
+                ++refused;
+                ASSERT_EQ(result.exit_code, 1);
+                EXPECT_EQ(result.standard_error, "dotweave-convert: not enough memory\n");
+                for (const char* output : command.outputs) EXPECT_FALSE(fs::exists(dir + "/" + output)) << output;
+            }
+            for (const char* output : command.outputs) fs::remove(dir + "/" + output);
+        }
+        EXPECT_TRUE(ran) << "the command never ran";
+        EXPECT_GT(refused, 0) << "no limit was short of what the command needs";
+    }
+}
+
+}  // namespace
