@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make lld
-  libpng-dev libsdl2-dev libcli11-dev
+  libpng-dev libsdl2-dev libcli11-dev libunibreak-dev
   xfonts-shinonome pcf2bdf
   "$@"
 )

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,11 +49,31 @@ int jobs_for(const RenderSettings& settings, int width, int height) {
     return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
 }
 
-RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader,
+// Rows the caller makes on demand: a band holds only where it starts.
+class MadeRows final : public DepthSource {
+public:
+    explicit MadeRows(const DepthRowMaker& rows) : rows_(rows) {}
+    std::size_t band_bytes(int) const override { return sizeof(int); }
+    bool read_band(int first, int, uint8_t* band, std::string&) override {
+        std::memcpy(band, &first, sizeof first);
+        return true;
+    }
+    void depth_row(const uint8_t* band, int index, uint16_t* depth) const override {
+        int first;
+        std::memcpy(&first, band, sizeof first);
+        rows_(first + index, depth);
+    }
+
+private:
+    const DepthRowMaker& rows_;
+};
+
+// `make_source` gives the depth map's rows at the picture's size, once the size is known.
+RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, int map_width, int map_height,
+                      const std::function<std::unique_ptr<DepthSource>(int, int)>& make_source,
                       const std::string& output_path, Job& job) {
-    const PictureLayout& layout = reader.layout();
-    int width = s.width > 0 ? s.width : layout.width;
-    int height = s.height > 0 ? s.height : layout.height;
+    int width = s.width > 0 ? s.width : map_width;
+    int height = s.height > 0 ? s.height : map_height;
     Geometry geometry = picture_geometry(s);
     int far = far_separation(geometry);
     if (far >= width) {
@@ -78,7 +100,7 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     bool two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1;
     job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
                          two_level);
-    job.source = depth_source(reader, width, height);
+    job.source = make_source(width, height);
     job.jobs = jobs_for(s, width, height + guides.strip_rows);
     return {};
 }
@@ -140,16 +162,10 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
 
 }  // namespace
 
-RenderResult render_file(const std::string& depth_path, const std::string& output_path, const RenderSettings& settings,
-                         const std::string& software) {
-    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
-    PictureReader reader;
-    std::string error;
-    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
-    Job job;
-    if (RenderResult planned = plan_job(depth_path, settings, reader, output_path, job); planned.exit_code != 0) {
-        return planned;
-    }
+namespace {
+
+RenderResult render_job(Job& job, const std::string& depth_path, const std::string& output_path,
+                        const RenderSettings& settings, const std::string& software) {
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
     auto write = [&](std::FILE* stream) {
@@ -164,4 +180,31 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     RenderResult result = failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
     result.output_failed = true;
     return result;
+}
+
+}  // namespace
+
+RenderResult render_file(const std::string& depth_path, const std::string& output_path, const RenderSettings& settings,
+                         const std::string& software) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    PictureReader reader;
+    std::string error;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    Job job;
+    auto source = [&](int width, int height) { return depth_source(reader, width, height); };
+    RenderResult planned =
+        plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, output_path, job);
+    if (planned.exit_code != 0) return planned;
+    return render_job(job, depth_path, output_path, settings, software);
+}
+
+RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name, const std::string& output_path,
+                              const RenderSettings& settings, const std::string& software) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    if (settings.width <= 0 || settings.height <= 0) return failure(2, name + ": the picture's size is needed");
+    Job job;
+    auto source = [&](int, int) { return std::make_unique<MadeRows>(rows); };
+    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, output_path, job);
+    if (planned.exit_code != 0) return planned;
+    return render_job(job, name, output_path, settings, software);
 }

@@ -69,4 +69,13 @@ TEST(ConvertMemory, EveryCommandRunsOrEndsAsNotEnoughMemory) {
     }
 }
 
+// The text's depth map is made a row at a time as the render needs it, as every other
+// render's is read: held whole, 16384 x 16384 would take 268 MB and more.
+TEST(ConvertMemory, ALargeTextRenderHoldsNoWholeDepthMap) {
+    if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    const std::string dir = make_temp_dir();
+    ToolResult result = run_limited(200 << 10, "render --text HELLO --size 16384x16384 -o - >/dev/null", dir);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error;
+}
+
 }  // namespace

@@ -219,8 +219,14 @@ void remove_set_note(const std::string& folder, const std::string& note) {
 }
 
 void sync_folder(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    // The page keeps its files itself, and its fsync would wait on the browser, which a call
+    // from the page cannot.
+    (void)folder;
+#else
     int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     ::fsync(descriptor);
     ::close(descriptor);
+#endif
 }
