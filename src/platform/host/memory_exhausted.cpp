@@ -48,3 +48,5 @@ void end_when_memory_runs_out(const char* line) {
     std::set_new_handler(end);
     std::set_terminate(on_terminate);
 }
+
+void end_for_memory() { end(); }

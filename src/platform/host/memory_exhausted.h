@@ -4,3 +4,6 @@
 #pragma once
 
 void end_when_memory_runs_out(const char* line);
+
+// The same ending, for memory found short some other way (a C library call that failed).
+[[noreturn]] void end_for_memory();

@@ -25,6 +25,13 @@ std::function<void(std::size_t renamed)> between_set_renames;
 
 namespace {
 
+thread_local int replace_error = 0;
+
+// Kept at the failure, before anything else can change errno.
+void note_error(int error) {
+    if (error != 0 && replace_error == 0) replace_error = error;
+}
+
 using Failure = std::optional<std::size_t>;
 
 struct Piece {
@@ -82,7 +89,10 @@ Failure make_temporaries(SetPlan& plan) {
             continue;
         }
         discard_temporaries(plan, false);
-        if (!takes_no_new_files(error)) return i;
+        if (!takes_no_new_files(error)) {
+            note_error(error);
+            return i;
+        }
         for (Piece& each : plan.pieces) each.in_place = true;
         return std::nullopt;
     }
@@ -93,8 +103,12 @@ Failure write_temporaries(SetPlan& plan, const SetWriter& write) {
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         TemporaryFile& temporary = plan.pieces[i].temporary;
         if (!temporary.stream) continue;
+        errno = 0;
         const bool written = write(i, temporary.stream);
-        if (!finish_temporary(temporary) || !written) return i;
+        note_error(written ? 0 : errno);
+        const bool finished = finish_temporary(temporary);
+        note_error(finished ? 0 : errno);
+        if (!finished || !written) return i;
     }
     return std::nullopt;
 }
@@ -180,7 +194,11 @@ Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::ve
     }
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
-        if (piece.in_place && !write_in_place(piece.target, i, write)) failure = i;
+        errno = 0;
+        if (piece.in_place && !write_in_place(piece.target, i, write)) {
+            note_error(errno);
+            failure = i;
+        }
     }
     // A signal now would leave the set mixed: it waits until the set is whole.
     HeldInterrupts held;
@@ -189,7 +207,10 @@ Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::ve
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
         if (piece.in_place) continue;
-        if (!rename_into_place(piece, settled)) failure = i;
+        if (!rename_into_place(piece, settled)) {
+            note_error(errno);
+            failure = i;
+        }
         else if (between_set_renames && i + 1 < plan.pieces.size()) between_set_renames(i + 1);
     }
     if (failure) discard_temporaries(plan, settled);
@@ -290,6 +311,7 @@ Failure put_in_place(SetPlan& plan, const SetWriter& write) {
 
 std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, const ReplaceOptions& options,
                                          const SetWriter& write) {
+    replace_error = 0;
     SetPlan plan{paths, options, std::vector<Piece>(paths.size())};
     Failure failure = make_temporaries(plan);
     if (!failure) failure = write_temporaries(plan, write);
@@ -300,6 +322,8 @@ std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, 
     }
     return failure;
 }
+
+int last_replace_error() { return replace_error; }
 
 bool replace_file(const std::string& path, const std::function<bool(std::FILE*)>& write) {
     return !replace_files({path}, {}, [&](std::size_t, std::FILE* stream) { return write(stream); });

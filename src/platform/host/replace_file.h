@@ -32,6 +32,10 @@ using SetWriter = std::function<bool(std::size_t file, std::FILE* stream)>;
 std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, const ReplaceOptions& options,
                                          const SetWriter& write);
 
+// The host's errno of the last replace of this thread that failed (0 when it gave none): why
+// the file could not be written, where the file itself says nothing (a full disk).
+int last_replace_error();
+
 // For tests: called between the renames that put a set in place, with how many are done.
 extern std::function<void(std::size_t renamed)> between_set_renames;
 
