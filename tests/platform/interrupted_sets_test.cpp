@@ -108,6 +108,42 @@ INSTANTIATE_TEST_SUITE_P(Cuts, InterruptedSets,
                                     std::to_string(info.param.after) + (info.param.named ? "_named" : "");
                          });
 
+// A batch's sets put in place together: cut between the renames of the group, every set is
+// whole, at once or after the next program has held the folder.
+TEST(InterruptedBatches, EverySetOfTheGroupIsWhollyOldOrWhollyNew) {
+    for (int cut_by : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(cut_by);
+        std::string folder = make_temp_dir();
+        std::vector<std::string> sets;
+        for (const char* name : {"/A", "/B", "/C"}) {
+            std::string& base = sets.emplace_back(folder + name);
+            for (const char* plane : {".B1", ".R1", ".G1", ".E1"}) write_file(base + plane, "old");
+        }
+        auto set_state = [](const std::string& base) {
+            std::set<std::string> seen;
+            for (const char* plane : {".B1", ".R1", ".G1", ".E1"}) seen.insert(read_file(base + plane));
+            return seen.size() == 1 ? *seen.begin() : "mixed";
+        };
+        int signal = ended_by([&] {
+            queue_set_replacements();
+            between_set_renames = [&](std::size_t renamed) {
+                if (renamed == 6) ::raise(cut_by);
+            };
+            for (const std::string& base : sets) {
+                replace_files({base + ".B1", base + ".R1", base + ".G1", base + ".E1"}, {}, contents("new"));
+            }
+            put_queued_sets_in_place();
+        });
+        EXPECT_EQ(signal, cut_by);
+        if (cut_by == SIGKILL) {
+            EXPECT_EQ(set_state(sets[1]), "mixed") << "the cut falls inside the second set";
+            settle_folder_of(sets[0]);
+        }
+        for (const std::string& base : sets) EXPECT_EQ(set_state(base), "new") << base;
+        EXPECT_EQ(leftovers(folder), std::vector<std::string>{});
+    }
+}
+
 // While the files are being written the signal ends the process at once: the old set stays,
 // and a named temporary file goes with the process, or with the next writer after SIGKILL.
 TEST(InterruptedWrites, EndAtOnceLeavingTheOldSetAndNoTemporary) {

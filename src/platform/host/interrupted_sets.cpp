@@ -190,8 +190,8 @@ bool settle_folder_of(const std::string& path) {
     return true;
 }
 
-std::string write_set_note(const std::string& folder,
-                           const std::vector<std::pair<std::string, std::string>>& renames) {
+std::string write_set_note(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& renames,
+                           bool sync) {
     std::string name = prefix + process_tag() + "-" + std::to_string(notes_made++) + note_suffix;
     std::string text = note_header;
     for (const auto& [from, to] : renames) text += from + '\0' + to + '\0';
@@ -203,19 +203,57 @@ std::string write_set_note(const std::string& folder,
         return descriptor >= 0;
     });
     if (descriptor < 0) return "";
-    const bool written = write_all(descriptor, text) && ::fdatasync(descriptor) == 0;
+    // One commit takes the note, the temporary files' names and what was written out before.
+    const bool written = write_all(descriptor, text) && (!sync || ::fdatasync(descriptor) == 0);
     ::close(descriptor);
     if (!written) {
         remove_set_note(folder, name);
         return "";
     }
-    sync_folder(folder);
     return name;
 }
 
 void remove_set_note(const std::string& folder, const std::string& note) {
     std::string path = path_in(folder, note);
     change_folder({folder, "", note, false}, [&] { return ::unlink(path.c_str()) == 0; });
+}
+
+namespace {
+
+std::atomic<bool> deferring{false};
+std::mutex deferred_mutex;
+std::set<std::string> deferred_folders;
+
+}  // namespace
+
+void defer_folder_syncs() { deferring = true; }
+
+void sync_deferred_folders() {
+    std::set<std::string> folders;
+    {
+        std::lock_guard<std::mutex> guard(deferred_mutex);
+        folders.swap(deferred_folders);
+    }
+    for (const std::string& folder : folders) sync_folder(folder);
+}
+
+void sync_folder_after_renames(const std::string& folder) {
+    if (!deferring) return sync_folder(folder);
+    std::lock_guard<std::mutex> guard(deferred_mutex);
+    deferred_folders.insert(folder);
+}
+
+bool sync_file_system(const std::string& folder) {
+#ifdef __EMSCRIPTEN__
+    (void)folder;
+    return true;
+#else
+    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool synced = ::syncfs(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+#endif
 }
 
 void sync_folder(const std::string& folder) {

@@ -30,9 +30,20 @@ void settle_folder(const std::string& folder, dev_t device, ino_t inode);
 bool settle_folder_of(const std::string& path);
 
 // The note of a set of temporary files (named as above, in `folder`) and the names each is to
-// take there, written and on the disk; "" when it could not be. Removed once the set is in place.
-std::string write_set_note(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& renames);
+// take there, written, and with `sync` on the disk; "" when it could not be. Removed once the
+// set is in place.
+std::string write_set_note(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& renames,
+                           bool sync = true);
 void remove_set_note(const std::string& folder, const std::string& note);
 
 // Makes the folder's changes of names durable.
 void sync_folder(const std::string& folder);
+// Everything written to the folder's file system, on the disk; false when that failed.
+bool sync_file_system(const std::string& folder);
+
+// The folders of files just renamed into place are synced now, or, once a batch has asked to
+// defer it, each once when the batch calls sync_deferred_folders (a set whose renames are lost
+// with the power is completed from its note all the same).
+void sync_folder_after_renames(const std::string& folder);
+void defer_folder_syncs();
+void sync_deferred_folders();

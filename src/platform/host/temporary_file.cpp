@@ -156,9 +156,18 @@ bool create_temporary(const std::string& folder, mode_t permissions, bool new_fi
 // The stream stays open, and with it the file, until the file is in place: its descriptor
 // is what gives a nameless file its name.
 bool finish_temporary(TemporaryFile& file) {
-    return file.stream && std::fflush(file.stream) == 0 && !std::ferror(file.stream) &&
-           ::fdatasync(file.descriptor) == 0;
+    if (!file.stream || std::fflush(file.stream) != 0 || std::ferror(file.stream)) return false;
+    // The disk starts on it now, so the wait for it before the file is put in place is short.
+    ::sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
 }
+
+void write_out_temporary(TemporaryFile& file) {
+    ::sync_file_range(file.descriptor, 0, 0,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+}
+
+bool sync_temporary(TemporaryFile& file) { return ::fdatasync(file.descriptor) == 0; }
 
 bool name_temporary(TemporaryFile& file, bool settled) {
     return !file.name.empty() || link_under_new_name(file, file.folder, settled);

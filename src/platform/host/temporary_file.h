@@ -29,8 +29,15 @@ extern std::atomic<bool> name_every_temporary;
 // be made in `folder`.
 bool create_temporary(const std::string& folder, mode_t permissions, bool new_file, TemporaryFile& made, int& error);
 
-// Ends the writing, the contents on the disk: false when they could not all be written.
+// Ends the writing: false when the contents could not all be written.
 bool finish_temporary(TemporaryFile& file);
+
+// The contents written out to the disk, not waiting for the file system's own records; then
+// the file and its records on the disk (false, with errno, when they cannot be: a full disk
+// may say so only now). Done for every file of a set before one sync, so that one commit of
+// the file system's journal takes them all.
+void write_out_temporary(TemporaryFile& file);
+bool sync_temporary(TemporaryFile& file);
 
 // Gives a file with no name yet a name of its own in its folder (nothing when it has one).
 bool name_temporary(TemporaryFile& file, bool settled);
