@@ -1,0 +1,22 @@
+// dotweave-convert's command line: the input split at NUL bytes into arguments. Whatever they
+// are, the parser either refuses them with a reason, or answers --help or --version, or gives
+// a command to run; never two of these, and it runs nothing itself.
+#include <string>
+#include <vector>
+
+#include "parse_options.h"
+#include "targets.h"
+
+int fuzz_options(const uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments(1);
+    for (std::size_t i = 0; i < size && arguments.size() < 64; ++i) {
+        if (data[i] == 0) arguments.emplace_back();
+        else arguments.back() += static_cast<char>(data[i]);
+    }
+    ParsedOptions parsed = parse_options(arguments);
+    const int answers = !parsed.error.empty() + (parsed.help || parsed.version);
+    FUZZ_CHECK(answers <= 1);
+    if (parsed.help) FUZZ_CHECK(!parsed.help_text.empty());
+    if (answers == 0) FUZZ_CHECK(static_cast<bool>(parsed.run));
+    return 0;
+}
