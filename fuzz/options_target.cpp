@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "parse_options.h"
+#include "scratch.h"
 #include "targets.h"
 
 int fuzz_options(const uint8_t* data, std::size_t size) {

@@ -5,6 +5,7 @@
 
 #include "input_bytes.h"
 #include "reveal/reveal.h"
+#include "scratch.h"
 #include "targets.h"
 
 int fuzz_reveal(const uint8_t* data, std::size_t size) {

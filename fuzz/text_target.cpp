@@ -9,6 +9,7 @@
 #include "depth_text/text_glyphs.h"
 #include "depth_text/text_layout.h"
 #include "input_bytes.h"
+#include "scratch.h"
 #include "targets.h"
 
 int fuzz_text(const uint8_t* data, std::size_t size) {

@@ -381,9 +381,6 @@ bool can_queue(const SetPlan& plan) {
 // one sync of the file system for all of it (a sync of each file would cost a commit of the
 // file system's journal each), then every rename.
 void put_group_in_place(std::vector<QueuedSet*>& sets, const std::string& folder) {
-    for (QueuedSet* set : sets) {
-        for (Piece& piece : set->plan.pieces) write_out_temporary(piece.temporary);
-    }
     std::vector<QueuedSet*> alone;
     {
         std::shared_lock<std::shared_mutex> among_others(placing);
@@ -487,8 +484,9 @@ void queue_set_replacements() {
     defer_folder_syncs();
     struct rlimit files;
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
-        files.rlim_cur = std::max(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 65536));
+        files.rlim_cur = std::max(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 1 << 16));
         ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
         group_sets = std::clamp<std::size_t>(files.rlim_cur / 32, 8, 128);
     }
     std::lock_guard<std::mutex> guard(queue_mutex);

@@ -156,10 +156,7 @@ bool create_temporary(const std::string& folder, mode_t permissions, bool new_fi
 // The stream stays open, and with it the file, until the file is in place: its descriptor
 // is what gives a nameless file its name.
 bool finish_temporary(TemporaryFile& file) {
-    if (!file.stream || std::fflush(file.stream) != 0 || std::ferror(file.stream)) return false;
-    // The disk starts on it now, so the wait for it before the file is put in place is short.
-    ::sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
+    return file.stream && std::fflush(file.stream) == 0 && !std::ferror(file.stream);
 }
 
 void write_out_temporary(TemporaryFile& file) {
