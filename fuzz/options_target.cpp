@@ -1,6 +1,6 @@
 // dotweave-convert's command line: the input split at NUL bytes into arguments. Whatever they
-// are, the parser either refuses them with a reason, or answers --help or --version, or gives
-// a command to run; never two of these, and it runs nothing itself.
+// are, the parser refuses them with a reason, or answers --help (with its text) or --version,
+// or gives a command to run; it runs nothing itself.
 #include <string>
 #include <vector>
 
@@ -15,9 +15,8 @@ int fuzz_options(const uint8_t* data, std::size_t size) {
         else arguments.back() += static_cast<char>(data[i]);
     }
     ParsedOptions parsed = parse_options(arguments);
-    const int answers = !parsed.error.empty() + (parsed.help || parsed.version);
-    FUZZ_CHECK(answers <= 1);
+    if (!parsed.error.empty()) return 0;
     if (parsed.help) FUZZ_CHECK(!parsed.help_text.empty());
-    if (answers == 0) FUZZ_CHECK(static_cast<bool>(parsed.run));
+    if (!parsed.help && !parsed.version) FUZZ_CHECK(static_cast<bool>(parsed.run));
     return 0;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "input_bytes.h"
-#include "platform/picture/picture_reader.h"
-#include "platform/picture/png_file.h"
+#include "picture/picture_reader.h"
+#include "picture/png_file.h"
 #include "render/render_file.h"
 #include "scratch.h"
 #include "targets.h"

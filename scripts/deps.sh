@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(
   g++ cmake make lld
-  libpng-dev libsdl2-dev libcli11-dev libunibreak-dev
+  libpng-dev libsdl2-dev libcli11-dev libunibreak-dev pkg-config libwebp-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xfonts-shinonome pcf2bdf
   "$@"
 )

@@ -160,8 +160,12 @@ bool finish_temporary(TemporaryFile& file) {
 }
 
 void write_out_temporary(TemporaryFile& file) {
+#ifdef __EMSCRIPTEN__
+    (void)file;   // the page's files are in memory
+#else
     ::sync_file_range(file.descriptor, 0, 0,
                       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+#endif
 }
 
 bool sync_temporary(TemporaryFile& file) { return ::fdatasync(file.descriptor) == 0; }
