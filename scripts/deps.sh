@@ -3,7 +3,7 @@
 # further packages named as arguments (scripts/test.sh names what the tests need).
 set -euo pipefail
 packages=(
-  g++ cmake make lld
+  g++ cmake make
   libpng-dev libsdl2-dev libcli11-dev libunibreak-dev pkg-config libwebp-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xfonts-shinonome pcf2bdf

@@ -11,7 +11,7 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
       each dot, the separation at which the picture best repeats around it.
       Reads plane sets (a base, or its .B1 file) and PNG, PBM, PGM, PPM and PAM
       files of up to 16384 dots a side; any random-dot or pattern stereogram.
-      The faithful generator's stereograms are recognised and give back its 16
+      The PC-98 program's stereograms are recognised and give back its 16
       levels (grey = level x 17). Where nothing repeats (not a stereogram, or a
       picture narrower than two far separations) it says so and the map is
       flat.
@@ -23,9 +23,13 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
                                  shifted by the far separation, in which the
                                  hidden shape stands out without free-viewing
         --classic                the stereogram links left to right (render
-                                 --classic); the faithful generator's is told
-                                 apart by itself
+                                 --classic); the PC-98 program's are told
+                                 apart by themselves
         -j, --jobs N             threads (default: one per core)
+      Examples:
+        dotweave-convert reveal out/DISC -o disc-depth.png
+        dotweave-convert reveal wallpaper.png --separation 96,120 -o depth.png
+        dotweave-convert reveal wallpaper.png --view -o view.png
 )";
 
 bool whole(const std::string& text, int& out) {
