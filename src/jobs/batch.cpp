@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "platform/host/folder_index.h"
 #include "platform/host/processors.h"
+#include "platform/host/replace_file.h"
 #include "stereogram_job.h"
 
 namespace {
@@ -147,8 +148,14 @@ int run_stereogram_batch(const Options& options) {
     if (options.output_directory == standard_stream) picture_goes_to_standard_output();
     int count = static_cast<int>(inputs.size());
     listing.reset();
+    // Sets go into place in groups, each group with one sync of the disk.
+    if (count > 1) queue_set_replacements();
     // Machines are per thread: each job starts its own.
     int failed = run_batch_jobs(count, workers,
                                 [&](int i) { return make_one_stereogram(inputs[i], settings); });
+    for (const std::string& problem : put_queued_sets_in_place()) {
+        report_problem(problem);
+        ++failed;
+    }
     return batch_exit_code(failed, count);
 }

@@ -8,6 +8,7 @@
 #include "conversions/file_problems.h"
 #include "input_guard.h"
 #include "messages.h"
+#include "platform/host/replace_file.h"
 #include "render/file_rows.h"
 #include "render/render_file.h"
 
@@ -125,7 +126,10 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
         report_problem(problem);
         return 2;
     }
-    if (std::string problem = folder ? "" : output_name_problem(batch.output, batch.lossy ? JpegOutput::lossy : JpegOutput::refused); !problem.empty()) {
+    // What is at the output's place (a pipe, a folder, a loop of links) is told first, by the render.
+    bool placed = folder || batch.output == "-" || unreplaceable_problem(batch.output, batch.output).empty();
+    JpegOutput jpeg = batch.lossy ? JpegOutput::lossy : JpegOutput::refused;
+    if (std::string problem = placed && !folder ? output_name_problem(batch.output, jpeg) : ""; !problem.empty()) {
         report_problem(batch.output + ": " + problem + "; nothing written");
         return 2;
     }
@@ -133,10 +137,15 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
     if (batch.output == "-") picture_goes_to_standard_output();
     int count = static_cast<int>(batch.inputs.size());
     int worst = 0;
+    if (count > 1) queue_set_replacements();
     int failed = run_batch_jobs(count, 1, [&](int i) {
         std::string output = output_for(batch, folder, batch.inputs[i]);
         return render_one(batch, batch.inputs[i], output, software, worst);
     });
+    for (const std::string& problem : put_queued_sets_in_place()) {
+        report_problem(problem);
+        ++failed;
+    }
     if (worst == 2) return 2;
     // One picture's failure has been told already.
     return count == 1 ? failed : batch_exit_code(failed, count);

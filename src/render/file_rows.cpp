@@ -1,5 +1,7 @@
 #include "render/file_rows.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace {
@@ -38,6 +40,9 @@ std::string output_name_problem(const std::string& path, JpegOutput jpeg) {
     const char* const written = jpeg == JpegOutput::taken ? ".png, .pam, .pgm, .ppm, .pnm or .jpg"
                                                           : ".png, .pam, .pgm, .ppm or .pnm (.jpg with --lossy)";
     std::optional<FileFormat> format = format_for_name(path);
+    // A device (/dev/stdout, /dev/null) is a stream as "-" is: it takes a PNG.
+    struct stat facts {};
+    if (!format && ::stat(path.c_str(), &facts) == 0 && S_ISCHR(facts.st_mode)) return {};
     if (format == FileFormat::jpeg && jpeg == JpegOutput::refused) {
         return "JPEG blurs random dots until the depth no longer shows; name a .png file, or give --lossy";
     }

@@ -13,7 +13,8 @@ enum class FileFormat { png, pam, ppm, pgm, pnm, jpeg };
 std::optional<FileFormat> format_for_name(const std::string& path);
 
 // Why a picture cannot be written under `path` ("" when it can), without the path: an
-// extension of no format written, none at all, or JPEG without `lossy`. What is asked for:
+// extension of no format written, none at all (but for a device, which takes a PNG), or JPEG
+// without --lossy. What is asked for:
 enum class JpegOutput { refused, lossy, taken };   // JPEG refused unless --lossy; --lossy given; no random dots
 std::string output_name_problem(const std::string& path, JpegOutput jpeg);
 
