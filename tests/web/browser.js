@@ -9,16 +9,18 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 
-// Serves `directory` on 127.0.0.1 at a free port; resolves to the server.
-function serveDirectory(directory) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// Serves `directory` on 127.0.0.1 at a free port, with `headers` on every answer; resolves to
+// the server.
+function serveDirectory(directory, headers = {}) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                  '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = path.join(directory, path.normalize(new URL(request.url, 'http://x').pathname));
     if (!name.startsWith(directory) || !fs.existsSync(name) || !fs.statSync(name).isFile()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream', ...headers });
     response.end(fs.readFileSync(name));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

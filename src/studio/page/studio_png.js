@@ -114,7 +114,7 @@ const StudioPng = (() => {
           const index = sample(row, x);
           samples.set(palette.subarray(index * 3, index * 3 + 3), out);
           out += 3;
-          samples[out++] = trns && index < trns.length ? trns[index] : 255;
+          if (keyed) samples[out++] = index < trns.length ? trns[index] : 255;
           continue;
         }
         const values = [];
@@ -265,7 +265,7 @@ const StudioPng = (() => {
     return out;
   }
 
-  return { isPng, decode, readPicture, pam, readPam, encode, samplesOf, crc32 };
+  return { isPng, decode, unfilter, readPicture, pam, readPam, encode, samplesOf, crc32 };
 })();
 
 if (typeof module !== 'undefined') module.exports = StudioPng;

@@ -1,7 +1,7 @@
 // The engine off the page's thread: the module with threads where the page is cross-origin
 // isolated (shared memory needs that), else with SIMD where the browser has it, else plain.
-// Files the page hands over stay in the module's file system under their names, so a
-// control that moves sends only options.
+// Files the page hands over stay in the module's file system, so a control that moves sends
+// only options.
 'use strict';
 
 importScripts('studio_png.js');
@@ -59,7 +59,10 @@ function reveal(module, message) {
 }
 
 engine.then((module) => {
+  // Files by their own names, so that the Comment's --pattern names the tile as the user has it.
   module.FS.mkdirTree('/files');
+  module.FS.mkdirTree('/depth');
+  module.FS.chdir('/files');
   postMessage({ type: 'ready', build, threads });
   self.onmessage = (event) => {
     const message = event.data;

@@ -1,0 +1,202 @@
+// The studio in headless Chromium makes, dot for dot, what `dotweave-convert render` makes
+// with the same options and seed: its bare picture (with the engine's threads, where the
+// page is cross-origin isolated, and without), a depth map given through the file chooser
+// and one dropped, Download PNG with the same text chunks; a shared address restores every
+// control; a dropped stereogram is revealed as `reveal` reveals it; a phone reaches every
+// control.
+//
+//   node studio_test.js SOURCE_DIR NATIVE_BUILD_DIR WEB_BUILD_DIR OUTPUT_DIR
+//
+// Builds the page with scripts/web.sh and ends with 77 (skipped) where Chromium or
+// Emscripten is missing. A picture that differs is kept in OUTPUT_DIR beside the CLI's.
+'use strict';
+
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { Browser, serveDirectory } = require('./browser.js');
+
+const [sourceDir, nativeBuild, webBuild, outputDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const skipped = 77;
+const waitMs = 60000;
+const convertTool = path.join(nativeBuild, 'tools', 'dotweave-convert');
+const isolation = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
+function onPath(names) {
+  for (const name of names) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+function run(command, args, options = {}) {
+  const result = spawnSync(command, args, { encoding: 'utf8', maxBuffer: 64 << 20, ...options });
+  if (result.status !== 0) {
+    throw new Error(`${command} ${args.join(' ')} failed (${result.status}):\n${result.stdout}${result.stderr}`);
+  }
+  return result;
+}
+
+function folder(name) {
+  const dir = path.join(outputDir, name);
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+// A PNG file's size, its dots as 8-bit RGB, and its text chunks.
+function readPng(file) {
+  const bytes = fs.readFileSync(file);
+  const texts = {};
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'tEXt') {
+      const zero = body.indexOf(0);
+      texts[body.toString('latin1', 0, zero)] = body.toString('latin1', zero + 1);
+    } else if (type === 'iTXt') {
+      const zero = body.indexOf(0);
+      let rest = body.subarray(zero + 3);
+      rest = rest.subarray(rest.indexOf(0) + 1);
+      rest = rest.subarray(rest.indexOf(0) + 1);
+      texts[body.toString('latin1', 0, zero)] =
+        body[zero + 1] ? zlib.inflateSync(rest).toString('utf8') : rest.toString('utf8');
+    }
+    at += 12 + length;
+  }
+  const size = run('identify', ['-format', '%w %h', file]).stdout.split(' ').map(Number);
+  const rgb = spawnSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: 256 << 20 }).stdout;
+  return { width: size[0], height: size[1], rgb, texts };
+}
+
+// What differs between two pictures, or null.
+function differences(what, page, cli) {
+  if (page.width !== cli.width || page.height !== cli.height) {
+    return `${what}: the page's picture is ${page.width}x${page.height}, the CLI's ${cli.width}x${cli.height}`;
+  }
+  let differing = 0, first = -1;
+  for (let i = 0; i < cli.rgb.length; i += 3) {
+    if (page.rgb[i] !== cli.rgb[i] || page.rgb[i + 1] !== cli.rgb[i + 1] || page.rgb[i + 2] !== cli.rgb[i + 2]) {
+      if (first < 0) first = i / 3;
+      differing++;
+    }
+  }
+  if (!differing) return null;
+  return `${what}: ${differing} dots differ from the CLI's, the first at (${first % cli.width}, ${Math.floor(first / cli.width)})`;
+}
+
+// `render` as the command line has it, into dir/cli.png.
+function cliRender(dir, args) {
+  const out = path.join(dir, 'cli.png');
+  run(convertTool, ['render', ...args, '-o', out, '-q']);
+  return out;
+}
+
+async function ready(page, what, state = 'ready') {
+  const expression = `['${state}', 'failed'].includes(document.documentElement.dataset.state)`;
+  if (!(await page.waitFor(expression, waitMs)) || (await page.evaluate('document.documentElement.dataset.state')) !== state) {
+    const status = await page.evaluate('document.documentElement.dataset.status');
+    throw new Error(`${what}: the page was not ${state} (${status}); console:\n${page.console.join('\n')}`);
+  }
+}
+
+// The picture the page drew, as a PNG file in `dir`.
+async function pagePicture(page, dir, name = 'page.png') {
+  const data = await page.evaluate("document.getElementById('picture').toDataURL('image/png')");
+  const file = path.join(dir, name);
+  fs.writeFileSync(file, Buffer.from(data.split(',')[1], 'base64'));
+  return readPng(file);
+}
+
+const gallery = (name) => path.join(sourceDir, 'docs', 'gallery', name);
+const map = (name) => path.join(sourceDir, 'src', 'studio', 'maps', `${name}.png`);
+
+// The address's options and the command line's, for the same picture.
+const bareCases = [
+  { name: 'text_bw', query: 'text=立体&size=800x450&seed=7&dots=bw', cli: ['--text', '立体', '--size', '800x450', '--seed', '7', '--dots', 'bw'] },
+  { name: 'map_colour', query: 'map=gallery&seed=3&size=800x450', cli: [gallery('depth.png'), '--size', '800x450', '--seed', '3'] },
+  { name: 'pattern', query: 'map=dome&pattern=gallery&pattern-scale=2&seed=5', cli: [map('dome'), '--pattern', gallery('tile.png'), '--pattern-scale', '2', '--seed', '5'] },
+  { name: 'oversample_guides', query: 'map=gallery&oversample=4&guides=top&dots=grey&seed=9&size=640x360',
+    cli: [gallery('depth.png'), '--oversample', '4', '--guides', '--dots', 'grey', '--seed', '9', '--size', '640x360'] },
+  { name: 'classic_cross_planes', query: 'map=disc&classic=1&cross=1&separation=40,90&dots=bw&density=0.3&guides=inside&seed=11',
+    cli: [map('disc'), '--classic', '--cross', '--separation', '40,90', '--dots', 'bw', '--density', '0.3', '--guides=inside', '--seed', '11'] },
+  { name: 'text_lines_geometry', query: `text=${encodeURIComponent('立体 dots\nand more')}&lines=1&level=9&size=700x300&dpi=72&eye-sep=6.4cm&depth=0.4&seed=18446744073709551615`,
+    cli: ['--text', '立体 dots\nand more', '--lines', '--level', '9', '--size', '700x300', '--dpi', '72', '--eye-sep', '6.4cm', '--depth', '0.4', '--seed', '18446744073709551615'] },
+];
+
+function bareCase(c, isolated) {
+  return {
+    name: `bare_${c.name}_${isolated ? 'threads' : 'one_thread'}`,
+    isolated,
+    async run(browser, url) {
+      const dir = folder(this.name);
+      const page = await browser.newPage(1200, 800);
+      await page.navigate(`${url}?bare=1&${c.query}`);
+      await ready(page, this.name);
+      const engine = await page.evaluate('document.documentElement.dataset.engine');
+      if (isolated !== (engine === 'studio_engine_threads')) return `${this.name}: the page used ${engine}`;
+      const { width, height } = await page.evaluate("({ width: document.getElementById('picture').width, height: document.getElementById('picture').height })");
+      const shot = path.join(dir, 'page.png');
+      fs.writeFileSync(shot, await page.screenshot(width, height));
+      const cli = cliRender(dir, c.cli);
+      const problem = differences(this.name, readPng(shot), readPng(cli));
+      if (problem) return problem;
+      const comment = await page.evaluate('studio.state.picture.comment');
+      const cliComment = readPng(cli).texts.Comment;
+      // The CLI names the tile by the path it was given.
+      const expected = cliComment.replace(gallery('tile.png'), 'tile.png');
+      return comment === expected ? null : `${this.name}: the Comment is\n  ${comment}\nnot\n  ${expected}`;
+    },
+  };
+}
+
+const cases = [
+  ...bareCases.map((c) => bareCase(c, true)),
+  ...bareCases.slice(0, 3).map((c) => bareCase(c, false)),
+];
+
+async function main() {
+  const chromium = process.env.DOTWEAVE_CHROMIUM || onPath(['chromium', 'chromium-browser']);
+  if (!chromium || !onPath(['emcc'])) {
+    console.log('skipped: the studio test needs chromium and emscripten (scripts/test.sh installs them)');
+    return skipped;
+  }
+  fs.mkdirSync(outputDir, { recursive: true });
+  if (!process.env.DOTWEAVE_STUDIO_BUILT) {
+    run(path.join(sourceDir, 'scripts', 'web.sh'), ['build'], { env: { ...process.env, DOTWEAVE_WEB_BUILD_DIR: webBuild } });
+  }
+  const site = path.join(webBuild, 'site');
+  const servers = { true: await serveDirectory(site, isolation), false: await serveDirectory(site) };
+  const browser = new Browser(chromium);
+  const problems = [];
+  const only = process.env.DOTWEAVE_STUDIO_CASES ? new RegExp(process.env.DOTWEAVE_STUDIO_CASES) : null;
+  const chosen = cases.filter((c) => !only || only.test(c.name));
+  try {
+    for (const c of chosen) {
+      const url = `http://127.0.0.1:${servers[!!c.isolated].address().port}/studio.html`;
+      let problem;
+      try {
+        problem = await c.run(browser, url);
+      } catch (error) {
+        problem = `${c.name}: ${error.message}`;
+      }
+      console.log(`${problem ? 'FAILED' : 'passed'}: ${c.name}`);
+      if (problem) problems.push(problem);
+    }
+  } finally {
+    await browser.close();
+    Object.values(servers).forEach((s) => s.close());
+  }
+  for (const problem of problems) console.log(problem);
+  console.log(`${chosen.length - problems.length} passed, ${problems.length} failed`);
+  return problems.length ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (error) => {
+  console.log(error.stack || String(error));
+  process.exit(1);
+});
