@@ -154,9 +154,201 @@ function bareCase(c, isolated) {
   };
 }
 
+// Waits for a file to appear in `dir`.
+async function downloaded(file) {
+  const end = Date.now() + waitMs;
+  while (!fs.existsSync(file) && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 50));
+  // Chromium writes it under a temporary name and renames it whole.
+  return fs.existsSync(file);
+}
+
+// A file dropped on the element `selector`, as a person drags one from the desktop.
+async function drop(page, selector, file) {
+  const { x, y } = await page.evaluate(`(() => { const e = document.querySelector('${selector}'); e.scrollIntoView();
+    const r = e.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+  const data = { items: [], files: [file], dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await page.send('Input.dispatchDragEvent', { type, x, y, data });
+}
+
+async function setFile(page, selector, file) {
+  const { root } = await page.send('DOM.getDocument');
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+  await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+}
+
+// Every control of the make form: its id and what it holds.
+const controlValues = `Object.fromEntries([...document.querySelectorAll('#controls input:not([type=file]), #controls select, #controls textarea')]
+  .map((e) => [e.id, e.type === 'checkbox' ? e.checked : e.value]))`;
+
 const cases = [
   ...bareCases.map((c) => bareCase(c, true)),
   ...bareCases.slice(0, 3).map((c) => bareCase(c, false)),
+  {
+    // A 16-bit depth map through the file chooser, read at 16 bits; an RGBA one with
+    // transparency dropped on the page.
+    name: 'depth_files',
+    isolated: true,
+    async run(browser, url) {
+      const dir = folder(this.name);
+      const deep = path.join(dir, 'deep.png'), clear = path.join(dir, 'clear.png');
+      run('convert', ['-size', '400x640', 'gradient:black-white', '-rotate', '90', '-depth', '16', '-strip', `PNG48:${deep}`]);
+      run('convert', ['-size', '640x400', 'radial-gradient:white-none', '-depth', '8', '-strip', `PNG32:${clear}`]);
+      const problems = [];
+      for (const [file, how] of [[deep, 'chooser'], [clear, 'drop']]) {
+        const page = await browser.newPage(1200, 900);
+        await page.navigate(`${url}?seed=21&dots=colour&size=900x500&oversample=2`);
+        await ready(page, this.name);
+        await page.evaluate("document.documentElement.dataset.state = 'waiting'");
+        if (how === 'chooser') await setFile(page, '#file', file);
+        else await drop(page, '#preview-box', file);
+        await ready(page, `${this.name} (${how})`);
+        const shown = await pagePicture(page, dir, `page-${how}.png`);
+        const cli = readPng(cliRender(dir, [file, '--seed', '21', '--dots', 'colour', '--size', '900x500', '--oversample', '2']));
+        problems.push(differences(`${this.name} (${how})`, shown, cli));
+      }
+      return problems.filter(Boolean).join('\n') || null;
+    },
+  },
+  {
+    // Download PNG: the picture at full size under the input's name, with the CLI's texts.
+    name: 'download_png',
+    isolated: true,
+    async run(browser, url) {
+      const dir = folder(this.name);
+      const problems = [];
+      for (const [query, args, name] of [
+        ['map=gallery&seed=3&dots=bw&size=1000x560', [gallery('depth.png'), '--seed', '3', '--dots', 'bw', '--size', '1000x560'], 'gallery'],
+        [`text=${encodeURIComponent('立体')}&pattern=gallery&seed=4&size=800x450`, ['--text', '立体', '--pattern', gallery('tile.png'), '--seed', '4', '--size', '800x450'], 'text'],
+      ]) {
+        const page = await browser.newPage(1000, 800);
+        const downloads = path.join(dir, name);
+        fs.mkdirSync(downloads);
+        await page.downloadInto(downloads);
+        await page.navigate(`${url}?${query}`);
+        await ready(page, this.name);
+        await page.evaluate("document.getElementById('download').click()");
+        const file = path.join(downloads, `${name}-stereogram.png`);
+        if (!(await downloaded(file))) {
+          problems.push(`${this.name}: no ${path.basename(file)} was downloaded`);
+          continue;
+        }
+        const cli = readPng(cliRender(downloads, args));
+        const got = readPng(file);
+        problems.push(differences(`${this.name} (${name})`, got, cli));
+        const expected = { ...cli.texts, Comment: cli.texts.Comment.replace(gallery('tile.png'), 'tile.png') };
+        if (JSON.stringify(got.texts) !== JSON.stringify(expected)) {
+          problems.push(`${this.name} (${name}): the texts are ${JSON.stringify(got.texts)}, not ${JSON.stringify(expected)}`);
+        }
+      }
+      return problems.filter(Boolean).join('\n') || null;
+    },
+  },
+  {
+    // Every control moved off its default, the address taken to a new tab: the same controls.
+    name: 'shared_address',
+    async run(browser, url) {
+      const page = await browser.newPage(1200, 900);
+      await page.navigate(url);
+      await ready(page, this.name);
+      await page.evaluate(`(() => {
+        const set = (id, value) => {
+          const e = document.getElementById(id);
+          if (e.type === 'checkbox') e.checked = value; else e.value = value;
+          e.dispatchEvent(new Event(e.tagName === 'SELECT' || e.type === 'checkbox' ? 'change' : 'input', { bubbles: true }));
+        };
+        set('source', 'text');
+        set('text', 'Share me');
+        for (const [id, value] of [['option-size', 'fixed'], ['option-size-fixed', '777x333'], ['option-dpi', '110'],
+            ['option-eye-sep', '6cm'], ['option-depth', '0.42'], ['option-oversample', '3'], ['option-dots', 'bw'],
+            ['option-density', '0.37'], ['option-classic', true], ['option-cross', true], ['option-guides', 'inside'],
+            ['option-seed', '123456789'], ['option-level', '7'], ['option-lines', true]]) set(id, value);
+      })()`);
+      await ready(page, this.name);
+      const before = await page.evaluate(controlValues);
+      const comment = await page.evaluate('studio.state.picture.comment');
+      const address = await page.evaluate('location.href');
+      const again = await browser.newPage(1200, 900);
+      await again.navigate(address);
+      await ready(again, this.name);
+      const after = await again.evaluate(controlValues);
+      const differing = Object.keys(before).filter((id) => before[id] !== after[id]);
+      if (differing.length) return `${this.name}: ${address} restores ${differing.map((id) => `${id} as ${after[id]}, not ${before[id]}`).join('; ')}`;
+      const restored = await again.evaluate('studio.state.picture.comment');
+      if (restored !== comment) return `${this.name}: the picture is\n  ${restored}\nnot\n  ${comment}`;
+      // The separation's own pair, which takes the place of the viewing geometry.
+      await again.navigate(`${url}?separation=30,70&pattern=gallery&pattern-scale=1.5&seed=1`);
+      await ready(again, this.name);
+      const planes = await again.evaluate(controlValues);
+      const wanted = { 'option-separation': '30,70', 'option-pattern': 'gallery', 'option-pattern-scale': '1.5', 'option-seed': '1' };
+      const wrong = Object.keys(wanted).filter((id) => planes[id] !== wanted[id]);
+      return wrong.length ? `${this.name}: ${wrong.map((id) => `${id} is ${planes[id]}, not ${wanted[id]}`).join('; ')}` : null;
+    },
+  },
+  {
+    // A stereogram dropped on the reveal box: the depth map and --view picture reveal makes.
+    name: 'reveal_dropped',
+    isolated: true,
+    async run(browser, url) {
+      const dir = folder(this.name);
+      const stereo = cliRender(dir, [gallery('depth.png'), '--seed', '2', '--dots', 'colour']);
+      const depth = path.join(dir, 'cli-depth.png'), view = path.join(dir, 'cli-view.png');
+      const said = run(convertTool, ['reveal', stereo, '-o', depth]).stderr.trim();
+      run(convertTool, ['reveal', '--view', stereo, '-o', view, '-q']);
+      const page = await browser.newPage(1200, 900);
+      await page.navigate(url);
+      await ready(page, this.name);
+      await drop(page, '#reveal-drop', stereo);
+      if (!(await page.waitFor("document.documentElement.dataset.reveal === 'ready'", waitMs))) {
+        return `${this.name}: nothing revealed: ${await page.evaluate("document.getElementById('reveal-status').textContent")}`;
+      }
+      const problems = [];
+      for (const [id, cli] of [['reveal-depth', depth], ['reveal-view', view]]) {
+        const data = await page.evaluate(`document.getElementById('${id}').toDataURL('image/png')`);
+        const file = path.join(dir, `page-${id}.png`);
+        fs.writeFileSync(file, Buffer.from(data.split(',')[1], 'base64'));
+        problems.push(differences(`${this.name} (${id})`, readPng(file), readPng(cli)));
+      }
+      const text = await page.evaluate("document.getElementById('reveal-status').textContent");
+      const found = said.slice(said.indexOf(`${stereo}: `) + stereo.length + 2);
+      if (!text.includes(found)) problems.push(`${this.name}: the page says "${text}", reveal "${said}"`);
+      return problems.filter(Boolean).join('\n') || null;
+    },
+  },
+  {
+    // On a phone, every control is on the screen when scrolled to, not covered, not cut off.
+    name: 'phone_reaches_every_control',
+    async run(browser, url) {
+      const page = await browser.newPage(390, 844);
+      await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+      await page.send('Emulation.setTouchEmulationEnabled', { enabled: true });
+      const problems = [];
+      for (const query of ['dots=bw', 'pattern=gallery&size=fit', 'text=abc']) {
+        await page.navigate(`${url}?${query}`);
+        await ready(page, this.name);
+        const found = await page.evaluate(`(() => {
+          const problems = [];
+          if (document.documentElement.scrollWidth > innerWidth) problems.push('the page is ' + document.documentElement.scrollWidth + ' CSS pixels wide');
+          const picture = document.getElementById('picture').getBoundingClientRect();
+          if (picture.right > innerWidth + 0.5) problems.push('the picture is cut off at ' + picture.right);
+          const controls = [...document.querySelectorAll('#controls input, #controls select, #controls textarea, #controls button, #reveal-drop')]
+            .filter((e) => e.offsetParent !== null);
+          for (const e of controls) {
+            e.scrollIntoView({ block: 'center' });
+            const r = e.getBoundingClientRect();
+            const name = e.id || e.textContent;
+            if (r.width < 1 || r.height < 1) { problems.push(name + ' has no size'); continue; }
+            if (r.left < 0 || r.right > innerWidth + 0.5) problems.push(name + ' reaches from ' + r.left + ' to ' + r.right);
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            if (hit !== e && !e.contains(hit) && !(hit && hit.htmlFor === e.id)) problems.push(name + ' is covered by ' + (hit && (hit.id || hit.tagName)));
+          }
+          return { problems, count: controls.length };
+        })()`);
+        if (found.count < 10) problems.push(`${query}: only ${found.count} controls shown`);
+        problems.push(...found.problems.map((p) => `${query}: ${p}`));
+      }
+      return problems.length ? `${this.name}: ${problems.join('; ')}` : null;
+    },
+  },
 ];
 
 async function main() {
