@@ -1,5 +1,6 @@
 # The stereogram studio (part of the web build): the render, text and reveal engines as a
-# module for a worker, in three builds the page picks from (threads where the page is
+# module for a worker (its files in the module's own memory, which any of its threads reads
+# without asking the thread that holds a JavaScript file system), in three builds the page picks from (threads where the page is
 # cross-origin isolated, else SIMD where the browser has it, else neither), and the page in
 # ${DOTWEAVE_SITE_DIR}: studio.html and what it loads.
 set(_studio ${DOTWEAVE_ROOT}/src/studio)
@@ -16,7 +17,7 @@ list(APPEND _studio_engine_sources
   ${DOTWEAVE_ROOT}/src/platform/text/font.cpp
   ${DOTWEAVE_FONT_TABLE} ${DOTWEAVE_SJIS_TABLE_SOURCE})
 
-set(_studio_exports _malloc _free _studio_render _studio_error _studio_comment _studio_software _studio_reveal
+set(_studio_exports _malloc _free _studio_render _studio_picture _studio_picture_bytes _studio_start _studio_write_file _studio_error _studio_comment _studio_software _studio_reveal
                     _studio_reveal_depth _studio_reveal_view _studio_reveal_text)
 list(JOIN _studio_exports "," _studio_exports)
 
@@ -34,8 +35,8 @@ function(studio_engine name)
   target_compile_definitions(${name} PRIVATE DOTWEAVE_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${name} PRIVATE ${name}_code)
   target_link_options(${name} PRIVATE ${arg_FLAGS} ${arg_LINK}
-    -sMODULARIZE -sEXPORT_NAME=StudioEngine -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM
-    -sEXPORTED_FUNCTIONS=[${_studio_exports}] -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']
+    -sMODULARIZE -sEXPORT_NAME=StudioEngine -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH -sWASMFS
+    -sEXPORTED_FUNCTIONS=[${_studio_exports}] -sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']
     -sINITIAL_MEMORY=64MB)
   set_target_properties(${name} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${DOTWEAVE_SITE_DIR}/studio)
   add_dependencies(dotweave ${name})

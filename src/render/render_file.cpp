@@ -47,8 +47,8 @@ int jobs_for(const RenderSettings& settings, int width, int height) {
     return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
 }
 
-RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader,
-                      const std::string& output_path, Job& job) {
+RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader, FileFormat format,
+                      Job& job) {
     const PictureLayout& layout = reader.layout();
     int width = s.width > 0 ? s.width : layout.width;
     int height = s.height > 0 ? s.height : layout.height;
@@ -76,7 +76,7 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     plan.dots = {s.dots, black_below(s.density), s.seed, s.pattern.empty() ? nullptr : &job.pattern, s.pattern_scale};
     plan.guides = guides;
     bool two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1;
-    job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
+    job.file = file_rows(format, width, height + guides.strip_rows, dot_channels(plan.dots),
                          two_level);
     job.source = depth_source(reader, width, height);
     job.jobs = jobs_for(s, width, height + guides.strip_rows);
@@ -138,19 +138,43 @@ bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_e
     return sink.finish(write_error);
 }
 
+// The depth map open and the job planned, ready to write.
+RenderResult open_job(const std::string& depth_path, const RenderSettings& settings, FileFormat format,
+                      const std::string& software, PictureReader& reader, Job& job) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    std::string error;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    if (RenderResult planned = plan_job(depth_path, settings, reader, format, job); planned.exit_code != 0) return planned;
+    job.texts = {software, picture_options(settings)};
+    return {};
+}
+
 }  // namespace
+
+RenderResult render_stream(const std::string& depth_path, std::FILE* stream, FileFormat format,
+                           const RenderSettings& settings, const std::string& software) {
+    PictureReader reader;
+    Job job;
+    if (RenderResult opened = open_job(depth_path, settings, format, software, reader, job); opened.exit_code != 0) {
+        return opened;
+    }
+    std::string read_error, write_error;
+    std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern);
+    if (run_job(job, *sink, read_error, write_error)) return {};
+    if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
+    RenderResult result = failure(1, write_error.empty() ? "cannot be written" : write_error);
+    result.output_failed = true;
+    return result;
+}
 
 RenderResult render_file(const std::string& depth_path, const std::string& output_path, const RenderSettings& settings,
                          const std::string& software) {
-    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
     PictureReader reader;
-    std::string error;
-    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
     Job job;
-    if (RenderResult planned = plan_job(depth_path, settings, reader, output_path, job); planned.exit_code != 0) {
-        return planned;
+    if (RenderResult opened = open_job(depth_path, settings, format_for_name(output_path), software, reader, job);
+        opened.exit_code != 0) {
+        return opened;
     }
-    job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
     auto write = [&](std::FILE* stream) {
         std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern);

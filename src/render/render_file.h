@@ -3,8 +3,10 @@
 // renamed into place, so a failure leaves nothing half-written; "-" is standard output.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
+#include "render/file_rows.h"
 #include "render/render_settings.h"
 
 struct RenderResult {
@@ -16,3 +18,7 @@ struct RenderResult {
 // `software` goes into the picture's "Software" text; the settings into its "Comment".
 RenderResult render_file(const std::string& depth_path, const std::string& output_path, const RenderSettings& settings,
                          const std::string& software);
+
+// The same into `stream`, which stays the caller's, as a file of `format`.
+RenderResult render_stream(const std::string& depth_path, std::FILE* stream, FileFormat format,
+                           const RenderSettings& settings, const std::string& software);

@@ -27,17 +27,31 @@ function call(module, name, types, args) {
   return module.ccall(name, types.result, types.args, args);
 }
 
+// The module's memory as it is now: another thread may have grown it since this one looked,
+// and reading a text through the module brings its views up to date.
+function heap(module) {
+  module.UTF8ToString(module._studio_error());
+  return module.HEAPU8;
+}
+
+function writeFile(module, name, bytes) {
+  const at = module._malloc(bytes.length);
+  heap(module).set(bytes, at);
+  const failed = call(module, 'studio_write_file', { result: 'number', args: ['string', 'number', 'number'] }, [name, at, bytes.length]);
+  module._free(at);
+  if (failed) throw new Error(`${name} cannot be written`);
+}
+
 function render(module, message) {
-  for (const [name, bytes] of Object.entries(message.files || {})) module.FS.writeFile(name, bytes);
-  const out = '/tmp/out.pam';
+  for (const [name, bytes] of Object.entries(message.files || {})) writeFile(module, name, bytes);
   const started = performance.now();
   const lines = message.options + (threads > 1 ? '' : '\njobs=1');
-  const code = call(module, 'studio_render', { result: 'number', args: ['string', 'string'] }, [lines, out]);
+  const code = call(module, 'studio_render', { result: 'number', args: ['string'] }, [lines]);
   if (code !== 0) {
     return { error: module.UTF8ToString(call(module, 'studio_error', { result: 'number', args: [] }, [])) };
   }
-  const picture = StudioPng.readPam(module.FS.readFile(out));
-  module.FS.unlink(out);
+  const at = module._studio_picture();
+  const picture = StudioPng.readPam(heap(module).slice(at, at + module._studio_picture_bytes()));
   return {
     width: picture.width, height: picture.height, channels: picture.channels, rgba: picture.rgba,
     comment: module.UTF8ToString(call(module, 'studio_comment', { result: 'number', args: [] }, [])),
@@ -49,20 +63,17 @@ function render(module, message) {
 function reveal(module, message) {
   const { width, height, rgb } = message;
   const pointer = module._malloc(rgb.length);
-  module.HEAPU8.set(rgb, pointer);
+  heap(module).set(rgb, pointer);
   const found = module._studio_reveal(pointer, width, height, threads) === 0;
   module._free(pointer);
-  const depth = new Uint8Array(module.HEAPU8.subarray(module._studio_reveal_depth(), module._studio_reveal_depth() + width * height));
-  const viewAt = module._studio_reveal_view();
-  const view = found && viewAt ? new Uint8Array(module.HEAPU8.subarray(viewAt, viewAt + width * height * 3)) : null;
+  const depthAt = module._studio_reveal_depth(), viewAt = module._studio_reveal_view();
+  const depth = heap(module).slice(depthAt, depthAt + width * height);
+  const view = found && viewAt ? heap(module).slice(viewAt, viewAt + width * height * 3) : null;
   return { width, height, depth, view, text: module.UTF8ToString(module._studio_reveal_text()) };
 }
 
 engine.then((module) => {
-  // Files by their own names, so that the Comment's --pattern names the tile as the user has it.
-  module.FS.mkdirTree('/files');
-  module.FS.mkdirTree('/depth');
-  module.FS.chdir('/files');
+  module._studio_start();
   postMessage({ type: 'ready', build, threads });
   self.onmessage = (event) => {
     const message = event.data;
