@@ -31,6 +31,16 @@ bool pair_of(std::string_view text, char between, int& first, int& second) {
     return true;
 }
 
+std::string unescaped_lines(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool escape = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n';
+        out += escape ? '\n' : text[i];
+        i += escape;
+    }
+    return out;
+}
+
 using Take = std::function<bool(StudioOptions&, const std::string&)>;
 
 bool in_range(std::optional<int> value, int low, int high, int& into) {
@@ -123,9 +133,7 @@ std::string read_studio_options(const std::string& lines, StudioOptions& options
         std::string name = line.substr(0, equals);
         std::string value = equals == std::string::npos ? "" : line.substr(equals + 1);
         // A text's own line breaks come escaped, for one option is one line.
-        if (name == "text") {
-            for (std::size_t at = 0; (at = value.find("\\n", at)) != std::string::npos; ++at) value.replace(at, 2, "\n");
-        }
+        if (name == "text") value = unescaped_lines(value);
         auto taker = takers().find(name);
         if (taker == takers().end()) return "--" + name + " is not an option of render";
         if (!taker->second(options, value)) return "--" + name + " cannot be '" + value + "'";
