@@ -3,7 +3,7 @@
 // static server for the page, so the tests need nothing beyond Node and the browser.
 'use strict';
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -166,4 +166,24 @@ class Page {
   }
 }
 
-module.exports = { Browser, serveDirectory };
+// The first of `names` found on PATH, or null.
+function onPath(names) {
+  for (const name of names) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+// A program run to its end; throws with what it printed when it fails.
+function run(command, args, options = {}) {
+  const result = spawnSync(command, args, { encoding: 'utf8', maxBuffer: 64 << 20, ...options });
+  if (result.status !== 0) {
+    throw new Error(`${command} ${args.join(' ')} failed (${result.status}):\n${result.stdout}${result.stderr}`);
+  }
+  return result;
+}
+
+module.exports = { Browser, serveDirectory, onPath, run };

@@ -15,31 +15,13 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { Browser, serveDirectory } = require('./browser.js');
+const { Browser, onPath, run, serveDirectory } = require('./browser.js');
 
 const [sourceDir, nativeBuild, webBuild, outputDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const skipped = 77;
 const waitMs = 60000;
 const convertTool = path.join(nativeBuild, 'tools', 'dotweave-convert');
 const isolation = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
-
-function onPath(names) {
-  for (const name of names) {
-    for (const dir of (process.env.PATH || '').split(':')) {
-      const candidate = path.join(dir, name);
-      if (dir && fs.existsSync(candidate)) return candidate;
-    }
-  }
-  return null;
-}
-
-function run(command, args, options = {}) {
-  const result = spawnSync(command, args, { encoding: 'utf8', maxBuffer: 64 << 20, ...options });
-  if (result.status !== 0) {
-    throw new Error(`${command} ${args.join(' ')} failed (${result.status}):\n${result.stdout}${result.stderr}`);
-  }
-  return result;
-}
 
 function folder(name) {
   const dir = path.join(outputDir, name);

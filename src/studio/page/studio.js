@@ -38,7 +38,7 @@ const status = {
 };
 const state = {
   values: Object.fromEntries(optionTable.map((o) => [o.name, o.value])),
-  source: 'map', map: 'gallery', text: '立体',
+  source: 'map', map: 'gallery', text: '3D',
   depthFile: null,      // {name, bytes (PAM)} of the user's depth map
   tile: null,           // the user's own tile, as PAM bytes
   sent: new Map(),      // the files the worker holds: name -> what it is
@@ -313,6 +313,10 @@ function showRows() {
     document.getElementById(controlId(name)).disabled = !!v.separation;
   }
   document.getElementById('tile-file').hidden = v.pattern !== 'own';
+  // The guide's way of viewing that fits the picture as it is now.
+  const crossed = v.cross === '1';
+  document.getElementById('guide-parallel').classList.toggle('current', !crossed);
+  document.getElementById('guide-cross').classList.toggle('current', crossed);
 }
 
 function changed(event) {
