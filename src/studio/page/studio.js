@@ -267,7 +267,7 @@ function buildControls() {
       default:
         input = `<input type="text" ${described} placeholder="${o.placeholder || ''}" size="10">`;
     }
-    row.innerHTML = label + input + help;
+    row.innerHTML = `${label}<span class="field">${input}</span>${help}`;
     box.appendChild(row);
   }
   showValues();
