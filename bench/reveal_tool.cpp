@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "reveal/reveal.h"
 
 namespace {

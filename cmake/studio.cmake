@@ -11,9 +11,9 @@ file(GLOB _studio_engine_sources CONFIGURE_DEPENDS
 # No libpng here: the page reads and writes PNG files (no_png.cpp stands in).
 list(FILTER _studio_engine_sources EXCLUDE REGEX "/(png_sink|sjis_iconv)\\.cpp$")
 list(APPEND _studio_engine_sources
-  ${DOTWEAVE_ROOT}/src/platform/picture/picture_reader.cpp
-  ${DOTWEAVE_ROOT}/src/platform/picture/pnm_header.cpp
-  ${DOTWEAVE_ROOT}/src/platform/picture/pnm_rows.cpp
+  ${DOTWEAVE_ROOT}/src/picture/picture_reader.cpp
+  ${DOTWEAVE_ROOT}/src/picture/pnm_header.cpp
+  ${DOTWEAVE_ROOT}/src/picture/pnm_rows.cpp
   ${DOTWEAVE_ROOT}/src/platform/text/font.cpp
   ${DOTWEAVE_FONT_TABLE} ${DOTWEAVE_SJIS_TABLE_SOURCE})
 

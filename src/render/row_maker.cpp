@@ -50,6 +50,7 @@ void RowMaker::make(int row, uint8_t* dots) {
     uint8_t* colours = plan_.factor > 1 ? fine_dots_.data() : dots;
     colour_row(plan_.dots, same_.data(), fine_width_, !plan_.classic, plan_.factor, row, colours);
     int channels = dot_channels(plan_.dots);
+    if (keeper_) keeper_->keep(row, same_.data(), fine_width_, !plan_.classic, channels, colours);
     if (plan_.factor > 1) sample_down(colours, plan_.width, plan_.factor, channels, dots);
     mark_over(plan_.guides, row, channels, dots);
 }

@@ -19,6 +19,15 @@ struct RowPlan {
     Guides guides;
 };
 
+// A look at each row's colours on the linking's grid before they become the picture's, with
+// the links they follow (an animation keeps the last frame's colours where it can).
+class ColourKeeper {
+public:
+    virtual ~ColourKeeper() = default;
+    // `same` and `rightward` as colour_row has them; `colours` width * channels bytes.
+    virtual void keep(int row, const int32_t* same, int width, bool rightward, int channels, uint8_t* colours) = 0;
+};
+
 // Holds one worker's rows; made once for each worker.
 class RowMaker {
 public:
@@ -27,6 +36,8 @@ public:
     uint16_t* depth_row() { return plan_.factor == 1 ? depth_.data() + plan_.link.margin : picture_depth_.data(); }
     // Picture row `row` from the depth at depth_row(): width * dot_channels bytes at `dots`.
     void make(int row, uint8_t* dots);
+    // From the next row on, each row's colours pass `keeper` (none: nullptr).
+    void set_keeper(ColourKeeper* keeper) { keeper_ = keeper; }
 
 private:
     void fine_depth();
@@ -38,4 +49,5 @@ private:
     std::vector<int32_t> same_;     // also the hiding test's scratch, which it no longer needs then
     std::vector<uint8_t> seen_;
     std::vector<uint8_t> fine_dots_;
+    ColourKeeper* keeper_ = nullptr;
 };

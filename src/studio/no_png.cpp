@@ -1,6 +1,6 @@
 // The studio's module has no libpng: the page decodes and encodes PNG files, and hands the
 // engine netpbm files. These stand where the PNG reader and writer would be.
-#include "platform/picture/row_source.h"
+#include "picture/row_source.h"
 #include "render/sink.h"
 
 namespace {

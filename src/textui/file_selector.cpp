@@ -6,7 +6,7 @@
 
 #include "platform/text/console.h"
 #include "platform/dos/dos.h"
-#include "stereo/depth_settings.h"
+#include "platform/graphics/palettes.h"
 #include "textui/dialogs.h"
 #include "textui/text_fit.h"
 
@@ -109,8 +109,6 @@ void release_view() {
 }
 
 }  // namespace
-
-void rebuild_file_list(MenuWindow& window, const char* pattern) { list_again(window, pattern); }
 
 int select_picture_file(const char* pattern, std::string& path_out) {
     const int start_drive = dos_get_drive();

@@ -50,7 +50,7 @@ function readPng(file) {
     }
     at += 12 + length;
   }
-  const size = run('identify', ['-format', '%w %h', file]).stdout.split(' ').map(Number);
+  const size = run('identify', ['-format', '%w %h', file]).split(' ').map(Number);
   const rgb = spawnSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: 256 << 20 }).stdout;
   return { width: size[0], height: size[1], rgb, texts };
 }
@@ -274,7 +274,7 @@ const cases = [
       const dir = folder(this.name);
       const stereo = cliRender(dir, [gallery('depth.png'), '--seed', '2', '--dots', 'colour']);
       const depth = path.join(dir, 'cli-depth.png'), view = path.join(dir, 'cli-view.png');
-      const said = run(convertTool, ['reveal', stereo, '-o', depth]).stderr.trim();
+      const said = spawnSync(convertTool, ['reveal', stereo, '-o', depth], { encoding: 'utf8' }).stderr.trim();
       run(convertTool, ['reveal', '--view', stereo, '-o', view, '-q']);
       const page = await browser.newPage(1200, 900);
       await page.navigate(url);
