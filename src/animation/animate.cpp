@@ -8,17 +8,18 @@
 #include "animation/coherent_dots.h"
 #include "animation/frame_writers.h"
 #include "platform/host/replace_file.h"
-#include "render/pattern.h"
+#include "render/render_plan.h"
+#include "render/texture_source.h"
 #include "render/pipeline.h"
 #include "render/row_maker.h"
 
 namespace {
 
 struct Plan {
-    RowPlan row;
-    Pattern pattern;
-    FrameLayout layout;   // the file's: the picture and its guide strip
-    int picture_height = 0;
+    RenderPlan render;
+    const RowPlan& row = render.rows;
+    FrameLayout layout;             // the file's: the picture and its guide strip
+    std::vector<uint8_t> texture;   // with --texture: its rows at the picture's size, RGBA
     int jobs = 1;
 };
 
@@ -28,29 +29,22 @@ AnimationResult plan_animation(const AnimationSettings& a, FrameSource& frames, 
     const RenderSettings& s = a.render;
     int width = s.width > 0 ? s.width : frames.width();
     int height = s.height > 0 ? s.height : frames.height();
-    Geometry geometry = picture_geometry(s);
-    int far = far_separation(geometry);
-    if (far >= width) {
-        return failure(1, "the picture is " + std::to_string(width) + " dots wide, not wider than the far separation (" +
-                              std::to_string(far) + " dots)");
+    if (std::string problem = plan_render(s, width, height, plan.render); !problem.empty()) return failure(1, problem);
+    // The texture lies on every frame alike: read once, at the frames' size.
+    if (!s.texture.empty()) {
+        TextureSource texture;
+        std::string error;
+        if (!texture.open(s.texture, frames.width(), frames.height(), width, height, error)) {
+            return failure(1, s.texture + ": " + error);
+        }
+        plan.texture.resize(texture.band_bytes(height));
+        if (!texture.read_band(0, height, plan.texture.data(), error)) return failure(1, s.texture + ": " + error);
     }
-    Guides guides = plan_guides(s.guides, width, far_separation(oversampled(geometry, s.oversample)) / double(s.oversample));
-    std::string error;
-    if (!s.pattern.empty() && !read_pattern(s.pattern, plan.pattern, error)) return failure(1, s.pattern + ": " + error);
-    RowPlan& row = plan.row;
-    row.width = width;
-    row.factor = s.oversample;
-    row.link = link_geometry(oversampled(geometry, s.oversample));
-    row.classic = s.classic;
-    row.cross = s.cross;
-    row.dots = {s.dots, black_below(s.density), s.seed, s.pattern.empty() ? nullptr : &plan.pattern, s.pattern_scale};
-    row.guides = guides;
-    plan.picture_height = height;
     FrameLayout& layout = plan.layout;
     layout.width = width;
-    layout.height = height + guides.strip_rows;
-    layout.channels = dot_channels(row.dots);
-    layout.two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1;
+    layout.height = height + plan.row.guides.strip_rows;
+    layout.channels = dot_channels(plan.row.dots);
+    layout.two_level = plan.render.two_level;
     layout.frames = frames.count();
     layout.fps = a.fps > 0 ? a.fps : frames.fps() > 0 ? frames.fps() : default_fps;
     int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -66,8 +60,11 @@ struct Worker {
 // One frame's dots, every row of it, made by the workers in bands.
 bool make_frame(const Plan& plan, const DepthFrame& depth, std::vector<std::unique_ptr<Worker>>& workers,
                 std::vector<uint8_t>& dots, std::string& error) {
-    const int strip = plan.row.guides.strip_rows;
+    const Guides& guides = plan.row.guides;
+    const int above = guides.below ? 0 : guides.strip_rows;
+    const int picture_rows = plan.render.height;
     const int channels = plan.layout.channels;
+    const std::size_t texture_row = plan.texture.size() / std::max(picture_rows, 1);
     const std::size_t row_bytes = std::size_t(plan.layout.width) * channels;
     BandPlan bands;
     bands.rows = plan.layout.height;
@@ -80,15 +77,16 @@ bool make_frame(const Plan& plan, const DepthFrame& depth, std::vector<std::uniq
     work.make = [&](int w, int first, int count, const uint8_t*, uint8_t* output) {
         Worker& worker = *workers[w];
         for (int i = 0; i < count; ++i) {
-            int row = first + i;
+            int row = first + i, picture_row = row - above;
             uint8_t* out = output + row_bytes * i;
-            if (row < strip) {
-                strip_row(plan.row.guides, row, channels, out);
+            if (picture_row < 0 || picture_row >= picture_rows) {
+                strip_row(guides, picture_row < 0 ? row : picture_row - picture_rows, channels, out);
                 continue;
             }
-            const uint16_t* in = depth.depth.data() + std::size_t(row - strip) * depth.width;
+            const uint16_t* in = depth.depth.data() + std::size_t(picture_row) * depth.width;
             std::copy(in, in + depth.width, worker.rows.depth_row());
-            worker.rows.make(row - strip, out);
+            const uint8_t* texture = plan.texture.empty() ? nullptr : plan.texture.data() + texture_row * picture_row;
+            worker.rows.make(picture_row, out, texture);
         }
     };
     int next_row = 0;
@@ -112,6 +110,7 @@ AnimationResult animate(FrameSource& frames, const AnimationSettings& settings, 
         return failure(2, settings.output + ": this dotweave-convert was built without ffmpeg's libraries: it writes "
                                             "no video");
     }
+    if (!settings.render.mask.empty()) return failure(2, "--mask is for one picture, not --animate");
     Plan plan;
     if (AnimationResult planned = plan_animation(settings, frames, plan); planned.exit_code != 0) return planned;
     plan.layout.texts = {{"Software", software}, {"Comment", picture_options(settings.render)}};
@@ -119,7 +118,7 @@ AnimationResult animate(FrameSource& frames, const AnimationSettings& settings, 
     std::vector<std::unique_ptr<Worker>> workers;
     const int count = plan.layout.frames;
     const int jobs = std::clamp(plan.jobs, 1, std::max(1, plan.layout.height));
-    FrameColours colours(plan.picture_height, plan.row.width * plan.row.factor, plan.layout.channels, jobs);
+    FrameColours colours(plan.render.height, plan.row.width * plan.row.factor, plan.layout.channels, jobs);
     for (int w = 0; w < jobs; ++w) {
         workers.push_back(std::make_unique<Worker>(plan.row));
         workers.back()->rows.set_keeper(colours.for_worker(w));
@@ -129,7 +128,7 @@ AnimationResult animate(FrameSource& frames, const AnimationSettings& settings, 
     bool read_failed = false;
     auto run = [&](FrameWriter& writer) {
         for (int f = 0; f < count; ++f) {
-            if (!frames.next(plan.layout.width, plan.picture_height, depth, error)) return read_failed = true, false;
+            if (!frames.next(plan.layout.width, plan.render.height, depth, error)) return read_failed = true, false;
             if (!make_frame(plan, depth, workers, dots, error) || !writer.add(dots.data(), error)) return false;
             colours.next_frame();
             if (progress) progress(f + 1, count);

@@ -1,5 +1,6 @@
 #include "studio/studio_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -55,6 +56,20 @@ bool flag(const std::string& value, bool& into) {
     return true;
 }
 
+// "#rrggbb,..." as render takes a list of colours.
+bool palette(const std::string& value, RenderSettings& s) {
+    s.colours = value;
+    s.palette.clear();
+    for (std::size_t at = 0; at <= value.size();) {
+        std::size_t comma = std::min(value.find(',', at), value.size());
+        uint8_t rgb[3];
+        if (!colour_of(value.substr(at, comma - at), rgb)) return false;
+        s.palette.insert(s.palette.end(), rgb, rgb + 3);
+        at = comma + 1;
+    }
+    return s.palette.size() <= 3 * 256;
+}
+
 const std::map<std::string, Take>& takers() {
     static const std::map<std::string, Take> table = {
         {"input", [](StudioOptions& o, const std::string& v) { return o.depth = v, !v.empty(); }},
@@ -97,6 +112,9 @@ const std::map<std::string, Take>& takers() {
              auto p = real(v);
              return p && *p >= 0 && *p <= 1 && (o.settings.density = *p, true);
          }},
+        {"dot-size", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 256, o.settings.dot_size); }},
+        {"colours", [](StudioOptions& o, const std::string& v) { return palette(v, o.settings); }},
+        {"tileable", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.tileable); }},
         {"pattern", [](StudioOptions& o, const std::string& v) { return o.settings.pattern = v, true; }},
         {"pattern-scale", [](StudioOptions& o, const std::string& v) {
              auto s = real(v);

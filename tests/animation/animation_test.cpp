@@ -82,22 +82,46 @@ int separation_at(double z) { return static_cast<int>(std::floor((1 - 0.4 * z) *
 
 TEST_F(Animation, EveryFrameShowsBothEyesTheSameDotAtEveryPoint) {
     std::vector<std::string> paths = write_frames(cap_at, 6);
-    animate_or_fail(paths, settings(dir + "/frames/"));
-    std::vector<Picture> pictures = folder_frames(dir + "/frames", 6);
-    for (int f = 0; f < 6; ++f) {
-        SCOPED_TRACE("frame " + std::to_string(f));
-        const Picture& p = pictures[f];
-        ASSERT_EQ(p.width, width);
-        int wrong = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                double z = std::lround(cap_at(x, y, f) * 255) / 255.0;
-                int s = separation_at(z);
-                int left = x - (s + (s & y & 1)) / 2, right = left + s;
-                if (left >= 0 && right < width && !p.same_dot(left, y, right, y)) ++wrong;
+    // A texture of the frames' size, and a tile, each of colours that change across and down.
+    std::string texture = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) texture += {char(x * 255 / width), char(y * 255 / height), char(x ^ y)};
+    }
+    write_file(dir + "/texture.ppm", texture);
+    std::string tile = "P6\n30 20\n255\n";
+    for (int i = 0; i < 600; ++i) tile += {char(i * 7), char(i * 13), char(i * 29)};
+    write_file(dir + "/tile.ppm", tile);
+    struct Case {
+        const char* name;
+        void (*set)(RenderSettings&, const std::string& dir);
+        bool alternate;   // odd separations round by row, as random dots do
+    } cases[] = {
+        {"random dots, guides below", [](RenderSettings& s, const std::string&) { s.guides = GuideKind::strip, s.guides_below = true; }, true},
+        {"a tile fitted to the far plane", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm", s.pattern_fit = true; }, false},
+        {"a texture", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationSettings a = settings(dir + "/frames/");
+        c.set(a.render, dir);
+        animate_or_fail(paths, a);
+        std::vector<Picture> pictures = folder_frames(dir + "/frames", 6);
+        for (int f = 0; f < 6; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const Picture& p = pictures[f];
+            ASSERT_EQ(p.width, width);
+            int wrong = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    double z = std::lround(cap_at(x, y, f) * 255) / 255.0;
+                    int s = separation_at(z);
+                    int left = x - (s + (c.alternate ? s & y & 1 : 0)) / 2, right = left + s;
+                    if (left >= 0 && right < width && !p.same_dot(left, y, right, y)) ++wrong;
+                }
             }
+            EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(wrong, 0);
+        fs::remove_all(dir + "/frames");
     }
 }
 

@@ -20,6 +20,9 @@ TEST(StudioOptions, LinesReadBackAsRenderOptions) {
         {"input=a.png\ndpi=72\neye-sep=6.4cm\ndepth=2/5\npattern=tile.png\npattern-scale=1.5\nseed=0",
          "render --dpi 72 --eye-sep 2.5196850393700787in --depth 0.4 --oversample 1 --pattern tile.png "
          "--pattern-scale 1.5 --seed 0"},
+        {"input=a.png\ncolours=#ff0000,#00ff80\ndot-size=3\ntileable=1\nseed=4",
+         "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --colours #ff0000,#00ff80 "
+         "--dot-size 3 --tileable --seed 4"},
         // A flag set to 0 is the flag not given; an empty line is nothing.
         {"input=a.png\n\nclassic=0\ncross=0\nguides=none\nseed=2",
          "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --dots colour --seed 2"},
@@ -52,6 +55,8 @@ TEST(StudioOptions, RefusedAsRenderRefusesThem) {
         {"input=a.png\ndots=red", "--dots cannot be 'red'"},
         {"input=a.png\nseed=-1", "--seed cannot be '-1'"},
         {"input=a.png\nlevel=16", "--level cannot be '16'"},
+        {"input=a.png\ndot-size=257", "--dot-size cannot be '257'"},
+        {"input=a.png\ncolours=#ff00", "--colours cannot be '#ff00'"},
         {"input=a.png\nwobble=1", "--wobble is not an option of render"},
         {"seed=1", "no depth map and no text"},
     };

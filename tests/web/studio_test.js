@@ -106,6 +106,8 @@ const bareCases = [
     cli: [gallery('depth.png'), '--oversample', '4', '--guides', '--dots', 'grey', '--seed', '9', '--size', '640x360'] },
   { name: 'classic_cross_planes', query: 'map=disc&classic=1&cross=1&separation=40,90&dots=bw&density=0.3&guides=inside&seed=11',
     cli: [map('disc'), '--classic', '--cross', '--separation', '40,90', '--dots', 'bw', '--density', '0.3', '--guides=inside', '--seed', '11'] },
+  { name: 'palette_blocks_tileable', query: `map=rings&colours=${encodeURIComponent('#ff0000,#00ff80,#202020')}&dot-size=3&tileable=1&seed=6`,
+    cli: [map('rings'), '--colours', '#ff0000,#00ff80,#202020', '--dot-size', '3', '--tileable', '--seed', '6'] },
   { name: 'text_lines_geometry', query: `text=${encodeURIComponent('立体 dots\nand more')}&lines=1&level=9&size=700x300&dpi=72&eye-sep=6.4cm&depth=0.4&seed=18446744073709551615`,
     cli: ['--text', '立体 dots\nand more', '--lines', '--level', '9', '--size', '700x300', '--dpi', '72', '--eye-sep', '6.4cm', '--depth', '0.4', '--seed', '18446744073709551615'] },
 ];

@@ -13,6 +13,9 @@ const optionTable = [
   { name: 'oversample', kind: 'range', min: 1, max: 8, step: 1, value: '1', help: 'Link on a grid N times finer: smoother slopes, finer depth.' },
   { name: 'dots', kind: 'select', choices: ['bw', 'grey', 'colour'], value: 'colour', help: 'Random dots in black and white, grey or colour.' },
   { name: 'density', kind: 'range', min: 0, max: 1, step: 0.01, value: '0.5', help: 'With bw dots: the share of black dots.' },
+  { name: 'dot-size', kind: 'range', min: 1, max: 16, step: 1, value: '1', help: 'Random dots N by N picture dots (up to 256 in the address).' },
+  { name: 'colours', kind: 'text', value: '', placeholder: '#rrggbb,#rrggbb,…', help: 'Random dots drawn from these colours instead.' },
+  { name: 'tileable', kind: 'check', value: '0', help: 'The picture wraps around: copies side by side join without a seam.' },
   { name: 'pattern', kind: 'select', choices: ['', 'gallery', 'own'], labels: ['none: random dots', 'the gallery\'s tile', 'your own tile…'], value: '', help: 'A tile whose columns repeat, instead of random dots.' },
   { name: 'pattern-scale', kind: 'number', min: 0.1, max: 64, step: 0.1, value: '1', help: 'With a tile: picture dots one dot of the tile takes.' },
   { name: 'classic', kind: 'check', value: '0', help: 'Link left to right, as dotweave does, instead of symmetrically.' },
@@ -98,10 +101,14 @@ function optionLines() {
   if (v.pattern) {
     add('pattern', tileName());
     add('pattern-scale', v['pattern-scale']);
+  } else if (v.colours) {
+    add('colours', v.colours);
   } else {
     add('dots', v.dots);
     if (v.dots === 'bw') add('density', v.density);
   }
+  if (!v.pattern && v['dot-size'] !== '1') add('dot-size', v['dot-size']);
+  if (v.tileable === '1') add('tileable', 1);
   if (v.classic === '1') add('classic', 1);
   if (v.cross === '1') add('cross', 1);
   add('guides', v.guides);
@@ -306,8 +313,10 @@ function showRows() {
   for (const row of document.querySelectorAll('[data-for]')) row.hidden = row.dataset.for !== state.source;
   const v = state.values;
   const hide = (name, hidden) => { document.querySelector(`[data-option="${name}"]`).hidden = hidden; };
-  hide('density', !!v.pattern || v.dots !== 'bw');
-  hide('dots', !!v.pattern);
+  hide('density', !!v.pattern || !!v.colours || v.dots !== 'bw');
+  hide('dots', !!v.pattern || !!v.colours);
+  hide('colours', !!v.pattern);
+  hide('dot-size', !!v.pattern);
   hide('pattern-scale', !v.pattern);
   for (const name of ['dpi', 'eye-sep', 'depth']) {
     document.getElementById(controlId(name)).disabled = !!v.separation;
