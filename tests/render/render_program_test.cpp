@@ -237,9 +237,7 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         {{"depth.pgm", "--texture", "depth.pgm", "--pattern", "depth.pgm"},
          2,
          "--texture cannot be given with --pattern (a tile behind it is --texture-background TILE)"},
-        {{"--texture", "depth.pgm", "--animate", "depth.pgm"},
-         2,
-         "--texture, --mask, --pattern-fit, --guides=bottom and --colours from a picture are not for --animate"},
+        {{"--mask", "mask.png", "--animate", "depth.pgm"}, 2, "--mask is for one picture, not --animate"},
         {{"depth.pgm", "--texture", "narrow.pgm"}, 1, "narrow.pgm: is 100x40, not the depth map's 300x120"},
     };
     for (const Case& c : cases) {
