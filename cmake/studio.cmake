@@ -17,6 +17,11 @@ list(APPEND _studio_engine_sources
   ${DOTWEAVE_ROOT}/src/platform/text/font.cpp
   ${DOTWEAVE_FONT_TABLE} ${DOTWEAVE_SJIS_TABLE_SOURCE})
 
+# Its headers only, for the stand-in of no_unibreak.cpp.
+find_path(_studio_unibreak_headers linebreak.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_studio_include ${CMAKE_BINARY_DIR}/studio_include)
+file(COPY ${_studio_unibreak_headers}/linebreak.h ${_studio_unibreak_headers}/linebreakdef.h DESTINATION ${_studio_include})
+
 set(_studio_exports _malloc _free _studio_render _studio_picture _studio_picture_bytes _studio_start _studio_write_file _studio_error _studio_comment _studio_software _studio_reveal
                     _studio_reveal_depth _studio_reveal_view _studio_reveal_text)
 list(JOIN _studio_exports "," _studio_exports)
@@ -27,7 +32,7 @@ function(studio_engine name)
   add_library(${name}_code STATIC ${_studio_engine_sources})
   target_compile_options(${name}_code PRIVATE ${DOTWEAVE_WARNINGS} ${arg_FLAGS})
   target_compile_definitions(${name}_code PRIVATE DOTWEAVE_VERSION="${PROJECT_VERSION}")
-  target_include_directories(${name}_code PUBLIC ${DOTWEAVE_ROOT}/src)
+  target_include_directories(${name}_code PUBLIC ${DOTWEAVE_ROOT}/src PRIVATE ${_studio_include})
   # The glyph and CP932 tables are generated for the platform first.
   add_dependencies(${name}_code dotweave_platform)
   add_executable(${name} ${_studio}/studio_engine.cpp)

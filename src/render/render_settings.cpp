@@ -53,6 +53,12 @@ Geometry picture_geometry(const RenderSettings& s) {
 }
 
 std::string settings_problem(const RenderSettings& s) {
+    // Separations given are checked as given: planes out of order make no geometry at all.
+    if (s.far > 0) {
+        std::string planes = "--separation " + std::to_string(s.near) + "," + std::to_string(s.far);
+        if (s.near < 2) return planes + " puts the near plane's dots less than 2 dots apart";
+        if (s.near >= s.far) return planes + " puts the near plane's dots no closer than the far plane's";
+    }
     Geometry g = picture_geometry(s);
     if (!(g.eye_dots / 2 <= render_max_side)) {
         std::string given = s.far > 0 ? "--separation " + std::to_string(s.near) + "," + std::to_string(s.far)

@@ -36,10 +36,10 @@ TEST(StudioOptions, LinesReadBackAsRenderOptions) {
 
 TEST(StudioOptions, TextAndItsLineBreaks) {
     StudioOptions o;
-    EXPECT_EQ(read_studio_options("text=one\\ntwo\nlevel=9\nlines=1", o), "");
+    EXPECT_EQ(read_studio_options("text=one\\ntwo\nlevel=9", o), "");
     EXPECT_EQ(o.text, "one\ntwo");
     EXPECT_EQ(o.level, 9);
-    EXPECT_TRUE(o.lines);
+    EXPECT_NE(read_studio_options("text=one\nlines=1", o).find("only the command line"), std::string::npos);
 }
 
 TEST(StudioOptions, RefusedAsRenderRefusesThem) {

@@ -108,8 +108,8 @@ const bareCases = [
     cli: [map('disc'), '--classic', '--cross', '--separation', '40,90', '--dots', 'bw', '--density', '0.3', '--guides=inside', '--seed', '11'] },
   { name: 'palette_blocks_tileable', query: `map=rings&colours=${encodeURIComponent('#ff0000,#00ff80,#202020')}&dot-size=3&tileable=1&seed=6`,
     cli: [map('rings'), '--colours', '#ff0000,#00ff80,#202020', '--dot-size', '3', '--tileable', '--seed', '6'] },
-  { name: 'text_lines_geometry', query: `text=${encodeURIComponent('立体 dots\nand more')}&lines=1&level=9&size=700x300&dpi=72&eye-sep=6.4cm&depth=0.4&seed=18446744073709551615`,
-    cli: ['--text', '立体 dots\nand more', '--lines', '--level', '9', '--size', '700x300', '--dpi', '72', '--eye-sep', '6.4cm', '--depth', '0.4', '--seed', '18446744073709551615'] },
+  { name: 'text_own_lines_geometry', query: `text=${encodeURIComponent('立体 dots\nand more')}&level=9&size=700x300&dpi=72&eye-sep=6.4cm&depth=0.4&seed=18446744073709551615`,
+    cli: ['--text', '立体 dots\nand more', '--level', '9', '--size', '700x300', '--dpi', '72', '--eye-sep', '6.4cm', '--depth', '0.4', '--seed', '18446744073709551615'] },
 ];
 
 function bareCase(c, isolated) {
@@ -245,7 +245,7 @@ const cases = [
         for (const [id, value] of [['option-size', 'fixed'], ['option-size-fixed', '777x333'], ['option-dpi', '110'],
             ['option-eye-sep', '6cm'], ['option-depth', '0.42'], ['option-oversample', '3'], ['option-dots', 'bw'],
             ['option-density', '0.37'], ['option-classic', true], ['option-cross', true], ['option-guides', 'inside'],
-            ['option-seed', '123456789'], ['option-level', '7'], ['option-lines', true]]) set(id, value);
+            ['option-seed', '123456789'], ['option-level', '7']]) set(id, value);
       })()`);
       await ready(page, this.name);
       const before = await page.evaluate(controlValues);

@@ -23,7 +23,6 @@ const optionTable = [
   { name: 'guides', kind: 'select', choices: ['none', 'top', 'inside'], labels: ['none', 'on a strip above', 'over the picture\'s top'], value: 'none', help: 'Two marks a far separation apart, for the eyes to fuse first.' },
   { name: 'seed', kind: 'seed', value: '', help: 'The random dots\' seed: the same seed and options make the same picture.' },
   { name: 'level', kind: 'range', min: 1, max: 15, step: 1, value: '15', text: true, help: 'With a text: its depth level, 1 (far) to 15 (nearest).' },
-  { name: 'lines', kind: 'check', value: '0', text: true, help: 'With a text: break it into the lines that make its letters largest.' },
 ];
 const textDefaultSize = '1920x1080';
 
@@ -89,7 +88,6 @@ function optionLines() {
   if (state.source === 'text') {
     add('text', state.text.replace(/\r?\n/g, '\\n'));
     add('level', v.level);
-    if (v.lines === '1') add('lines', 1);
   } else {
     add('input', state.source === 'file' && state.depthFile ? '/depth/file' : `/depth/${state.map}`);
   }
