@@ -31,7 +31,18 @@ std::vector<bool> text_bitmap(const TextLayout& layout) {
     return dots;
 }
 
+// As a shell takes it back: in single quotes, each of its own closing, escaped, reopening.
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 }  // namespace
+
+std::string text_depth_options(std::string_view utf8, int level, bool wrap) {
+    return "--text " + quoted(utf8) + " --level " + std::to_string(level) + (wrap ? " --lines" : "");
+}
 
 TextBox text_box(int width, int height) {
     int side = width / 10, top = height / 10;

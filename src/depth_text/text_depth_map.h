@@ -52,3 +52,7 @@ std::optional<TextLayout> text_to_draw(std::string_view utf8, int width, int hei
 // UTF-8, has characters the fonts lack (`problem` names them all) or nothing to draw.
 std::optional<GreyPicture> depth_map_of_text(std::string_view utf8, int width, int height, int level, bool wrap,
                                              std::string& problem);
+
+// The options that draw this text again, for a picture's Comment: the text is part of what
+// it is.
+std::string text_depth_options(std::string_view utf8, int level, bool wrap);

@@ -9,6 +9,7 @@
 #include "render/dots_file.h"
 #include "render/file_rows.h"
 #include "reveal/reveal.h"
+#include "reveal/reveal_summary.h"
 #include "reveal/view_picture.h"
 #include "stereogram_reading.h"
 
@@ -60,16 +61,9 @@ int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
 }
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
-    if (!revealed.plan.found) {
-        report_problem(shown_input(options.input) + ": nothing found: " + revealed.plan.why_not +
-                       "; the depth map is flat");
-        return;
-    }
-    std::string how = revealed.plan.faithful && !options.separation
-                          ? "the faithful generator's 16 levels"
-                          : "separations " + dots(revealed.plan.range.near) + " (near) to " +
-                                dots(revealed.plan.range.far) + " (far) dots";
-    note(shown_input(options.input) + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched");
+    std::string what = shown_input(options.input) + ": " + reveal_summary(revealed, options.separation.has_value());
+    if (revealed.plan.found) note(what);
+    else report_problem(what);
 }
 
 }  // namespace

@@ -25,18 +25,6 @@ RenderSettings sized(const RenderBatch& batch) {
     return settings;
 }
 
-// As a shell takes it back: in single quotes, each of its own closing, escaped, reopening.
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// The picture's Comment remakes it: the text is part of what it is.
-std::string text_options(const TextRender& text) {
-    return "--text " + quoted(text.text) + " --level " + std::to_string(text.level) + (text.lines ? " --lines" : "");
-}
-
 // -o naming a folder (one there, or a name ending in "/") takes text.png.
 std::string output_of(const RenderBatch& batch) {
     std::error_code error;
@@ -59,7 +47,7 @@ std::string text_render_problem(const RenderBatch& batch) {
 
 int run_text_render(const RenderBatch& batch, const TextRender& text, const std::string& software) {
     RenderSettings settings = sized(batch);
-    settings.depth_options = text_options(text);
+    settings.depth_options = text_depth_options(text.text, text.level, text.lines);
     if (batch.fresh_seeds) settings.seed = std::random_device()() | uint64_t(std::random_device()()) << 32;
     std::string output = output_of(batch);
     if (!settings.pattern.empty()) {

@@ -71,8 +71,8 @@ private:
 
 // `make_source` gives the depth map's rows at the picture's size, once the size is known.
 RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, int map_width, int map_height,
-                      const std::function<std::unique_ptr<DepthSource>(int, int)>& make_source,
-                      const std::string& output_path, Job& job) {
+                      const std::function<std::unique_ptr<DepthSource>(int, int)>& make_source, FileFormat format,
+                      Job& job) {
     int width = s.width > 0 ? s.width : map_width;
     int height = s.height > 0 ? s.height : map_height;
     if (std::string problem = plan_render(s, width, height, job.planned); !problem.empty()) {
@@ -82,8 +82,7 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, in
     }
     const RowPlan& plan = job.planned.rows;
     const int rows = height + plan.guides.strip_rows;
-    job.file = file_rows(format_for_name(output_path).value_or(FileFormat::png), width, rows, dot_channels(plan.dots),
-                         job.planned.two_level);
+    job.file = file_rows(format, width, rows, dot_channels(plan.dots), job.planned.two_level);
     if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask).value_or(FileFormat::png), width, rows, 1, true);
     job.source = make_source(width, height);
     std::string error;
@@ -232,9 +231,35 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     Job job;
     auto source = [&](int width, int height) { return depth_source(reader, width, height); };
     RenderResult planned =
-        plan_job(shown, settings, reader.layout().width, reader.layout().height, source, output_path, job);
+        plan_job(shown, settings, reader.layout().width, reader.layout().height, source,
+                 format_for_name(output_path).value_or(FileFormat::png), job);
     if (planned.exit_code != 0) return planned;
     return render_job(job, shown, output_path, settings, software);
+}
+
+RenderResult render_stream(const std::string& depth_path, std::FILE* stream, FileFormat format,
+                           const RenderSettings& settings, const std::string& software) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    if (!settings.mask.empty()) return failure(2, "--mask needs a picture file of its own");
+    PictureReader reader;
+    std::string error;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    Job job;
+    auto source = [&](int width, int height) { return depth_source(reader, width, height); };
+    RenderResult planned = plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, format, job);
+    if (planned.exit_code != 0) return planned;
+    job.texts = {software, picture_options(settings)};
+    std::string read_error, write_error;
+    std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts);
+    if (run_job(job, *sink, nullptr, read_error, write_error)) {
+        RenderResult made;
+        made.note = job.planned.note;
+        return made;
+    }
+    if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
+    RenderResult result = failure(1, write_error.empty() ? "cannot be written" : write_error);
+    result.output_failed = true;
+    return result;
 }
 
 RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name, const std::string& output_path,
@@ -243,7 +268,7 @@ RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name
     if (settings.width <= 0 || settings.height <= 0) return failure(2, name + ": the picture's size is needed");
     Job job;
     auto source = [&](int, int) { return std::make_unique<MadeRows>(rows); };
-    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, output_path, job);
+    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, format_for_name(output_path).value_or(FileFormat::png), job);
     if (planned.exit_code != 0) return planned;
     return render_job(job, name, output_path, settings, software);
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "render/file_rows.h"
 #include "render/render_settings.h"
 
 struct RenderResult {
@@ -28,3 +30,7 @@ using DepthRowMaker = std::function<void(int y, uint16_t* depth)>;
 // map in messages.
 RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name, const std::string& output_path,
                               const RenderSettings& settings, const std::string& software);
+
+// As render_file, into `stream` (which stays the caller's) as a file of `format`.
+RenderResult render_stream(const std::string& depth_path, std::FILE* stream, FileFormat format,
+                           const RenderSettings& settings, const std::string& software);
