@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "animation/coherent_dots.h"
 #include "animation/frame_writers.h"
+#include "platform/host/processors.h"
 #include "platform/host/replace_file.h"
 #include "render/render_plan.h"
 #include "render/texture_source.h"
@@ -47,8 +47,7 @@ AnimationResult plan_animation(const AnimationSettings& a, FrameSource& frames, 
     layout.two_level = plan.render.two_level;
     layout.frames = frames.count();
     layout.fps = a.fps > 0 ? a.fps : frames.fps() > 0 ? frames.fps() : default_fps;
-    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    plan.jobs = s.jobs > 0 ? s.jobs : cores;
+    plan.jobs = s.jobs > 0 ? s.jobs : usable_processors();
     return {};
 }
 
