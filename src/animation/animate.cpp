@@ -112,6 +112,9 @@ AnimationResult animate(FrameSource& frames, const AnimationSettings& settings, 
     if (!settings.render.mask.empty()) return failure(2, "--mask is for one picture, not --animate");
     Plan plan;
     if (AnimationResult planned = plan_animation(settings, frames, plan); planned.exit_code != 0) return planned;
+    // One bit a dot in a folder's still frames; an animation keeps eight, which more of the
+    // decoders that play animations take (ffmpeg's refuses one-bit frames).
+    if (*format != AnimationFormat::folder) plan.layout.two_level = false;
     plan.layout.texts = {{"Software", software}, {"Comment", picture_options(settings.render)}};
 
     std::vector<std::unique_ptr<Worker>> workers;
