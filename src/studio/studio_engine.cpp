@@ -128,7 +128,8 @@ EMSCRIPTEN_KEEPALIVE int studio_render(const char* options) {
             }
             cached_depth_key = key;
         }
-    } else {
+    } else if (o.settings.texture.empty()) {
+        // A texture is of the depth map's own size, so the map goes to the engine unscaled.
         depth = depth_at_size(depth, width, height, depth + " " + std::to_string(width) + "x" + std::to_string(height));
     }
     // Into memory: the page takes the picture from there.

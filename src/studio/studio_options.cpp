@@ -56,10 +56,13 @@ bool flag(const std::string& value, bool& into) {
     return true;
 }
 
-// "#rrggbb,..." as render takes a list of colours.
+// "#rrggbb,..." as render takes a list of colours; anything else names a picture whose
+// colours the engine reads, as the command line's does.
 bool palette(const std::string& value, RenderSettings& s) {
     s.colours = value;
     s.palette.clear();
+    if (value.empty()) return false;
+    if (value[0] != '#') return true;
     for (std::size_t at = 0; at <= value.size();) {
         std::size_t comma = std::min(value.find(',', at), value.size());
         uint8_t rgb[3];
@@ -84,8 +87,13 @@ const std::map<std::string, Take>& takers() {
              return true;
          }},
         {"dpi", [](StudioOptions& o, const std::string& v) {
-             auto d = real(v);
-             return d && *d > 0 && (o.settings.dpi = *d, true);
+             std::size_t comma = v.find(',');
+             auto across = real(std::string_view(v).substr(0, comma));
+             auto down = comma == std::string::npos ? std::optional<double>(0) : real(std::string_view(v).substr(comma + 1));
+             if (!across || !down || !(*across > 0) || !(*down > 0 || comma == std::string::npos)) return false;
+             o.settings.dpi = *across;
+             o.settings.dpi_down = *down;
+             return true;
          }},
         {"eye-sep", [](StudioOptions& o, const std::string& v) {
              auto inches = length_in_inches(v);
@@ -114,6 +122,18 @@ const std::map<std::string, Take>& takers() {
          }},
         {"dot-size", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 256, o.settings.dot_size); }},
         {"colours", [](StudioOptions& o, const std::string& v) { return palette(v, o.settings); }},
+        {"texture", [](StudioOptions& o, const std::string& v) { return o.settings.texture = v, !v.empty(); }},
+        {"texture-background", [](StudioOptions& o, const std::string& v) {
+             uint8_t rgb[3];
+             return !v.empty() && (v[0] != '#' || colour_of(v, rgb)) && (o.settings.texture_background = v, true);
+         }},
+        {"pattern-fit", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.pattern_fit); }},
+        {"start", [](StudioOptions& o, const std::string& v) {
+             static const std::map<std::string, Start> sides = {
+                 {"left", Start::left}, {"centre", Start::centre}, {"center", Start::centre}, {"right", Start::right}};
+             auto side = sides.find(v);
+             return side != sides.end() && (o.settings.start = side->second, true);
+         }},
         {"tileable", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.tileable); }},
         {"pattern", [](StudioOptions& o, const std::string& v) { return o.settings.pattern = v, true; }},
         {"pattern-scale", [](StudioOptions& o, const std::string& v) {
@@ -123,11 +143,15 @@ const std::map<std::string, Take>& takers() {
         {"classic", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.classic); }},
         {"cross", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.cross); }},
         {"guides", [](StudioOptions& o, const std::string& v) {
-             static const std::map<std::string, GuideKind> kinds = {
-                 {"none", GuideKind::none}, {"top", GuideKind::strip}, {"inside", GuideKind::inside}};
+             static const std::map<std::string, GuideKind> kinds = {{"none", GuideKind::none}, {"top", GuideKind::strip},
+                                                                     {"bottom", GuideKind::strip}, {"inside", GuideKind::inside}};
              auto kind = kinds.find(v);
-             return kind != kinds.end() && (o.settings.guides = kind->second, true);
+             if (kind == kinds.end()) return false;
+             o.settings.guides = kind->second;
+             o.settings.guides_below = v == "bottom";
+             return true;
          }},
+        {"guide-size", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 2, 1024, o.settings.guide_size); }},
         {"seed", [](StudioOptions& o, const std::string& v) {
              auto seed = whole<uint64_t>(v);
              return seed && (o.settings.seed = *seed, true);

@@ -1,6 +1,6 @@
 // The studio's options as its page sends them: one `name=value` a line, each name one of
 // render's options without its dashes (`input` names the depth map file, `guides` takes
-// `top` or `inside`, a flag takes 1), so that a page and the command line can never mean
+// `top`, `bottom` or `inside`, a flag takes 1), so that a page and the command line can never mean
 // two things by one name.
 #pragma once
 

@@ -23,6 +23,15 @@ TEST(StudioOptions, LinesReadBackAsRenderOptions) {
         {"input=a.png\ncolours=#ff0000,#00ff80\ndot-size=3\ntileable=1\nseed=4",
          "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --colours #ff0000,#00ff80 "
          "--dot-size 3 --tileable --seed 4"},
+        {"input=a.png\ndpi=300,150\ntexture=skin.png\ntexture-background=#102030\nstart=centre\nguides=bottom\n"
+         "guide-size=12\nseed=3",
+         "render --dpi 300,150 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --texture skin.png "
+         "--texture-background #102030 --dots colour --start centre --guides=bottom --guide-size 12 --seed 3"},
+        {"input=a.png\npattern=tile.png\npattern-fit=1\nstart=left\nseed=5",
+         "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --pattern tile.png --pattern-fit "
+         "--start left --seed 5"},
+        {"input=a.png\ncolours=palette.png\nseed=6",
+         "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --colours palette.png --seed 6"},
         // A flag set to 0 is the flag not given; an empty line is nothing.
         {"input=a.png\n\nclassic=0\ncross=0\nguides=none\nseed=2",
          "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --oversample 1 --dots colour --seed 2"},
@@ -57,6 +66,14 @@ TEST(StudioOptions, RefusedAsRenderRefusesThem) {
         {"input=a.png\nlevel=16", "--level cannot be '16'"},
         {"input=a.png\ndot-size=257", "--dot-size cannot be '257'"},
         {"input=a.png\ncolours=#ff00", "--colours cannot be '#ff00'"},
+        {"input=a.png\ndpi=300,", "--dpi cannot be '300,'"},
+        {"input=a.png\ndpi=300,0", "--dpi cannot be '300,0'"},
+        {"input=a.png\nstart=middle", "--start cannot be 'middle'"},
+        {"input=a.png\nguides=below", "--guides cannot be 'below'"},
+        {"input=a.png\nguide-size=1", "--guide-size cannot be '1'"},
+        {"input=a.png\nguide-size=1025", "--guide-size cannot be '1025'"},
+        {"input=a.png\ntexture-background=#12345", "--texture-background cannot be '#12345'"},
+        {"input=a.png\ncolours=", "--colours cannot be ''"},
         {"input=a.png\nwobble=1", "--wobble is not an option of render"},
         {"seed=1", "no depth map and no text"},
     };

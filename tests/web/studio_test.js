@@ -110,6 +110,10 @@ const bareCases = [
     cli: [map('rings'), '--colours', '#ff0000,#00ff80,#202020', '--dot-size', '3', '--tileable', '--seed', '6'] },
   { name: 'text_own_lines_geometry', query: `text=${encodeURIComponent('立体 dots\nand more')}&level=9&size=700x300&dpi=72&eye-sep=6.4cm&depth=0.4&seed=18446744073709551615`,
     cli: ['--text', '立体 dots\nand more', '--level', '9', '--size', '700x300', '--dpi', '72', '--eye-sep', '6.4cm', '--depth', '0.4', '--seed', '18446744073709551615'] },
+  { name: 'two_dpis_start_guides_below', query: 'map=gallery&dpi=120,60&start=centre&guides=bottom&guide-size=14&dots=bw&seed=12&size=640x360',
+    cli: [gallery('depth.png'), '--dpi', '120,60', '--start', 'centre', '--guides=bottom', '--guide-size', '14', '--dots', 'bw', '--seed', '12', '--size', '640x360'] },
+  { name: 'pattern_fit_start_left', query: 'map=dome&pattern=gallery&pattern-fit=1&start=left&guides=inside&guide-size=30&seed=8',
+    cli: [map('dome'), '--pattern', gallery('tile.png'), '--pattern-fit', '--start', 'left', '--guides=inside', '--guide-size', '30', '--seed', '8'] },
 ];
 
 function bareCase(c, isolated) {
@@ -194,6 +198,47 @@ const cases = [
     },
   },
   {
+    // A texture and a palette picture through their file choosers: the CLI's picture, and its
+    // Comment with the files by the names the page knows them by.
+    name: 'texture_and_palette_files',
+    isolated: true,
+    async run(browser, url) {
+      const dir = folder(this.name);
+      const texture = path.join(dir, 'texture.png'), palette = path.join(dir, 'palette.png');
+      run('convert', ['-size', '640x400', 'gradient:#ff4000-#0040ff', '-fill', '#20c020', '-draw', 'circle 320,200 320,80',
+        '-depth', '8', '-strip', `PNG24:${texture}`]);
+      run('convert', ['-size', '3x2', 'xc:#102030', '-fill', '#f0e000', '-draw', 'point 1,0', '-fill', '#00a0ff',
+        '-draw', 'point 2,1', '-depth', '8', '-strip', `PNG24:${palette}`]);
+      const problems = [];
+      for (const [query, chooser, file, args] of [
+        [`map=disc&texture=own&texture-background=${encodeURIComponent('#203040')}&seed=4`, '#texture-file', texture,
+          [map('disc'), '--texture', texture, '--texture-background', '#203040', '--seed', '4']],
+        ['map=disc&texture=own&texture-background=tile&pattern=gallery&pattern-fit=1&start=centre&seed=5', '#texture-file', texture,
+          [map('disc'), '--texture', texture, '--texture-background', gallery('tile.png'), '--pattern-fit', '--start', 'centre', '--seed', '5']],
+        ['map=disc&texture=own&dots=grey&size=960x600&seed=9', '#texture-file', texture,
+          [map('disc'), '--texture', texture, '--dots', 'grey', '--size', '960x600', '--seed', '9']],
+        ['map=rings&dot-size=2&seed=6', '#colours-file', palette, [map('rings'), '--colours', palette, '--dot-size', '2', '--seed', '6']],
+      ]) {
+        const what = `${this.name} (${query})`;
+        const page = await browser.newPage(1200, 900);
+        await page.navigate(`${url}?${query}`);
+        await ready(page, what);
+        await page.evaluate("document.documentElement.dataset.state = 'waiting'");
+        await setFile(page, chooser, file);
+        await ready(page, what);
+        const cli = cliRender(dir, args);
+        problems.push(differences(what, await pagePicture(page, dir), readPng(cli)));
+        const comment = await page.evaluate('studio.state.picture.comment');
+        const expected = readPng(cli).texts.Comment.replace(texture, 'texture.png').replace(palette, 'palette.png')
+          .replace(gallery('tile.png'), 'tile.png');
+        if (comment !== expected) problems.push(`${what}: the Comment is\n  ${comment}\nnot\n  ${expected}`);
+        const address = await page.evaluate('location.search');
+        if (/texture\.png|palette\.png/.test(address)) problems.push(`${what}: the address names a file: ${address}`);
+      }
+      return problems.filter(Boolean).join('\n') || null;
+    },
+  },
+  {
     // Download PNG: the picture at full size under the input's name, with the CLI's texts.
     name: 'download_png',
     isolated: true,
@@ -242,10 +287,12 @@ const cases = [
         };
         set('source', 'text');
         set('text', 'Share me');
-        for (const [id, value] of [['option-size', 'fixed'], ['option-size-fixed', '777x333'], ['option-dpi', '110'],
+        for (const [id, value] of [['option-size', 'fixed'], ['option-size-fixed', '777x333'], ['option-dpi', '110,90'],
             ['option-eye-sep', '6cm'], ['option-depth', '0.42'], ['option-oversample', '3'], ['option-dots', 'bw'],
-            ['option-density', '0.37'], ['option-classic', true], ['option-cross', true], ['option-guides', 'inside'],
-            ['option-seed', '123456789'], ['option-level', '7']]) set(id, value);
+            ['option-density', '0.37'], ['option-classic', true], ['option-cross', true], ['option-guides', 'bottom'],
+            ['option-seed', '123456789'], ['option-level', '7'], ['option-start', 'left'],
+            ['option-guide-size', '20'], ['option-pattern-fit', true],
+            ['option-texture-background', '#112233'], ['option-colours', 'picture']]) set(id, value);
       })()`);
       await ready(page, this.name);
       const before = await page.evaluate(controlValues);

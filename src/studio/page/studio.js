@@ -6,7 +6,7 @@
 // command line has them. `value` is what the option line and the address carry.
 const optionTable = [
   { name: 'size', kind: 'size', value: '', help: 'The picture\'s size: the depth map\'s own (1920×1080 for a text), the window\'s, or W×H up to 32768 a side.' },
-  { name: 'dpi', kind: 'number', min: 1, max: 2400, step: 1, value: '96', help: 'Dots an inch of the screen or print the picture is for.' },
+  { name: 'dpi', kind: 'text', value: '96', placeholder: 'N or X,Y', help: 'Dots an inch of the screen or print the picture is for; X,Y across and down for dots that are not square.' },
   { name: 'eye-sep', kind: 'text', value: '2.5in', help: 'Between the eyes: in, cm or mm.' },
   { name: 'depth', kind: 'range', min: 0.05, max: 0.95, step: 0.01, value: '1/3', help: 'Depth of field, a fraction: how far the near plane stands out of the far one.' },
   { name: 'separation', kind: 'text', value: '', placeholder: 'NEAR,FAR', help: 'Instead of the three above: the near plane repeats every NEAR dots, the far every FAR.' },
@@ -14,13 +14,18 @@ const optionTable = [
   { name: 'dots', kind: 'select', choices: ['bw', 'grey', 'colour'], value: 'colour', help: 'Random dots in black and white, grey or colour.' },
   { name: 'density', kind: 'range', min: 0, max: 1, step: 0.01, value: '0.5', help: 'With bw dots: the share of black dots.' },
   { name: 'dot-size', kind: 'range', min: 1, max: 16, step: 1, value: '1', help: 'Random dots N by N picture dots (up to 256 in the address).' },
-  { name: 'colours', kind: 'text', value: '', placeholder: '#rrggbb,#rrggbb,…', help: 'Random dots drawn from these colours instead.' },
+  { name: 'colours', kind: 'text', value: '', placeholder: '#rrggbb,#rrggbb,…', help: 'Random dots drawn from these colours instead, or (picture) from a small picture\'s, up to 256.' },
   { name: 'tileable', kind: 'check', value: '0', help: 'The picture wraps around: copies side by side join without a seam.' },
   { name: 'pattern', kind: 'select', choices: ['', 'gallery', 'own'], labels: ['none: random dots', 'the gallery\'s tile', 'your own tile…'], value: '', help: 'A tile whose columns repeat, instead of random dots.' },
   { name: 'pattern-scale', kind: 'number', min: 0.1, max: 64, step: 0.1, value: '1', help: 'With a tile: picture dots one dot of the tile takes.' },
+  { name: 'pattern-fit', kind: 'check', value: '0', help: 'With a tile: scaled to repeat exactly with the far plane, instead of --pattern-scale.' },
+  { name: 'texture', kind: 'select', choices: ['', 'own'], labels: ['none', 'your own picture…'], value: '', help: 'A picture of the depth map\'s size whose colours the surface takes.' },
+  { name: 'texture-background', kind: 'text', value: '', placeholder: '#rrggbb or tile', help: 'Behind the texture: a colour, or tile for the --pattern tile; empty for random dots.' },
+  { name: 'start', kind: 'select', choices: ['left', 'centre', 'right'], value: 'right', help: 'Where the pattern lies undistorted (not with --classic).' },
   { name: 'classic', kind: 'check', value: '0', help: 'Link left to right, as dotweave does, instead of symmetrically.' },
   { name: 'cross', kind: 'check', value: '0', help: 'For crossed eyes: the depth inverted.' },
-  { name: 'guides', kind: 'select', choices: ['none', 'top', 'inside'], labels: ['none', 'on a strip above', 'over the picture\'s top'], value: 'none', help: 'Two marks a far separation apart, for the eyes to fuse first.' },
+  { name: 'guides', kind: 'select', choices: ['none', 'top', 'bottom', 'inside'], labels: ['none', 'on a strip above', 'on a strip below', 'over the picture\'s top'], value: 'none', help: 'Two marks a far separation apart, for the eyes to fuse first.' },
+  { name: 'guide-size', kind: 'number', min: 2, max: 1024, step: 1, value: '', help: 'With guides: the marks\' width in dots, 2 to 1024; empty: from the far separation.' },
   { name: 'seed', kind: 'seed', value: '', help: 'The random dots\' seed: the same seed and options make the same picture.' },
   { name: 'level', kind: 'range', min: 1, max: 15, step: 1, value: '15', text: true, help: 'With a text: its depth level, 1 (far) to 15 (nearest).' },
 ];
@@ -43,6 +48,8 @@ const state = {
   source: 'map', map: 'gallery', text: '3D',
   depthFile: null,      // {name, bytes (PAM)} of the user's depth map
   tile: null,           // the user's own tile, as PAM bytes
+  texture: null,        // {name, bytes (PAM)} of the user's texture
+  palette: null,        // {name, bytes (PAM)} of the picture whose colours the dots take
   sent: new Map(),      // the files the worker holds: name -> what it is
   picture: null,        // the last picture drawn: {width, height, channels, rgba, comment, software}
 };
@@ -96,22 +103,39 @@ function optionLines() {
   if (v.separation) add('separation', v.separation);
   else ['dpi', 'eye-sep', 'depth'].forEach((name) => add(name, v[name]));
   add('oversample', v.oversample);
-  if (v.pattern) {
-    add('pattern', tileName());
-    add('pattern-scale', v['pattern-scale']);
-  } else if (v.colours) {
-    add('colours', v.colours);
+  const textured = texturing();
+  const background = v['texture-background'];
+  // Behind a texture the tile is the background's, and stands alone no more.
+  const tiled = v.pattern && (!textured || background === 'tile');
+  if (textured) {
+    add('texture', state.texture.name);
+    if (background === 'tile' && v.pattern) add('texture-background', tileName());
+    else if (background.startsWith('#')) add('texture-background', background);
+  }
+  if (tiled) {
+    if (!textured) add('pattern', tileName());
+    if (v['pattern-fit'] === '1') add('pattern-fit', 1);
+    else if (!textured) add('pattern-scale', v['pattern-scale']);
+  } else if (v.colours === 'picture' ? state.palette : v.colours) {
+    add('colours', v.colours === 'picture' ? state.palette.name : v.colours);
   } else {
     add('dots', v.dots);
     if (v.dots === 'bw') add('density', v.density);
   }
-  if (!v.pattern && v['dot-size'] !== '1') add('dot-size', v['dot-size']);
+  if (!tiled && v['dot-size'] !== '1') add('dot-size', v['dot-size']);
   if (v.tileable === '1') add('tileable', 1);
   if (v.classic === '1') add('classic', 1);
+  else if (v.start !== 'right') add('start', v.start);
   if (v.cross === '1') add('cross', 1);
   add('guides', v.guides);
+  if (v.guides !== 'none' && v['guide-size']) add('guide-size', v['guide-size']);
   add('seed', v.seed);
   return lines.join('\n');
+}
+
+// A texture wants symmetric linking and a picture to lay on the surface.
+function texturing() {
+  return state.values.texture === 'own' && !!state.texture && state.values.classic !== '1';
 }
 
 // The tile as the user knows it: its file's name, or the built-in tile's.
@@ -150,6 +174,9 @@ async function filesFor() {
   const tile = `/files/${tileName()}`;
   if (pattern === 'own' && state.tile) await need(tile, state.tile, () => state.tile.bytes);
   else if (pattern && pattern !== 'own') await need(tile, pattern, () => fetchPam(`studio/tiles/${pattern}.png`));
+  for (const picture of [texturing() && state.texture, state.values.colours === 'picture' && state.palette]) {
+    if (picture) await need(`/files/${picture.name}`, picture, () => picture.bytes);
+  }
   return { files, origins };
 }
 
@@ -252,6 +279,7 @@ function buildControls() {
       case 'select':
         input = `<select ${described}>${o.choices.map((c, i) => `<option value="${c}">${o.labels ? o.labels[i] : c}</option>`).join('')}</select>`;
         if (o.name === 'pattern') input += ' <input type="file" id="tile-file" accept="image/*" aria-label="Your own tile">';
+        if (o.name === 'texture') input += ' <input type="file" id="texture-file" accept="image/*" aria-label="Your texture picture">';
         break;
       case 'check':
         input = `<input type="checkbox" ${described}>`;
@@ -271,6 +299,7 @@ function buildControls() {
         break;
       default:
         input = `<input type="text" ${described} placeholder="${o.placeholder || ''}" size="10">`;
+        if (o.name === 'colours') input += ' <input type="file" id="colours-file" accept="image/*" aria-label="A picture whose colours the dots take">';
     }
     row.innerHTML = `${label}<span class="field">${input}</span>${help}`;
     box.appendChild(row);
@@ -315,11 +344,16 @@ function showRows() {
   hide('dots', !!v.pattern || !!v.colours);
   hide('colours', !!v.pattern);
   hide('dot-size', !!v.pattern);
-  hide('pattern-scale', !v.pattern);
+  hide('pattern-scale', !v.pattern || v['pattern-fit'] === '1');
+  hide('pattern-fit', !v.pattern);
+  hide('texture-background', v.texture !== 'own');
+  hide('start', v.classic === '1');
+  hide('guide-size', v.guides === 'none');
   for (const name of ['dpi', 'eye-sep', 'depth']) {
     document.getElementById(controlId(name)).disabled = !!v.separation;
   }
   document.getElementById('tile-file').hidden = v.pattern !== 'own';
+  document.getElementById('texture-file').hidden = v.texture !== 'own';
   // The guide's way of viewing that fits the picture as it is now.
   const crossed = v.cross === '1';
   document.getElementById('guide-parallel').classList.toggle('current', !crossed);
@@ -343,6 +377,7 @@ function changed(event) {
     if (o.kind === 'range') document.getElementById(`${controlId(o.name)}-shown`).textContent = input.value;
   }
   if (o.name === 'pattern' && state.values.pattern === 'own' && !state.tile) document.getElementById('tile-file').click();
+  if (o.name === 'texture' && state.values.texture === 'own' && !state.texture) document.getElementById('texture-file').click();
   showRows();
   writeAddress();
   render();
@@ -380,9 +415,24 @@ async function takeTile(file) {
   }
 }
 
+// A texture or a palette picture, kept for this visit only (the address never holds files).
+async function takePicture(file, into) {
+  try {
+    const picture = await StudioPng.readPicture(new Uint8Array(await file.arrayBuffer()));
+    state[into] = { name: safeName(file.name, `${into}.png`), bytes: StudioPng.pam(picture) };
+    if (into === 'texture') state.values.texture = 'own';
+    else state.values.colours = 'picture';
+    showValues();
+    writeAddress();
+    render();
+  } catch (error) {
+    status.textContent = `${file.name}: not a picture this browser reads`;
+  }
+}
+
 // A name the engine's folder can hold, and a shell can take back in a Comment.
-function safeName(name) {
-  return name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^[.-]/, '_') || 'tile.png';
+function safeName(name, otherwise = 'tile.png') {
+  return name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^[.-]/, '_') || otherwise;
 }
 
 async function restoreTile() {
@@ -408,6 +458,8 @@ function pictureIn(items) {
 function wireInputs() {
   document.getElementById('file').addEventListener('change', (e) => e.target.files[0] && takeDepthFile(e.target.files[0]));
   document.getElementById('tile-file').addEventListener('change', (e) => e.target.files[0] && takeTile(e.target.files[0]));
+  document.getElementById('texture-file').addEventListener('change', (e) => e.target.files[0] && takePicture(e.target.files[0], 'texture'));
+  document.getElementById('colours-file').addEventListener('change', (e) => e.target.files[0] && takePicture(e.target.files[0], 'palette'));
   document.getElementById('source').addEventListener('change', (e) => {
     state.source = e.target.value;
     showRows();
@@ -491,7 +543,7 @@ async function pictureBlob(picture = state.picture) {
   const samples = StudioPng.samplesOf(picture.rgba, picture.channels);
   // Random dots do not compress; a tile's picture does.
   return StudioPng.encode(picture.width, picture.height, picture.channels, samples,
-                          [['Software', picture.software], ['Comment', picture.comment]], !!state.values.pattern);
+                          [['Software', picture.software], ['Comment', picture.comment]], !!state.values.pattern || texturing());
 }
 
 async function downloadPicture() {
@@ -580,4 +632,4 @@ restoreTile().then(() => {
 });
 
 // For the tests and the bench: a picture's file as Download PNG makes it, and its dots.
-window.studio = { pictureBlob, optionLines, state, render, revealFile, takeDepthFile };
+window.studio = { pictureBlob, optionLines, state, render, revealFile, takeDepthFile, takePicture };
