@@ -15,6 +15,8 @@ namespace {
 constexpr int band_rows = 16;
 // Whole dots searched beyond the range, so that its ends are refined like any separation.
 constexpr int range_margin = 2;
+// Separations given may be a few per cent out: so much more is searched on either side.
+constexpr double given_tolerance = 0.05;
 // A weaker match, up to this share of chance, counts where it agrees within so many dots
 // with the weaker matches around it: a stereogram linked on a finer grid than its dots, and
 // one whose surface slopes across a window, match no better.
@@ -42,13 +44,13 @@ struct Matches {
     SeparationMap weak;
 };
 
-Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int jobs) {
+Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, int jobs) {
     std::vector<StereoPicture> between;
     for (int part = 1; part < parts_of_a_dot; ++part) between.push_back(part_dot_on(picture, part, parts_of_a_dot));
     MatchPlan match;
     match.between = &between;
-    match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - range_margin);
-    match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + range_margin);
+    match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - margin);
+    match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + margin);
     match.linking = plan.linking;
     match.most_of_chance = weak_share_of_chance;
     std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
@@ -90,6 +92,10 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
 }  // namespace
 
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
+    return plan_reveal(picture, luminance_of(picture), settings);
+}
+
+RevealPlan plan_reveal(const StereoPicture& picture, const StereoPicture& grey, const RevealSettings& settings) {
     RevealPlan plan;
     plan.faithful = has_faithful_layout(picture);
     plan.linking = settings.linking.value_or(plan.faithful ? Linking::copy_to_right : Linking::symmetric);
@@ -101,8 +107,9 @@ RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& setti
         }
     } else if (plan.faithful) {
         plan.range = {faithful_near_separation, faithful_far_separation};
-    } else if (std::optional<SeparationRange> found = find_separations(picture, settings.jobs)) {
-        plan.range = *found;
+    } else if (SeparationSearch found = find_separations(grey, settings.jobs); found.range) {
+        plan.range = *found.range;
+        plan.coarseness = found.coarseness;
     } else {
         return nothing(plan, "no part of the picture repeats across it at any separation from " +
                                  dots(shortest_searched(picture.width)) + " to half its width: "
@@ -114,12 +121,17 @@ RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& setti
 
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings) {
     Revealed revealed;
-    revealed.plan = plan_reveal(picture, settings);
+    StereoPicture grey = luminance_of(picture);
+    revealed.plan = plan_reveal(picture, grey, settings);
     revealed.depth = DepthMap{picture.width, picture.height,
                               std::vector<uint8_t>(static_cast<std::size_t>(picture.width) * picture.height, 0)};
     if (!revealed.plan.found) return revealed;
 
-    Matches matches = matched_separations(picture, revealed.plan, settings.jobs);
+    // The classic generator's few colours may share a luminance: it is matched in colour.
+    const StereoPicture& matched = revealed.plan.faithful ? picture : grey;
+    int margin = range_margin + revealed.plan.coarseness;
+    if (settings.separation) margin += static_cast<int>(std::ceil(given_tolerance * settings.separation->far));
+    Matches matches = matched_separations(matched, revealed.plan, margin, settings.jobs);
     SeparationMap& map = matches.clear;
     if (revealed.plan.faithful && has_assist_marks(picture)) {
         unmatch_assist_marks(map, MatchPlan{}.radius_x);

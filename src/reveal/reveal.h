@@ -28,8 +28,11 @@ struct RevealPlan {
     bool faithful = false;     // the faithful generator's shape: depth as its 16 levels
     Linking linking = Linking::symmetric;
     SeparationRange range;
+    int coarseness = 1;        // dots the range found may be out by
 };
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings);
+// With the picture's luminance_of already at hand.
+RevealPlan plan_reveal(const StereoPicture& picture, const StereoPicture& grey, const RevealSettings& settings);
 
 struct Revealed {
     RevealPlan plan;             // range: the one given, or the one found

@@ -13,8 +13,16 @@ struct SeparationMap {
 
 // The share of dots matched.
 double matched_share(const SeparationMap& map);
-// The separations that at least a few dots hold, without a stray match's: its lowest and highest.
-// Empty (0, 0) when nothing matched.
+// Runs of whole separations (in dots, the map's times `scale`) that hold a surface: enough
+// dots, and no echo of two others. Nearest first.
+struct SeparationCluster {
+    int first = 0, last = 0;
+    int dots = 0;
+    int peak = 0;   // the separation most of them hold
+};
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
+// The separations the surfaces hold, from the nearest one's near end to the farthest one's
+// far end. Empty (0, 0) when nothing matched.
 SeparationRange separations_held(const SeparationMap& map);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on

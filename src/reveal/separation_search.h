@@ -1,4 +1,5 @@
-// Which separations a stereogram repeats at, when nobody says: matches along rows spread over it.
+// Which separations a stereogram repeats at, when nobody says: every row matched with itself
+// at a coarse scale, over every separation from a small floor to half the width.
 #pragma once
 
 #include <optional>
@@ -8,5 +9,10 @@
 
 // The shortest separation looked for: shorter repeats are more often a pattern's own grain.
 int shortest_searched(int width);
-// Empty when hardly a dot matches better than chance at any separation up to half the width.
-std::optional<SeparationRange> find_separations(const StereoPicture& picture, int jobs);
+
+struct SeparationSearch {
+    std::optional<SeparationRange> range;   // empty when hardly a dot repeats
+    int coarseness = 1;                     // dots a coarse dot spans across: the range's precision
+};
+// Of a grey picture (luminance_of).
+SeparationSearch find_separations(const StereoPicture& grey, int jobs);
