@@ -15,6 +15,7 @@ RevealSettings settings_of(const RevealOptions& options) {
     RevealSettings settings;
     settings.separation = options.separation;
     if (options.classic) settings.linking = Linking::copy_from_left;
+    settings.cross = options.cross;
     settings.jobs = options.jobs;
     return settings;
 }
@@ -53,10 +54,14 @@ void tell_what_was_found(const RevealOptions& options, const Revealed& revealed)
         return;
     }
     std::string how = revealed.plan.faithful && !options.separation
-                          ? "the faithful generator's 16 levels"
+                          ? "the classic generator's 16 levels"
                           : "separations " + dots(revealed.plan.range.near) + " (near) to " +
                                 dots(revealed.plan.range.far) + " (far) dots";
-    note(options.input + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched");
+    note(options.input + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched, " +
+         dots(100 * (1 - revealed.dip_depth)) + "% clear");
+    if (!revealed.sure) {
+        tell(options.input + ": unsure: too few dots repeat clearly for this map to be trusted (exit code 3)");
+    }
 }
 
 }  // namespace
@@ -82,5 +87,6 @@ int run_reveal(const RevealOptions& options) {
     Revealed revealed = reveal_depth(stereogram, settings_of(options));
     tell_what_was_found(options, revealed);
     GreyImage depth{revealed.depth.width, revealed.depth.height, std::move(revealed.depth.grey)};
-    return written(options.output, write_grey_png(options.output, depth)) ? 0 : 1;
+    if (!written(options.output, write_grey_png(options.output, depth))) return 1;
+    return revealed.plan.found && !revealed.sure ? 3 : 0;
 }

@@ -30,6 +30,23 @@ constexpr double least_matched_share = 0.3;
 constexpr int parts_of_a_dot = 2;
 constexpr int faithful_near_separation = faithful_far_separation - (faithful_levels - 1);
 
+// Sure: so many dots matched coherently, their costs' mean share of chance at most so much.
+constexpr double sure_matched_share = 0.6;
+constexpr double sure_dip_depth = 0.35;
+// A coarse search that matched fewer of its dots looks for a skew.
+constexpr double skew_trigger = 0.7;
+
+double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (coherent.dots[i] == unmatched) continue;
+        sum += shares[i];
+        ++count;
+    }
+    return count ? sum / static_cast<double>(count) : 1;
+}
+
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
 
 RevealPlan nothing(RevealPlan plan, std::string why) {
@@ -42,6 +59,7 @@ RevealPlan nothing(RevealPlan plan, std::string why) {
 struct Matches {
     SeparationMap clear;
     SeparationMap weak;
+    std::vector<float> shares;   // each dot's best cost's share of chance
 };
 
 Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, int jobs) {
@@ -56,7 +74,8 @@ Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan
     std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
     Matches matches{{picture.width, picture.height, std::vector<float>(dots, unmatched)},
                     {picture.width, picture.height, std::vector<float>(dots, unmatched)}};
-    std::vector<float> shares(dots, 1);
+    matches.shares.assign(dots, 1);
+    std::vector<float>& shares = matches.shares;
     for_each_band(picture.height, band_rows, jobs, [&](int first, int end) {
         std::size_t at = static_cast<std::size_t>(first) * picture.width;
         match_rows(picture, match, first, end, &matches.weak.dots[at], &shares[at]);
@@ -89,13 +108,37 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
     return depth;
 }
 
+// A picture turned a little repeats poorly along its rows: then along the slant it repeats
+// best, if that is better, the grey picture sheared to it.
+SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, int jobs) {
+    SeparationSearch found = find_separations(grey, jobs);
+    if (found.share >= skew_trigger) return found;
+    double skew = skew_of(grey, jobs);
+    if (skew == 0) return found;
+    StereoPicture straightened = sheared(grey, skew);
+    SeparationSearch again = find_separations(straightened, jobs);
+    if (again.share <= found.share) return found;
+    plan.skew = skew;
+    grey = std::move(straightened);
+    return again;
+}
+
+DepthMap unsheared(DepthMap depth, double skew) {
+    if (skew == 0) return depth;
+    StereoPicture plane{depth.width, depth.height, std::move(depth.grey), {}, {}};
+    plane = sheared(plane, -skew);
+    depth.grey = std::move(plane.red);
+    return depth;
+}
+
 }  // namespace
 
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
-    return plan_reveal(picture, luminance_of(picture), settings);
+    StereoPicture grey = luminance_of(picture);
+    return plan_reveal(picture, grey, settings);
 }
 
-RevealPlan plan_reveal(const StereoPicture& picture, const StereoPicture& grey, const RevealSettings& settings) {
+RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings) {
     RevealPlan plan;
     plan.faithful = has_faithful_layout(picture);
     plan.linking = settings.linking.value_or(plan.faithful ? Linking::copy_to_right : Linking::symmetric);
@@ -107,7 +150,7 @@ RevealPlan plan_reveal(const StereoPicture& picture, const StereoPicture& grey, 
         }
     } else if (plan.faithful) {
         plan.range = {faithful_near_separation, faithful_far_separation};
-    } else if (SeparationSearch found = find_separations(grey, settings.jobs); found.range) {
+    } else if (SeparationSearch found = searched(grey, plan, settings.jobs); found.range) {
         plan.range = *found.range;
         plan.coarseness = found.coarseness;
     } else {
@@ -139,6 +182,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     }
     SeparationMap coherent = coherent_matches(map, agreeing_dots);
     revealed.matched_share = matched_share(coherent);
+    revealed.dip_depth = mean_dip(coherent, matches.shares);
     if (revealed.matched_share < least_matched_share) {
         revealed.plan = nothing(revealed.plan, "only " + std::to_string(std::lround(100 * revealed.matched_share)) +
                                                    "% of the picture matches itself: it does not look like a "
@@ -150,6 +194,11 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, settings.jobs);
     bool levels = revealed.plan.faithful && !settings.separation;
-    revealed.depth = depth_map(map, revealed.plan, levels);
+    revealed.depth = unsheared(depth_map(map, revealed.plan, levels), revealed.plan.skew);
+    // Crossed eyes see a longer separation nearer.
+    if (settings.cross) {
+        for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
+    }
+    revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth;
     return revealed;
 }

@@ -12,6 +12,7 @@
 struct RevealSettings {
     std::optional<SeparationRange> separation;   // else the range the picture holds
     std::optional<Linking> linking;              // else classic for the faithful generator's shape
+    bool cross = false;                          // made for crossed eyes: depth the other way round
     int jobs = 0;                                // 0: one per core
 };
 
@@ -29,14 +30,17 @@ struct RevealPlan {
     Linking linking = Linking::symmetric;
     SeparationRange range;
     int coarseness = 1;        // dots the range found may be out by
+    double skew = 0;           // the slope its rows were straightened by, rows per dot
 };
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings);
-// With the picture's luminance_of already at hand.
-RevealPlan plan_reveal(const StereoPicture& picture, const StereoPicture& grey, const RevealSettings& settings);
+// With the picture's luminance_of already at hand: straightened when the picture is skewed.
+RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings);
 
 struct Revealed {
     RevealPlan plan;             // range: the one given, or the one found
     DepthMap depth;              // all black (flat, at the far plane) when nothing was found
     double matched_share = 0;    // of the dots, those with a clear match their neighbours agree with
+    double dip_depth = 1;        // their best costs' mean share of chance: 0 perfect, 1 none
+    bool sure = false;           // both clear enough that the map is to be trusted
 };
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings);

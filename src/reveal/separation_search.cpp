@@ -17,37 +17,91 @@ constexpr double least_matched_share = 0.05;
 // where depth changes little over them; a shape a few rows high still spans a window.
 constexpr int coarse_width = 1024;
 constexpr int coarse_rows = 540;
+// Skews are tried up to so many degrees either way, on a coarser picture still.
+constexpr double most_skew = 2;
+constexpr int skew_rows = 135;
 
 }  // namespace
 
 int shortest_searched(int width) { return std::clamp(width / 64, 2, 8); }
 
-SeparationSearch find_separations(const StereoPicture& grey, int jobs) {
-    SeparationSearch search;
+namespace {
+
+// The coherently matched coarse separations of a grey picture.
+SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, int jobs) {
     int floor = shortest_searched(grey.width);
-    // Across, never so coarse that the floor falls under four coarse dots.
-    search.coarseness = std::clamp(grey.width / coarse_width, 1, std::max(1, floor / 4));
-    int down = std::max(1, grey.height / coarse_rows);
-    StereoPicture coarse = coarser(grey, search.coarseness, down);
+    int down = std::max(1, grey.height / rows);
+    StereoPicture coarse = coarser(grey, across, down);
     stretch_contrast(coarse);
     MatchPlan plan;
-    plan.lowest = std::max(2, floor / search.coarseness);
+    plan.lowest = std::max(2, floor / across);
     plan.highest = coarse.width / 2;
     plan.linking = Linking::copy_to_right;
     plan.radius_x = 3;
     plan.radius_y = 2;
     plan.first_clear_dip = true;
-    if (plan.lowest > plan.highest || coarse.height < 1) return search;
-
     SeparationMap map{coarse.width, coarse.height, std::vector<float>(coarse.red.size(), unmatched)};
+    if (plan.lowest > plan.highest || coarse.height < 1) return map;
     for_each_band(coarse.height, 4, jobs, [&](int first, int end) {
         match_rows(coarse, plan, first, end, &map.dots[static_cast<std::size_t>(first) * coarse.width]);
     });
-    SeparationMap coherent = coherent_matches(map, 1);
-    if (matched_share(coherent) < least_matched_share) return search;
+    return coherent_matches(map, 1);
+}
+
+int coarseness_of(int width) {
+    // Never so coarse that the floor falls under four coarse dots.
+    return std::clamp(width / coarse_width, 1, std::max(1, shortest_searched(width) / 4));
+}
+
+}  // namespace
+
+StereoPicture sheared(const StereoPicture& grey, double slope) {
+    StereoPicture out = grey;
+    if (slope == 0) return out;
+    int w = grey.width, h = grey.height;
+    for (int x = 0; x < w; ++x) {
+        double shift = slope * (x - w / 2.0);
+        int whole = static_cast<int>(std::floor(shift));
+        int part = static_cast<int>(std::lround((shift - whole) * 256));
+        for (int y = 0; y < h; ++y) {
+            int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
+            int value = ((256 - part) * grey.red[static_cast<std::size_t>(a) * w + x] +
+                         part * grey.red[static_cast<std::size_t>(b) * w + x] + 128) >> 8;
+            out.red[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
+        }
+    }
+    return out;
+}
+
+// Rows slanted by the slope repeat along the slant: the slope whose shear repeats best, found
+// coarsely over wide steps and then finer around the best.
+double skew_of(const StereoPicture& grey, int jobs) {
+    auto share = [&](double slope) {
+        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, jobs));
+    };
+    double best = 0, best_share = share(0);
+    for (double step : {0.5, 0.25, 0.125}) {
+        double around = best;
+        for (double degrees = -most_skew; degrees <= most_skew + 1e-9; degrees += step) {
+            double slope = std::tan(degrees * M_PI / 180);
+            if (step < 0.5 && std::abs(slope - around) > 1.01 * std::tan(2 * step * M_PI / 180)) continue;
+            if (std::abs(slope - around) < 1e-9) continue;
+            double here = share(slope);
+            if (here > best_share) best = slope, best_share = here;
+        }
+    }
+    return best;
+}
+
+SeparationSearch find_separations(const StereoPicture& grey, int jobs) {
+    SeparationSearch search;
+    search.coarseness = coarseness_of(grey.width);
+    SeparationMap coherent = coarse_matches(grey, search.coarseness, coarse_rows, jobs);
+    search.share = matched_share(coherent);
+    if (search.share < least_matched_share) return search;
     std::vector<SeparationCluster> clusters = separation_clusters(coherent, search.coarseness);
     if (std::getenv("REVEAL_DEBUG")) {
-        std::fprintf(stderr, "coarse %dx%d share %.3f\n", coarse.width, coarse.height, matched_share(coherent));
+        std::fprintf(stderr, "coarse %dx%d share %.3f\n", coherent.width, coherent.height, search.share);
         for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
     }
     if (clusters.empty()) return search;

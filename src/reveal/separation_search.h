@@ -13,6 +13,13 @@ int shortest_searched(int width);
 struct SeparationSearch {
     std::optional<SeparationRange> range;   // empty when hardly a dot repeats
     int coarseness = 1;                     // dots a coarse dot spans across: the range's precision
+    double share = 0;                       // of the coarse dots, those matched coherently
 };
 // Of a grey picture (luminance_of).
 SeparationSearch find_separations(const StereoPicture& grey, int jobs);
+
+// A picture turned slightly repeats along slanted rows: the slope (rows per dot across, within
+// a couple of degrees) along which it repeats best, 0 if none is better than the rows.
+double skew_of(const StereoPicture& grey, int jobs);
+// Each column moved up by slope x (its distance from the middle), between rows by interpolation.
+StereoPicture sheared(const StereoPicture& grey, double slope);
