@@ -53,14 +53,16 @@ void tell_what_was_found(const RevealOptions& options, const Revealed& revealed)
         tell(options.input + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
         return;
     }
-    std::string how = revealed.plan.faithful && !options.separation
+    std::string how = revealed.plan.classic && !options.separation
                           ? "the classic generator's 16 levels"
                           : "separations " + dots(revealed.plan.range.near) + " (near) to " +
                                 dots(revealed.plan.range.far) + " (far) dots";
     note(options.input + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched, " +
          dots(100 * (1 - revealed.dip_depth)) + "% clear");
     if (!revealed.sure) {
-        tell(options.input + ": unsure: too few dots repeat clearly for this map to be trusted (exit code 3)");
+        tell(options.input + (revealed.tiled ? ": unsure: a tiled pattern, whose own repeat may be taken for depth"
+                                             : ": unsure: too few dots repeat clearly") +
+             "; the map may be wrong (exit code 3)");
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reveal/faithful_layout.h"
+#include "reveal/classic_layout.h"
 #include "reveal/match_rows.h"
 #include "reveal/pair_costs.h"
 #include "reveal/parallel_bands.h"
@@ -28,7 +28,7 @@ constexpr double least_matched_share = 0.3;
 // Separations are searched to half a dot: a stereogram scaled down, or linked on a finer
 // grid than its dots, repeats between whole dots.
 constexpr int parts_of_a_dot = 2;
-constexpr int faithful_near_separation = faithful_far_separation - (faithful_levels - 1);
+constexpr int classic_near_separation = classic_far_separation - (classic_levels - 1);
 
 // Sure: so many dots matched coherently, their costs' mean share of chance at most so much.
 constexpr double sure_matched_share = 0.6;
@@ -97,7 +97,7 @@ void unmatch_assist_marks(SeparationMap& map, int radius) {
 }
 
 uint8_t grey_of(float separation, const RevealPlan& plan, bool levels) {
-    if (levels) return static_cast<uint8_t>(faithful_level_of_separation(separation) * 17);
+    if (levels) return static_cast<uint8_t>(classic_level_of_separation(separation) * 17);
     return static_cast<uint8_t>(std::lround(255 * depth_of_separation(separation, plan.range)));
 }
 
@@ -140,16 +140,16 @@ RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& setti
 
 RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings) {
     RevealPlan plan;
-    plan.faithful = has_faithful_layout(picture);
-    plan.linking = settings.linking.value_or(plan.faithful ? Linking::copy_to_right : Linking::symmetric);
+    plan.classic = has_classic_layout(picture);
+    plan.linking = settings.linking.value_or(plan.classic ? Linking::copy_to_right : Linking::symmetric);
     if (settings.separation) {
         plan.range = *settings.separation;
         if (picture.width < 2 * plan.range.far) {
             return nothing(plan, "the picture is " + dots(picture.width) +
                                      " wide, less than twice the far separation of " + dots(plan.range.far));
         }
-    } else if (plan.faithful) {
-        plan.range = {faithful_near_separation, faithful_far_separation};
+    } else if (plan.classic) {
+        plan.range = {classic_near_separation, classic_far_separation};
     } else if (SeparationSearch found = searched(grey, plan, settings.jobs); found.range) {
         plan.range = *found.range;
         plan.coarseness = found.coarseness;
@@ -171,12 +171,12 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     if (!revealed.plan.found) return revealed;
 
     // The classic generator's few colours may share a luminance: it is matched in colour.
-    const StereoPicture& matched = revealed.plan.faithful ? picture : grey;
+    const StereoPicture& matched = revealed.plan.classic ? picture : grey;
     int margin = range_margin + revealed.plan.coarseness;
     if (settings.separation) margin += static_cast<int>(std::ceil(given_tolerance * settings.separation->far));
     Matches matches = matched_separations(matched, revealed.plan, margin, settings.jobs);
     SeparationMap& map = matches.clear;
-    if (revealed.plan.faithful && has_assist_marks(picture)) {
+    if (revealed.plan.classic && has_assist_marks(picture)) {
         unmatch_assist_marks(map, MatchPlan{}.radius_x);
         unmatch_assist_marks(matches.weak, MatchPlan{}.radius_x);
     }
@@ -189,16 +189,18 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
                                                    "stereogram");
         return revealed;
     }
-    if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(coherent);
+    if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
     admit_agreeing(map, matches.weak, agreeing_dots);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, settings.jobs);
-    bool levels = revealed.plan.faithful && !settings.separation;
+    bool levels = revealed.plan.classic && !settings.separation;
     revealed.depth = unsheared(depth_map(map, revealed.plan, levels), revealed.plan.skew);
     // Crossed eyes see a longer separation nearer.
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
     }
-    revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth;
+    revealed.tiled = !revealed.plan.classic && tiles_down(grey);
+    revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
+                    !revealed.tiled;
     return revealed;
 }

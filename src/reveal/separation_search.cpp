@@ -20,6 +20,11 @@ constexpr int coarse_rows = 540;
 // Skews are tried up to so many degrees either way, on a coarser picture still.
 constexpr double most_skew = 2;
 constexpr int skew_rows = 135;
+// A tiled pattern repeats down the picture too, every tile's height: a dip in the costs of
+// columns matched with themselves shifted down, under this share of their mean.
+constexpr int shortest_tile = 8;
+constexpr int tile_columns = 48;
+constexpr double tile_dip = 0.5;
 
 }  // namespace
 
@@ -108,4 +113,27 @@ SeparationSearch find_separations(const StereoPicture& grey, int jobs) {
     search.range = SeparationRange{static_cast<double>(clusters.front().first),
                                    static_cast<double>(clusters.back().last)};
     return search;
+}
+
+bool tiles_down(const StereoPicture& grey) {
+    int w = grey.width, h = grey.height;
+    if (h < 2 * shortest_tile || w < 1) return false;
+    int columns = std::min(w, tile_columns);
+    std::vector<double> costs;
+    for (int period = shortest_tile; period <= h / 2; ++period) {
+        long sum = 0, pairs = 0;
+        for (int c = 0; c < columns; ++c) {
+            int x = static_cast<int>((c + 0.5) * w / columns);
+            for (int y = 0; y + period < h; y += 2) {
+                sum += std::abs(grey.red[static_cast<std::size_t>(y) * w + x] -
+                                grey.red[static_cast<std::size_t>(y + period) * w + x]);
+                ++pairs;
+            }
+        }
+        costs.push_back(static_cast<double>(sum) / static_cast<double>(std::max(1L, pairs)));
+    }
+    double mean = 0;
+    for (double c : costs) mean += c;
+    mean /= static_cast<double>(costs.size());
+    return *std::min_element(costs.begin(), costs.end()) < tile_dip * mean;
 }

@@ -23,3 +23,7 @@ SeparationSearch find_separations(const StereoPicture& grey, int jobs);
 double skew_of(const StereoPicture& grey, int jobs);
 // Each column moved up by slope x (its distance from the middle), between rows by interpolation.
 StereoPicture sheared(const StereoPicture& grey, double slope);
+
+// Whether the picture repeats down as well as across, as a tiled pattern does: its tile's own
+// width repeats like a separation, so what is found is doubtful.
+bool tiles_down(const StereoPicture& grey);

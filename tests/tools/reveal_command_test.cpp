@@ -36,7 +36,7 @@ TEST(RevealCommand, PlaneSetsAndPngFilesGiveTheirLevels) {
     for (const char* input : {"planes/DISC", "planes/DISC.B1", "png/DISC.png"}) {
         ToolResult result = run_convert({"reveal", input, "-o", "depth.png"}, dir);
         ASSERT_EQ(result.exit_code, 0) << input << ": " << result.standard_error;
-        EXPECT_TRUE(contains(result.standard_error, "the faithful generator's 16 levels")) << result.standard_error;
+        EXPECT_TRUE(contains(result.standard_error, "the classic generator's 16 levels")) << result.standard_error;
         PngFacts facts = png_facts(dir + "/depth.png");
         EXPECT_EQ(facts.colour_type, 0) << "a grey file";
         RgbImage depth = read_picture(dir + "/depth.png");
@@ -58,7 +58,7 @@ TEST(RevealCommand, ViewIsTheStereogramsSize) {
     EXPECT_EQ(view.height, 400);
 }
 
-// Text in, through the faithful generator, and back out again.
+// Text in, through the classic generator, and back out again.
 TEST(RevealCommand, TextDepthMapThroughAStereogramComesBack) {
     std::string dir = make_temp_dir();
     const char* text = "\xE7\xAB\x8B\xE4\xBD\x93";   // "rittai", solid
