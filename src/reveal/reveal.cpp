@@ -28,6 +28,7 @@ constexpr double least_matched_share = 0.3;
 // Separations are searched to half a dot: a stereogram scaled down, or linked on a finer
 // grid than its dots, repeats between whole dots.
 constexpr int parts_of_a_dot = 2;
+constexpr double finest_range = 64;
 constexpr int classic_near_separation = classic_far_separation - (classic_levels - 1);
 
 // Sure: so many dots matched coherently, their costs' mean share of chance at most so much.
@@ -64,7 +65,9 @@ struct Matches {
 
 Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, int jobs) {
     std::vector<StereoPicture> between;
-    for (int part = 1; part < parts_of_a_dot; ++part) between.push_back(part_dot_on(picture, part, parts_of_a_dot));
+    // Wide separations are told apart well enough by whole dots.
+    int parts = plan.range.far - plan.range.near < finest_range ? parts_of_a_dot : 1;
+    for (int part = 1; part < parts; ++part) between.push_back(part_dot_on(picture, part, parts));
     MatchPlan match;
     match.between = &between;
     match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - margin);
@@ -73,7 +76,8 @@ Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan
     match.most_of_chance = weak_share_of_chance;
     std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
     Matches matches{{picture.width, picture.height, std::vector<float>(dots, unmatched)},
-                    {picture.width, picture.height, std::vector<float>(dots, unmatched)}};
+                    {picture.width, picture.height, std::vector<float>(dots, unmatched)},
+                    {}};
     matches.shares.assign(dots, 1);
     std::vector<float>& shares = matches.shares;
     for_each_band(picture.height, band_rows, jobs, [&](int first, int end) {
@@ -180,7 +184,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
         unmatch_assist_marks(map, MatchPlan{}.radius_x);
         unmatch_assist_marks(matches.weak, MatchPlan{}.radius_x);
     }
-    SeparationMap coherent = coherent_matches(map, agreeing_dots);
+    SeparationMap coherent = coherent_matches(map, agreeing_dots, settings.jobs);
     revealed.matched_share = matched_share(coherent);
     revealed.dip_depth = mean_dip(coherent, matches.shares);
     if (revealed.matched_share < least_matched_share) {
@@ -190,7 +194,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
         return revealed;
     }
     if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
-    admit_agreeing(map, matches.weak, agreeing_dots);
+    admit_agreeing(map, matches.weak, agreeing_dots, settings.jobs);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, settings.jobs);
     bool levels = revealed.plan.classic && !settings.separation;

@@ -88,12 +88,14 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
         if (counts[s] > counts[c.peak]) c.peak = s;
     }
     std::erase_if(clusters, [&](const SeparationCluster& c) { return c.dots < surface_share * dots; });
-    // Where surfaces at a and b meet, chains of two links repeat at a + b: fewer dots than either.
+    // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
+    // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
     std::erase_if(clusters, [&](const SeparationCluster& c) {
         for (const SeparationCluster& a : clusters) {
             for (const SeparationCluster& b : clusters) {
-                if (&a == &c || &b == &c || a.peak > b.peak) continue;
-                if (std::abs(a.peak + b.peak - c.peak) <= gap && c.dots < a.dots && c.dots < b.dots) return true;
+                if (&a == &c || &b == &c || a.peak > b.peak || c.dots >= a.dots || c.dots >= b.dots) continue;
+                if (std::abs(a.peak + b.peak - c.peak) <= gap) return true;
+                if (c.peak < a.peak && std::abs(b.peak - a.peak - c.peak) <= gap) return true;
             }
         }
         return false;
@@ -156,28 +158,32 @@ int agreeing_neighbours(const SeparationMap& map, int x, int y, float value, flo
 
 }  // namespace
 
-SeparationMap coherent_matches(const SeparationMap& map, float within) {
+SeparationMap coherent_matches(const SeparationMap& map, float within, int jobs) {
     SeparationMap coherent{map.width, map.height, std::vector<float>(map.dots.size(), unmatched)};
-    for (int y = 0; y < map.height; ++y) {
-        for (int x = 0; x < map.width; ++x) {
-            std::size_t i = static_cast<std::size_t>(y) * map.width + x;
-            float value = map.dots[i];
-            if (value != unmatched && agreeing_neighbours(map, x, y, value, within) >= 3) coherent.dots[i] = value;
+    for_each_band(map.height, 32, jobs, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < map.width; ++x) {
+                std::size_t i = static_cast<std::size_t>(y) * map.width + x;
+                float value = map.dots[i];
+                if (value != unmatched && agreeing_neighbours(map, x, y, value, within) >= 3) coherent.dots[i] = value;
+            }
         }
-    }
+    });
     return coherent;
 }
 
-void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within) {
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, int jobs) {
     std::vector<float> admitted = map.dots;
-    for (int y = 0; y < map.height; ++y) {
-        for (int x = 0; x < map.width; ++x) {
-            std::size_t i = static_cast<std::size_t>(y) * map.width + x;
-            float candidate = candidates.dots[i];
-            if (map.dots[i] != unmatched || candidate == unmatched) continue;
-            if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+    for_each_band(map.height, 32, jobs, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < map.width; ++x) {
+                std::size_t i = static_cast<std::size_t>(y) * map.width + x;
+                float candidate = candidates.dots[i];
+                if (map.dots[i] != unmatched || candidate == unmatched) continue;
+                if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+            }
         }
-    }
+    });
     map.dots.swap(admitted);
 }
 

@@ -50,12 +50,12 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, in
     for_each_band(coarse.height, 4, jobs, [&](int first, int end) {
         match_rows(coarse, plan, first, end, &map.dots[static_cast<std::size_t>(first) * coarse.width]);
     });
-    return coherent_matches(map, 1);
+    return coherent_matches(map, 1, jobs);
 }
 
 int coarseness_of(int width) {
-    // Never so coarse that the floor falls under four coarse dots.
-    return std::clamp(width / coarse_width, 1, std::max(1, shortest_searched(width) / 4));
+    // Never so coarse that the floor falls under two coarse dots.
+    return std::clamp(width / coarse_width, 1, std::max(1, shortest_searched(width) / 2));
 }
 
 }  // namespace
