@@ -163,14 +163,6 @@ private:
         std::fill(before + span.end, before + width_, no_cost);
     }
 
-    // The best match, unless it is a multiple of the first clear dip: a shape that repeats
-    // every s dots repeats every 2s too. A dot beside a surface dips at the surface's
-    // separation for part of its window, before it dips at its own.
-    static int shorter_unless_harmonic(int first, int best) {
-        int multiple = (best + first / 2) / first;
-        return multiple >= 2 && std::abs(best - multiple * first) <= 1 + multiple / 2 ? first : best;
-    }
-
     void settle_row(int y, float* out, float* shares) const {
         int rows = window_rows(y);
         std::size_t base = static_cast<std::size_t>(y - first_) * width_;
@@ -182,8 +174,7 @@ private:
             if (share >= plan_.most_of_chance) {
                 out[x] = unmatched;
             } else if (plan_.first_clear_dip) {
-                int step = dips[x] ? shorter_unless_harmonic(dips[x], best_.separation[i]) : 0;
-                out[x] = step ? static_cast<float>(step) / static_cast<float>(parts_) : unmatched;
+                out[x] = dips[x] ? static_cast<float>(dips[x]) / static_cast<float>(parts_) : unmatched;
             } else {
                 out[x] = refined(best_.separation[i], best_.cost[i], best_.before[i], best_.after[i]);
             }

@@ -24,7 +24,9 @@ constexpr int skew_rows = 135;
 // columns matched with themselves shifted down, under this share of their mean.
 constexpr int shortest_tile = 8;
 constexpr int tile_columns = 48;
-constexpr double tile_dip = 0.5;
+constexpr double tile_dip = 0.7;
+// In a tiled pattern, repeats shorter than half the far separation are the pattern's grain.
+constexpr double least_of_far_when_tiled = 0.5;
 
 }  // namespace
 
@@ -105,6 +107,11 @@ SeparationSearch find_separations(const StereoPicture& grey, int jobs) {
     search.share = matched_share(coherent);
     if (search.share < least_matched_share) return search;
     std::vector<SeparationCluster> clusters = separation_clusters(coherent, search.coarseness);
+    search.tiled = tiles_down(grey);
+    if (search.tiled && !clusters.empty()) {
+        double shortest = least_of_far_when_tiled * clusters.back().peak;
+        std::erase_if(clusters, [&](const SeparationCluster& c) { return c.last < shortest; });
+    }
     if (std::getenv("REVEAL_DEBUG")) {
         std::fprintf(stderr, "coarse %dx%d share %.3f\n", coherent.width, coherent.height, search.share);
         for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
