@@ -6,6 +6,7 @@
 #include "file_problems.h"
 #include "platform/picture/png_file.h"
 #include "reveal/reveal.h"
+#include "reveal/separation_search.h"
 #include "reveal/view_picture.h"
 #include "stereogram_reading.h"
 
@@ -33,19 +34,18 @@ bool written(const std::string& path, bool ok) {
 
 // The far separation is the one the whole picture holds, not only the search's first guess.
 int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
-    RevealPlan plan = reveal_depth(stereogram, settings_of(options)).plan;
+    StereoPicture grey = luminance_of(stereogram);
+    RevealPlan plan = plan_reveal(stereogram, grey, settings_of(options));
     if (!plan.found) {
         tell(options.input + ": " + plan.why_not + "; nothing to line up, nothing written");
         return 1;
     }
     int far = static_cast<int>(std::lround(plan.range.far));
-    StereoPicture view = view_picture(stereogram, far, plan.linking);
-    RgbImage image{view.width, view.height, std::vector<uint32_t>(static_cast<std::size_t>(view.width) * view.height)};
-    for (int y = 0; y < view.height; ++y) {
-        for (int x = 0; x < view.width; ++x) image.pixels[static_cast<std::size_t>(y) * view.width + x] = rgb_at(view, x, y);
-    }
-    note(options.input + ": shifted by the far separation, " + dots(far) + " dots");
-    return written(options.output, write_rgb_png(options.output, image)) ? 0 : 1;
+    // Made on the rows straightened, if they were, and put back as the picture lies.
+    StereoPicture view = sheared(view_picture(grey, far, plan.linking), -plan.skew);
+    GreyImage image{view.width, view.height, std::move(view.red)};
+    note(options.input + ": unlike its copy one far separation on (" + dots(far) + " dots), white where the shapes are");
+    return written(options.output, write_grey_png(options.output, image)) ? 0 : 1;
 }
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {

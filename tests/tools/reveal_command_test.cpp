@@ -52,7 +52,7 @@ TEST(RevealCommand, ViewIsTheStereogramsSize) {
     ASSERT_EQ(run_convert({"stereogram", samples + "/RINGS", "-o", ".", "--png"}, dir).exit_code, 0);
     ToolResult result = run_convert({"reveal", "RINGS.png", "--view", "-o", "view.png"}, dir);
     ASSERT_EQ(result.exit_code, 0) << result.standard_error;
-    EXPECT_TRUE(contains(result.standard_error, "shifted by the far separation, 60 dots")) << result.standard_error;
+    EXPECT_TRUE(contains(result.standard_error, "one far separation on (60 dots)")) << result.standard_error;
     RgbImage view = read_picture(dir + "/view.png");
     EXPECT_EQ(view.width, 640);
     EXPECT_EQ(view.height, 400);

@@ -23,9 +23,9 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
                                  as given to render (a few per cent out is
                                  searched around): depth then follows render's
                                  formula; else depth spreads over the range found
-        --view                   instead, the stereogram blended with its copy
-                                 shifted by the far separation, in which the
-                                 hidden shape stands out without free-viewing
+        --view                   instead, how unlike the stereogram is to its
+                                 copy shifted by the far separation: the hidden
+                                 shapes white on black, without free-viewing
         --classic                the stereogram links left to right (render
                                  --classic); the classic generator's is told
                                  apart by itself
