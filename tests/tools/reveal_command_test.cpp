@@ -125,7 +125,12 @@ TEST(RevealCommand, BadCallsAreRefused) {
         {{"reveal", "DISC.png", "-o", "./DISC.png"}, 2, "./DISC.png: would overwrite the input DISC.png"},
         {{"reveal", "SET", "-o", "SET.G1"}, 2, "SET.G1: would overwrite the input"},
         {{"reveal", "DISC.png", "-o", "locked.png"}, 1, "locked.png: is read-only"},
+        // By area, not by side: a long strip is read.
+        {{"reveal", "strip.pgm", "-o", "x.png"}, 0, "strip.pgm: nothing found"},
+        {{"reveal", "long.pgm", "-o", "x.png"}, 1, "long.pgm: the picture is 40000x2, larger than the 32768x32768"},
     };
+    { std::ofstream(dir + "/strip.pgm") << "P5 20000 4 255\n" << std::string(80000, '\0'); }
+    { std::ofstream(dir + "/long.pgm") << "P5 40000 2 255\n"; }
     ASSERT_EQ(run_convert({"stereogram", samples + "/RINGS", "-o", "."}, dir).exit_code, 0);
     for (const char* extension : {".B1", ".R1", ".G1", ".E1"}) fs::rename(dir + "/RINGS" + extension, dir + "/SET" + extension);
     { std::ofstream(dir + "/locked.png") << "old"; }

@@ -11,10 +11,10 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
       The depth map hidden in a single-image stereogram, nearer brighter: for
       each dot, the separation at which the picture best repeats around it.
       Reads plane sets (a base, or its .B1 file) and PNG, PBM, PGM, PPM and PAM
-      files of up to 16384 dots a side; any random-dot or pattern stereogram,
-      scaled, stored lossily or turned by up to 2 degrees. The classic
-      generator's stereograms are recognised and give back its 16 levels
-      (grey = level x 17). Where nothing repeats (not a stereogram, or a
+      files of up to 32768 dots a side and 16384x16384 dots in all; any
+      random-dot or pattern stereogram, scaled, stored lossily or turned by up
+      to 2 degrees. The classic generator's stereograms are recognised and
+      give back its 16 levels (grey = level x 17). Where nothing repeats (not a stereogram, or a
       picture narrower than two far separations) it says so and the map is
       flat. When few dots repeat clearly it says it is unsure and, having
       written the map, exits with code 3.
