@@ -162,4 +162,31 @@ for map in "${maps[@]:0:4}" face; do
   done
 done
 echo
-echo "cases where a map below its goal exited 0 as sure: $failures"
+echo "cases where a wrong map exited 0 as sure: $failures"
+
+# Time: the whole process, median of 5, all cores; memory: the peak resident size.
+[ "$quick" = quick ] && exit 0
+median_of_5() {
+  for _ in 1 2 3 4 5; do
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000000 ))
+  done | median
+}
+peak() {   # prints: peak kB
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+}
+echo
+echo "speed and memory ($(nproc) cores):"
+install_package /usr/bin/time time
+"$tool" maps 7680 4320 big && pamstereogram -dpi=400 -color -randomseed=6 big/face.pgm 2>/dev/null | convert - -depth 8 big.png
+"$convert_tool" render face.pgm --size 16384x2000 -o wide.png >/dev/null 2>&1
+for picture in st_face_pam_colour.png big.png wide.png; do
+  read -r w h < <(convert "$picture" -format '%w %h' info:)
+  kb=$(peak "$convert_tool" reveal "$picture" -o out.png)
+  printf '  %-11s %6s ms  peak %5s MB = %5.1f bytes a dot\n' "${w}x$h" \
+    "$(median_of_5 "$convert_tool" reveal "$picture" -o out.png)" $((kb / 1024)) \
+    "$(awk "BEGIN { print $kb * 1024 / ($w * $h) }")"
+done
