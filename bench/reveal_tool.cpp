@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "reveal/reveal.h"
 
 namespace {

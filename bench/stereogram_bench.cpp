@@ -9,9 +9,9 @@
 
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "stereo/depth_settings.h"
-#include "stereo/line_scan.h"
-#include "stereo/stereogram.h"
+#include "classic/depth_settings.h"
+#include "classic/line_scan.h"
+#include "classic/stereogram.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 # in ${DOTWEAVE_SITE_DIR}: index.html, dotweave.js, dotweave.wasm, and dotweave.data with
 # the samples. No SDL, no libpng: the page draws, the browser decodes pictures.
 set(DOTWEAVE_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
-set(_web ${DOTWEAVE_ROOT}/src/platform/web)
+set(_web ${DOTWEAVE_ROOT}/src/platform/browser)
 
 # Of the companion, the step from dots to planes only: its files need libpng.
 add_library(dotweave_convert_pixels STATIC
-  ${DOTWEAVE_ROOT}/src/convert/png_to_planes.cpp
-  ${DOTWEAVE_ROOT}/src/convert/screen_fitter.cpp
-  ${DOTWEAVE_ROOT}/src/convert/fit_screen.cpp
+  ${DOTWEAVE_ROOT}/src/conversions/png_to_planes.cpp
+  ${DOTWEAVE_ROOT}/src/conversions/screen_fitter.cpp
+  ${DOTWEAVE_ROOT}/src/conversions/fit_screen.cpp
   ${DOTWEAVE_ROOT}/src/render/fit_inside.cpp
-  ${DOTWEAVE_ROOT}/src/convert/palette_colours.cpp)
+  ${DOTWEAVE_ROOT}/src/conversions/palette_colours.cpp)
 dotweave_target(dotweave_convert_pixels)
 target_link_libraries(dotweave_convert_pixels PUBLIC dotweave_shell)
 
-file(GLOB _page_commands CONFIGURE_DEPENDS ${DOTWEAVE_ROOT}/src/web/*.cpp)
+file(GLOB _page_commands CONFIGURE_DEPENDS ${DOTWEAVE_ROOT}/src/page_commands/*.cpp)
 add_executable(dotweave ${DOTWEAVE_ROOT}/src/shell/main.cpp ${_page_commands})
 dotweave_target(dotweave)
 target_link_libraries(dotweave PRIVATE dotweave_shell dotweave_convert_pixels)

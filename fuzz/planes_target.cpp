@@ -14,7 +14,7 @@
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "scratch.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "targets.h"
 
 namespace {

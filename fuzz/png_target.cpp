@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/picture_reader.h"
-#include "platform/picture/png_file.h"
+#include "picture/picture_reader.h"
+#include "picture/png_file.h"
 #include "scratch.h"
 #include "targets.h"
 

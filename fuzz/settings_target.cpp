@@ -2,9 +2,9 @@
 // range, or leaves the settings exactly as they were; what it took writes and reads back.
 #include <cstring>
 
-#include "files/settings_file.h"
+#include "files/depth_settings_file.h"
 #include "scratch.h"
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 #include "targets.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "files/settings_file.h"
-#include "convert/dos_place.h"
-#include "convert/picture_files.h"
+#include "files/depth_settings_file.h"
+#include "conversions/dos_place.h"
+#include "conversions/picture_files.h"
 #include "platform/text/font.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/host/sjis.h"
-#include "stereo/depth_settings.h"
-#include "convert/stereogram_job.h"
+#include "classic/depth_settings.h"
+#include "jobs/stereogram_job.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 // Item 2: switch to the dot mode that is not in force.
 std::string colour_mode_item(const DepthSettings& settings);

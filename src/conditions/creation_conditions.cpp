@@ -5,11 +5,11 @@
 
 #include "conditions/conditions_texts.h"
 #include "conditions/layer_order.h"
-#include "files/settings_file.h"
+#include "files/depth_settings_file.h"
+#include "platform/graphics/palettes.h"
 #include "platform/text/console.h"
 #include "platform/graphics/graphics_kit.h"
-#include "shell/error_report.h"
-#include "shell/main_program.h"
+#include "textui/error_report.h"
 #include "textui/dialogs.h"
 #include "textui/menu_window.h"
 
@@ -89,12 +89,12 @@ bool run_pass(ConditionsWindow& w) {
     return stay;
 }
 
-void keep_or_undo(const DepthSettings& on_entry) {
+void keep_or_undo(const DepthSettings& on_entry, const std::string& settings_file_name) {
     if (!confirm("設定状況をセーブします,よろしいですか?")) {
         depth_settings() = on_entry;
         return;
     }
-    if (write_settings(program_state().settings_file_name) != 0) {
+    if (write_settings(settings_file_name) != 0) {
         error_subject() = "階層設定情報ファイル";
         report_error(4);
     }
@@ -102,7 +102,7 @@ void keep_or_undo(const DepthSettings& on_entry) {
 
 }  // namespace
 
-void edit_creation_conditions() {
+void edit_creation_conditions(const std::string& settings_file_name) {
     const DepthSettings on_entry = depth_settings();
     ConditionsWindow w;
     fill_window(w);
@@ -113,5 +113,5 @@ void edit_creation_conditions() {
     console_print("\x1b[24;58;H階層設定状況");
     while (run_pass(w)) {
     }
-    keep_or_undo(on_entry);
+    keep_or_undo(on_entry, settings_file_name);
 }

@@ -1,4 +1,7 @@
 // The creation-conditions screen.
 #pragma once
 
-void edit_creation_conditions();
+#include <string>
+
+// A yes to its save question writes the conditions to `settings_file_name`.
+void edit_creation_conditions(const std::string& settings_file_name);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 using LayerOrder = std::array<int8_t, max_colour_index + 1>;
 

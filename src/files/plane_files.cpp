@@ -8,7 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 
 const std::array<const char*, plane_count> plane_extensions{".B1", ".R1", ".G1", ".E1"};
 

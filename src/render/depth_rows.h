@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 
 // One row of `layout` (row_bytes() bytes) into layout.width depths.
 void depth_of_row(const PictureLayout& layout, const uint8_t* row, uint16_t* depth);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 
 class DepthSource {
 public:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 
 namespace {
 

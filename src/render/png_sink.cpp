@@ -1,4 +1,4 @@
-#include "platform/picture/png_stream_writer.h"
+#include "picture/png_stream_writer.h"
 #include "render/sink.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/host/replace_file.h"
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "render/depth_source.h"
 #include "render/pattern.h"
 #include "render/pipeline.h"

@@ -1,8 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "platform/text/console.h"
-#include "shell/error_report.h"
-#include "stereo/depth_settings.h"
+#include "textui/error_report.h"
+#include "platform/graphics/palettes.h"
 
 namespace {
 

@@ -17,7 +17,6 @@ void reset_program_state();
 void parse_command_line(const char* argument);
 // Runs the program; does not return.
 [[noreturn]] void run_program(int argc, char** argv);
-[[noreturn]] void exit_program(int code);
 // From then on every allocation that fails ends the program as error 1 does.
 void install_out_of_memory_handler();
 // Error 1's message box can be shown from now on (a display is installed).

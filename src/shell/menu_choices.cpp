@@ -3,6 +3,7 @@
 #include "conditions/creation_conditions.h"
 #include "platform/text/console.h"
 #include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/exit_program.h"
 #include "shell/main_program.h"
 #include "textui/dialogs.h"
 
@@ -33,7 +34,7 @@ CycleEnd conditions_choice(MainLoop& loop) {
     gk_set_active_page(1);
     gk_set_visual_page(1);
     gk_clear_screen(clear_graphics_only);
-    edit_creation_conditions();
+    edit_creation_conditions(state.settings_file_name);
     gk_set_active_page(0);
     gk_set_visual_page(0);
     close_window(loop.menu);

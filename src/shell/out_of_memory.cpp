@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "shell/main_program.h"
 
 namespace {

@@ -1,13 +1,14 @@
+#include "platform/graphics/palettes.h"
 #include "shell/main_menu.h"
 
 #include "files/plane_files.h"
-#include "files/settings_file.h"
+#include "files/depth_settings_file.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "shell/main_program.h"
-#include "stereo/depth_settings.h"
-#include "stereo/stereogram.h"
+#include "classic/depth_settings.h"
+#include "classic/stereogram.h"
 #include "textui/dialogs.h"
 #include "textui/file_selector.h"
 
@@ -84,7 +85,7 @@ CycleEnd make_choice(MainLoop& loop) {
     write_settings(state.settings_file_name);
     set_normal_palette();
     close_window(loop.menu);
-    make_stereogram();
+    if (make_stereogram() != 0) report_error(1);
     state.stereogram_made = true;
     return CycleEnd::next_cycle;
 }

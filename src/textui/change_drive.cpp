@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "textui/file_selector.h"
 
 // Changing to the root touches the drive, so a drive without a disk fails here (through

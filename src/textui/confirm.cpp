@@ -1,7 +1,7 @@
 #include "textui/dialogs.h"
 
 #include "platform/machine.h"
-#include "stereo/depth_settings.h"
+#include "platform/graphics/palettes.h"
 #include "textui/menu_window.h"
 #include "textui/text_fit.h"
 

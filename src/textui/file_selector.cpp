@@ -6,7 +6,7 @@
 
 #include "platform/text/console.h"
 #include "platform/dos/dos.h"
-#include "stereo/depth_settings.h"
+#include "platform/graphics/palettes.h"
 #include "textui/dialogs.h"
 #include "textui/text_fit.h"
 

@@ -1,12 +1,13 @@
 #include "textui/menu_window.h"
 
+#include "platform/keyboard/key_codes.h"
 #include "platform/keyboard/keyboard.h"
 
 namespace {
-constexpr int scan_up = 0x3A;
-constexpr int scan_left = 0x3B;
-constexpr int scan_right = 0x3C;
-constexpr int scan_down = 0x3D;
+constexpr int scan_up = pc98_key::scan_of(pc98_key::up);
+constexpr int scan_left = pc98_key::scan_of(pc98_key::left);
+constexpr int scan_right = pc98_key::scan_of(pc98_key::right);
+constexpr int scan_down = pc98_key::scan_of(pc98_key::down);
 }  // namespace
 
 int read_key() {

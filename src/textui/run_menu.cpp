@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
-#include "stereo/depth_settings.h"
+#include "platform/graphics/palettes.h"
 
 namespace {
 

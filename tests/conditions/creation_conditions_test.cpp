@@ -11,7 +11,7 @@
 #include "screen_cells.h"
 #include "screen_watch.h"
 #include "settings_samples.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "shell/main_program.h"
 
 namespace {
@@ -112,7 +112,7 @@ TEST_F(CreationConditions, DefaultsShowTheFirstSixteenItemsTheLevelNumbersAndThe
         number_15 = shown_text(6, 53, 2);
         cursor = cursor_row();
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
 
     ASSERT_EQ(rows.size(), 16u);
     EXPECT_EQ(rows[0], padded("S/ 設定をセーブしてメインメニューに戻る"));
@@ -154,7 +154,7 @@ TEST_F(CreationConditions, SwitchItemChosenTwiceGivesBackTheFirstState) {
             title[i] = title_row();
             cursor[i] = cursor_row();
         });
-        edit_creation_conditions();
+        edit_creation_conditions(program_state().settings_file_name);
         EXPECT_EQ(item[0], padded(c.item_after_one)) << c.first_key;
         EXPECT_EQ(title[0], padded(c.title_after_one)) << c.first_key;
         EXPECT_EQ(item[1], padded(c.item_after_two)) << c.first_key;
@@ -184,7 +184,7 @@ TEST_F(CreationConditions, FlagReadAsFiveCountsAsOnAndSwitchesOff) {
             if (waited == 0) before = item_row(c.visible_index);
             if (waited == 2) after = depth_settings().*c.flag;
         });
-        edit_creation_conditions();
+        edit_creation_conditions(program_state().settings_file_name);
         EXPECT_EQ(before, padded(c.item_before)) << c.key_char;
         EXPECT_EQ(after, 0) << c.key_char;
         EXPECT_EQ(depth_settings().*c.flag, 0) << c.key_char << " kept after saving";
@@ -205,7 +205,7 @@ TEST_F(CreationConditions, CursorIsBackOnTheFirstItemAfterEveryChoice) {
         }
         if (waited == 11) save_question = row_contains(8, "設定状況をセーブします,よろしいですか?");
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_EQ(cursors, (std::vector<int>{6, 6, 6, 6}));
     EXPECT_TRUE(marker_cleared) << "the editor's marker is gone when the menu comes back";
     EXPECT_TRUE(save_question);
@@ -220,7 +220,7 @@ TEST_F(CreationConditions, DigitKeyAlternatesBetweenTheTwoLevelsItServes) {
         items[waited] = cursors[waited] >= 0 ? shown_text(cursors[waited], item_column, 44) : "";
         if (waited == 2) top_mark = shown_text(5, 45, 2);
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_EQ(cursors[1], 13);
     EXPECT_EQ(items[1].substr(0, 15), "3/ 階層レベル 3");
     EXPECT_EQ(cursors[2], 21) << "level 13 scrolled into the bottom row";
@@ -241,7 +241,7 @@ TEST_F(CreationConditions, LevelItemOpensTheEditorAndThePlatesShowTheNewOrder) {
             level_3_item = item_row(7);
         }
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_EQ(editor_title, "階層レベル3を変更する");
     LayerOrder moved = DepthSettings{}.layer_palette;
     std::swap(moved[3], moved[4]);
@@ -264,7 +264,7 @@ TEST_F(CreationConditions, ResetAnsweredYesGivesTheDefaultsAndRedrawsThePlates) 
             defaults = same_settings(depth_settings(), DepthSettings{});
         }
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_EQ(plates_before, colours_of(entry.layer_palette));
     EXPECT_EQ(plates_after, colours_of(DepthSettings{}.layer_palette)) << "black at the bottom";
     EXPECT_EQ(level_0_item, padded("0/ 階層レベル 0＝パレット 0(黒  )を変更する"));
@@ -284,7 +284,7 @@ TEST_F(CreationConditions, ResetAnsweredNoChangesNothing) {
             unchanged = same_settings(depth_settings(), entry);
         }
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_EQ(plates, colours_of(entry.layer_palette));
     EXPECT_TRUE(unchanged);
 }
@@ -303,7 +303,7 @@ TEST_F(CreationConditions, DecliningTheSaveRestoresTheEntryConditions) {
         watch_keys(keys, [&](int waited) {
             if (waited == 11) changed = !same_settings(depth_settings(), entry);
         });
-        edit_creation_conditions();
+        edit_creation_conditions(program_state().settings_file_name);
         EXPECT_TRUE(changed) << answer_with_enter;
         EXPECT_TRUE(same_settings(depth_settings(), entry)) << answer_with_enter;
         EXPECT_FALSE(std::filesystem::exists(settings_path)) << "nothing is written";
@@ -312,7 +312,7 @@ TEST_F(CreationConditions, DecliningTheSaveRestoresTheEntryConditions) {
 
 TEST_F(CreationConditions, AnsweringYesWritesTheSettingsFileInUse) {
     watch_keys({key('3'), enter, enter, key('S'), enter, key('M'), enter, esc, key('Y'), enter}, nullptr);
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_EQ(read_file(settings_path),
               "0\r\n1\r\n2\r\n4\r\n3\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n1\r\n0\r\n");
     EXPECT_EQ(depth_settings().colour_dots, 0);
@@ -325,7 +325,7 @@ TEST_F(CreationConditions, SettingsFileThatCannotBeWrittenIsReportedAndTheChange
     watch_keys({key('M'), enter, esc, key('Y'), enter}, [&](int waited) {
         if (waited == 5) message_shown = row_contains(11, " 階層設定情報ファイルをセーブできません ");
     });
-    edit_creation_conditions();
+    edit_creation_conditions(program_state().settings_file_name);
     EXPECT_TRUE(message_shown);
     EXPECT_EQ(error_subject(), "階層設定情報ファイル");
     EXPECT_EQ(depth_settings().colour_dots, 0);

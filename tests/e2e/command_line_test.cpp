@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "program_run.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "main_menu_screen.h"
 
 namespace {

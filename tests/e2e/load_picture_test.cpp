@@ -9,8 +9,8 @@
 #include "main_menu_screen.h"
 #include "selector_screen.h"
 #include "settings_samples.h"
-#include "platform/picture/png_file.h"
-#include "stereo/depth_settings.h"
+#include "picture/png_file.h"
+#include "platform/graphics/palettes.h"
 
 namespace {
 

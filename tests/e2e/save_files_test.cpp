@@ -17,8 +17,8 @@
 #include "program_run.h"
 #include "settings_samples.h"
 #include "snapshot_text.h"
-#include "stereo/depth_settings.h"
-#include "stereo/stereogram.h"
+#include "classic/depth_settings.h"
+#include "classic/stereogram.h"
 
 namespace {
 

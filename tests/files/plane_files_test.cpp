@@ -14,7 +14,7 @@
 #include "files_fixture.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "files/settings_file.h"
+#include "files/depth_settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,7 +11,7 @@
 
 #include "files_fixture.h"
 #include "settings_samples.h"
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "program_run.h"
 #include "test_png.h"
 

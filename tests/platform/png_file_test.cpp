@@ -8,7 +8,7 @@
 
 #include "program_run.h"
 #include "test_png.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "program_run.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "program_run.h"
 #include "platform/text/compositor.h"
 #include "platform/machine.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "platform/headless/snapshot.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // another size, keeping their shape.
 #include <gtest/gtest.h>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "program_run.h"
 #include "render/depth_rows.h"
 #include "render/depth_source.h"

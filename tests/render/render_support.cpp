@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "program_run.h"
 #include "render/render_file.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/picture/picture_reader.h"
+#include "picture/picture_reader.h"
 #include "program_run.h"
 #include "render/render_file.h"
 #include "render_support.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "convert/stereogram_reading.h"
+#include "jobs/stereogram_reading.h"
 #include "depth_text/text_depth_map.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "program_run.h"
 #include "render/geometry.h"
 #include "render/render_file.h"

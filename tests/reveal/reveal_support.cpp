@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "convert/palette_colours.h"
-#include "convert/picture_files.h"
-#include "convert/stereogram_job.h"
+#include "conversions/palette_colours.h"
+#include "conversions/picture_files.h"
+#include "jobs/stereogram_job.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "stereo/depth_settings.h"
-#include "stereo/line_scan.h"
-#include "stereo/stereogram.h"
+#include "classic/depth_settings.h"
+#include "classic/line_scan.h"
+#include "classic/stereogram.h"
 
 LevelMap levels_of(const DepthMap& depth) {
     LevelMap map{depth.width, depth.height, std::vector<int>(depth.grey.size())};

@@ -8,7 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 #include "shell/main_program.h"
 #include "screen_cells.h"
 

@@ -3,7 +3,7 @@
 #include "platform/display/display.h"
 #include "platform/machine.h"
 #include "screen_watch.h"
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 void FreshMachine::SetUp() {
     reset_machine();

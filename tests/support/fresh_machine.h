@@ -7,22 +7,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/keyboard/key_codes.h"
+
 class FreshMachine : public ::testing::Test {
 protected:
     void SetUp() override;
 };
 
 // BIOS key data for tests.
-namespace test_keys {
-constexpr uint16_t enter = 0x1C0D;
-constexpr uint16_t esc = 0x001B;
-constexpr uint16_t space = 0x3420;
-constexpr uint16_t backspace = 0x0E08;
-constexpr uint16_t up = 0x3A00;
-constexpr uint16_t left = 0x3B00;
-constexpr uint16_t right = 0x3C00;
-constexpr uint16_t down = 0x3D00;
-}  // namespace test_keys
+namespace test_keys = pc98_key;
 
 // Installs a display that hands these keys over one at a time, each when the program
 // waits for a key (as a user pressing them). When they run out it hands over ESC, so a

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/machine.h"
-#include "stereo/stereogram.h"
+#include "classic/stereogram.h"
 
 std::vector<std::string> planes_of(IndexPicture picture) {
     std::vector<std::string> planes(4, std::string(plane_visible_bytes, '\0'));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 // The palette index of the dot at (x, y) of a 640x400 picture.
 using IndexPicture = int (*)(int x, int y);

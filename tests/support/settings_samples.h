@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 // Every level on the colour of the opposite level, monochrome, no assist marks: unlike the
 // defaults in every field, so a read or a reset that changed anything shows.

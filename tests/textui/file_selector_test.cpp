@@ -14,7 +14,7 @@
 #include "platform/machine.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/text/text_screen.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
-#include "stereo/depth_settings.h"
+#include "platform/graphics/palettes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "convert/batch_runner.h"
+#include "jobs/batch_runner.h"
 
 namespace {
 

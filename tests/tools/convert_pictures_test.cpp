@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "program_run.h"
 #include "test_png.h"
 #include "tool_support.h"

@@ -11,7 +11,7 @@
 
 #include "program_run.h"
 #include "platform/machine.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "tool_support.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "fresh_machine.h"
-#include "convert/fit_screen.h"
-#include "convert/palette_colours.h"
+#include "conversions/fit_screen.h"
+#include "conversions/palette_colours.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "convert/picture_rows.h"
-#include "convert/png_to_planes.h"
+#include "conversions/picture_rows.h"
+#include "conversions/png_to_planes.h"
 #include "tool_support.h"
 
 namespace {

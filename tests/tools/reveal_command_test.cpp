@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "program_run.h"
 #include "tool_support.h"
 

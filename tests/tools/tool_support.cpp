@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/graphics/palettes.h"
 #include "program_run.h"
 #include "platform/machine.h"
-#include "platform/picture/png_file.h"
-#include "stereo/stereogram.h"
+#include "picture/png_file.h"
+#include "classic/stereogram.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stereo/depth_settings.h"
+#include "classic/depth_settings.h"
 
 struct ToolResult {
     int exit_code = -1;

@@ -1,6 +1,6 @@
 // "Open depth PNG…" without a browser: the dots the browser decoded become a plane set on
 // drive A, and the program's own machine is left as it was.
-#include "web/depth_picture.h"
+#include "page_commands/depth_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "program_run.h"
-#include "shell/error_report.h"
+#include "textui/error_report.h"
 
 namespace {
 

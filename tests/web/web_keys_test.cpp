@@ -1,5 +1,5 @@
 // The page's key events as PC-98 key data, without a browser.
-#include "platform/web/web_keys.h"
+#include "platform/browser/web_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/keyboard/key_codes.h"
 #include "platform/host/sjis.h"
 
 bool is_plain_file_name(std::string_view name) {
@@ -23,10 +24,9 @@ struct NamedKey {
     uint16_t data;
 };
 
-// As the PC-98 keyboard BIOS gives them: scan code high, character code low.
 constexpr NamedKey named_keys[] = {
-    {"Enter", 0x1C0D}, {"Esc", 0x001B}, {"Space", 0x3420}, {"BS", 0x0E08},
-    {"Up", 0x3A00},    {"Left", 0x3B00}, {"Right", 0x3C00}, {"Down", 0x3D00},
+    {"Enter", pc98_key::enter}, {"Esc", pc98_key::esc},   {"Space", pc98_key::space}, {"BS", pc98_key::backspace},
+    {"Up", pc98_key::up},       {"Left", pc98_key::left}, {"Right", pc98_key::right}, {"Down", pc98_key::down},
 };
 
 struct Token {

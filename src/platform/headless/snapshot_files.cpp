@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/host/replace_file.h"
-#include "platform/picture/png_file.h"
+#include "picture/png_file.h"
 #include "platform/text/compositor.h"
 
 namespace {

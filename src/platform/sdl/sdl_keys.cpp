@@ -1,21 +1,19 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "platform/keyboard/key_codes.h"
 #include "platform/headless/key_script.h"
 #include "platform/host/sjis.h"
 
 namespace {
 
-// Scan code high byte, character code low byte, as the PC-98 keyboard BIOS gives them.
-constexpr uint16_t key_up = 0x3A00, key_left = 0x3B00, key_right = 0x3C00, key_down = 0x3D00;
-constexpr uint16_t key_esc = 0x001B, key_return = 0x1C0D, key_backspace = 0x0E08, key_tab = 0x0F09;
-constexpr uint16_t key_space = 0x3420;
+using namespace pc98_key;
 
 std::optional<uint16_t> cursor_key(SDL_Keycode key) {
     switch (key) {
-        case SDLK_UP: return key_up;
-        case SDLK_LEFT: return key_left;
-        case SDLK_RIGHT: return key_right;
-        case SDLK_DOWN: return key_down;
+        case SDLK_UP: return up;
+        case SDLK_LEFT: return left;
+        case SDLK_RIGHT: return right;
+        case SDLK_DOWN: return down;
         default: return std::nullopt;
     }
 }
@@ -24,21 +22,21 @@ std::optional<uint16_t> cursor_key(SDL_Keycode key) {
 std::optional<uint16_t> keypad_arrow(SDL_Keycode key, uint16_t modifiers) {
     if (modifiers & KMOD_NUM) return std::nullopt;
     switch (key) {
-        case SDLK_KP_8: return key_up;
-        case SDLK_KP_4: return key_left;
-        case SDLK_KP_6: return key_right;
-        case SDLK_KP_2: return key_down;
+        case SDLK_KP_8: return up;
+        case SDLK_KP_4: return left;
+        case SDLK_KP_6: return right;
+        case SDLK_KP_2: return down;
         default: return std::nullopt;
     }
 }
 
 std::optional<uint16_t> control_key(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: return key_esc;
+        case SDLK_ESCAPE: return esc;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return key_return;
-        case SDLK_BACKSPACE: return key_backspace;
-        case SDLK_TAB: return key_tab;
+        case SDLK_KP_ENTER: return enter;
+        case SDLK_BACKSPACE: return backspace;
+        case SDLK_TAB: return tab;
         default: return std::nullopt;
     }
 }
@@ -68,7 +66,7 @@ std::size_t character_length(std::string_view utf8, std::size_t at) {
 void add_character(std::string_view character, std::vector<uint16_t>& keys) {
     const uint8_t first = static_cast<uint8_t>(character[0]);
     if (first == ' ') {
-        keys.push_back(key_space);
+        keys.push_back(space);
     } else if (first > ' ' && first < 0x7F) {
         keys.push_back(key_data_for_char(first));
     } else if (first >= 0x80) {

@@ -1,0 +1,94 @@
+#include "reveal_job.h"
+
+#include <cmath>
+
+#include "messages.h"
+#include "conversions/file_problems.h"
+#include "picture/png_file.h"
+#include "reveal/reveal.h"
+#include "reveal/separation_search.h"
+#include "reveal/view_picture.h"
+#include "stereogram_reading.h"
+
+namespace {
+
+RevealSettings settings_of(const RevealOptions& options) {
+    RevealSettings settings;
+    settings.separation = options.separation;
+    if (options.classic) settings.linking = Linking::copy_from_left;
+    settings.cross = options.cross;
+    settings.jobs = options.jobs;
+    return settings;
+}
+
+std::string dots(double count) { return std::to_string(std::lround(count)); }
+
+bool written(const std::string& path, bool ok) {
+    if (!ok) {
+        tell(unwritable_problem(path, path));
+        return false;
+    }
+    tell_written(path);
+    return true;
+}
+
+// The far separation is the one the whole picture holds, not only the search's first guess.
+int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
+    StereoPicture grey = luminance_of(stereogram);
+    RevealPlan plan = plan_reveal(stereogram, grey, settings_of(options));
+    if (!plan.found) {
+        tell(options.input + ": " + plan.why_not + "; nothing to line up, nothing written");
+        return 1;
+    }
+    int far = static_cast<int>(std::lround(plan.range.far));
+    // Made on the rows straightened, if they were, and put back as the picture lies.
+    StereoPicture view = sheared(view_picture(grey, far, plan.linking), -plan.skew);
+    GreyImage image{view.width, view.height, std::move(view.red)};
+    note(options.input + ": unlike its copy one far separation on (" + dots(far) + " dots), white where the shapes are");
+    return written(options.output, write_grey_png(options.output, image)) ? 0 : 1;
+}
+
+void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
+    if (!revealed.plan.found) {
+        tell(options.input + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
+        return;
+    }
+    std::string how = revealed.plan.classic && !options.separation
+                          ? "the classic generator's 16 levels"
+                          : "separations " + dots(revealed.plan.range.near) + " (near) to " +
+                                dots(revealed.plan.range.far) + " (far) dots";
+    note(options.input + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched, " +
+         dots(100 * (1 - revealed.dip_depth)) + "% clear");
+    if (!revealed.sure) {
+        tell(options.input + (revealed.tiled ? ": unsure: a tiled pattern, whose own repeat may be taken for depth"
+                                             : ": unsure: too few dots repeat clearly") +
+             "; the map may be wrong (exit code 3)");
+    }
+}
+
+}  // namespace
+
+int run_reveal(const RevealOptions& options) {
+    InputFiles inputs;
+    add_stereogram_input(inputs, options.input);
+    if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
+        tell(problem);
+        return 2;
+    }
+    if (std::string problem = unreplaceable_problem(options.output, options.output); !problem.empty()) {
+        tell(problem);
+        return 1;
+    }
+    StereoPicture stereogram;
+    std::string problem = read_stereogram(options.input, stereogram);
+    if (!problem.empty()) {
+        tell(problem);
+        return 1;
+    }
+    if (options.view) return write_view(options, stereogram);
+    Revealed revealed = reveal_depth(stereogram, settings_of(options));
+    tell_what_was_found(options, revealed);
+    GreyImage depth{revealed.depth.width, revealed.depth.height, std::move(revealed.depth.grey)};
+    if (!written(options.output, write_grey_png(options.output, depth))) return 1;
+    return revealed.plan.found && !revealed.sure ? 3 : 0;
+}

@@ -1,0 +1,29 @@
+// dotweave-convert: PNG files and plane sets, and stereograms in batch.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "jobs/messages.h"
+#include "parse_options.h"
+
+namespace {
+constexpr int exit_bad_usage = 2;
+}  // namespace
+
+int main(int argc, char** argv) {
+    ParsedOptions parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        tell(parsed.error + " (see dotweave-convert --help)");
+        return exit_bad_usage;
+    }
+    if (parsed.help) {
+        std::fputs(parsed.help_text.c_str(), stdout);
+        return 0;
+    }
+    if (parsed.version) {
+        std::printf("dotweave-convert %s\n", DOTWEAVE_VERSION);
+        return 0;
+    }
+    set_chatter(parsed.chatter);
+    return parsed.run();
+}
