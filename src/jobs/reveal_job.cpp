@@ -51,6 +51,9 @@ int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
     if (!revealed.plan.found) {
         tell(options.input + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
+        if (revealed.tiled) {
+            tell(options.input + ": unsure: a tiled pattern, which may hide a stereogram not found (exit code 3)");
+        }
         return;
     }
     std::string how = revealed.plan.classic && !options.separation
@@ -90,5 +93,5 @@ int run_reveal(const RevealOptions& options) {
     tell_what_was_found(options, revealed);
     GreyImage depth{revealed.depth.width, revealed.depth.height, std::move(revealed.depth.grey)};
     if (!written(options.output, write_grey_png(options.output, depth))) return 1;
-    return revealed.plan.found && !revealed.sure ? 3 : 0;
+    return revealed.sure || (!revealed.plan.found && !revealed.tiled) ? 0 : 3;
 }

@@ -18,5 +18,6 @@ struct RevealOptions {
 
 // The exit code: 0 written (a flat map, told, when nothing was found), 1 when the input could
 // not be read or the output not written (or, with --view, there was nothing to line up), 2
-// when the output is the input, 3 written but doubtful (few dots matched, or matched poorly).
+// when the output is the input, 3 written but doubtful (few dots matched, or matched poorly, or
+// a tiled pattern).
 int run_reveal(const RevealOptions& options);

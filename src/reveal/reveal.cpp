@@ -170,6 +170,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     Revealed revealed;
     StereoPicture grey = luminance_of(picture);
     revealed.plan = plan_reveal(picture, grey, settings);
+    revealed.tiled = !revealed.plan.classic && tiles_down(grey);
     revealed.depth = DepthMap{picture.width, picture.height,
                               std::vector<uint8_t>(static_cast<std::size_t>(picture.width) * picture.height, 0)};
     if (!revealed.plan.found) return revealed;
@@ -203,7 +204,6 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
     }
-    revealed.tiled = !revealed.plan.classic && tiles_down(grey);
     revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
                     !revealed.tiled;
     return revealed;

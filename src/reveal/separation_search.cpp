@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "reveal/match_rows.h"
+#include "reveal/pair_costs.h"
 #include "reveal/parallel_bands.h"
 #include "reveal/separation_map.h"
 
@@ -47,6 +48,9 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, in
     plan.radius_x = 3;
     plan.radius_y = 2;
     plan.first_clear_dip = true;
+    // Half dots too: a stereogram scaled down repeats between whole dots.
+    std::vector<StereoPicture> between{part_dot_on(coarse, 1, 2)};
+    plan.between = &between;
     SeparationMap map{coarse.width, coarse.height, std::vector<float>(coarse.red.size(), unmatched)};
     if (plan.lowest > plan.highest || coarse.height < 1) return map;
     for_each_band(coarse.height, 4, jobs, [&](int first, int end) {
