@@ -63,7 +63,7 @@ struct Matches {
     std::vector<float> shares;   // each dot's best cost's share of chance
 };
 
-Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, int jobs) {
+Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, BandWorkers& workers) {
     std::vector<StereoPicture> between;
     // Wide separations are told apart well enough by whole dots.
     int parts = plan.range.far - plan.range.near < finest_range ? parts_of_a_dot : 1;
@@ -80,7 +80,7 @@ Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan
                     {}};
     matches.shares.assign(dots, 1);
     std::vector<float>& shares = matches.shares;
-    for_each_band(picture.height, band_rows, jobs, [&](int first, int end) {
+    workers.for_each_band(picture.height, band_rows, [&](int first, int end) {
         std::size_t at = static_cast<std::size_t>(first) * picture.width;
         match_rows(picture, match, first, end, &matches.weak.dots[at], &shares[at]);
     });
@@ -114,13 +114,13 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
 
 // A picture turned a little repeats poorly along its rows: then along the slant it repeats
 // best, if that is better, the grey picture sheared to it.
-SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, int jobs) {
-    SeparationSearch found = find_separations(grey, jobs);
+SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& workers) {
+    SeparationSearch found = find_separations(grey, workers);
     if (found.share >= skew_trigger) return found;
-    double skew = skew_of(grey, jobs);
+    double skew = skew_of(grey, workers);
     if (skew == 0) return found;
     StereoPicture straightened = sheared(grey, skew);
-    SeparationSearch again = find_separations(straightened, jobs);
+    SeparationSearch again = find_separations(straightened, workers);
     if (again.share <= found.share) return found;
     plan.skew = skew;
     grey = std::move(straightened);
@@ -135,6 +135,9 @@ DepthMap unsheared(DepthMap depth, double skew) {
     return depth;
 }
 
+RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings,
+                   BandWorkers& workers);
+
 }  // namespace
 
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
@@ -143,6 +146,14 @@ RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& setti
 }
 
 RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings) {
+    BandWorkers workers(settings.jobs);
+    return planned(picture, grey, settings, workers);
+}
+
+namespace {
+
+RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings,
+                   BandWorkers& workers) {
     RevealPlan plan;
     plan.classic = has_classic_layout(picture);
     plan.linking = settings.linking.value_or(plan.classic ? Linking::copy_to_right : Linking::symmetric);
@@ -154,7 +165,7 @@ RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const 
         }
     } else if (plan.classic) {
         plan.range = {classic_near_separation, classic_far_separation};
-    } else if (SeparationSearch found = searched(grey, plan, settings.jobs); found.range) {
+    } else if (SeparationSearch found = searched(grey, plan, workers); found.range) {
         plan.range = *found.range;
         plan.coarseness = found.coarseness;
     } else {
@@ -166,10 +177,13 @@ RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const 
     return plan;
 }
 
+}  // namespace
+
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings) {
     Revealed revealed;
     StereoPicture grey = luminance_of(picture);
-    revealed.plan = plan_reveal(picture, grey, settings);
+    BandWorkers workers(settings.jobs);
+    revealed.plan = planned(picture, grey, settings, workers);
     revealed.tiled = !revealed.plan.classic && tiles_down(grey);
     revealed.depth = DepthMap{picture.width, picture.height,
                               std::vector<uint8_t>(static_cast<std::size_t>(picture.width) * picture.height, 0)};
@@ -179,13 +193,13 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     const StereoPicture& matched = revealed.plan.classic ? picture : grey;
     int margin = range_margin + revealed.plan.coarseness;
     if (settings.separation) margin += static_cast<int>(std::ceil(given_tolerance * settings.separation->far));
-    Matches matches = matched_separations(matched, revealed.plan, margin, settings.jobs);
+    Matches matches = matched_separations(matched, revealed.plan, margin, workers);
     SeparationMap& map = matches.clear;
     if (revealed.plan.classic && has_assist_marks(picture)) {
         unmatch_assist_marks(map, MatchPlan{}.radius_x);
         unmatch_assist_marks(matches.weak, MatchPlan{}.radius_x);
     }
-    SeparationMap coherent = coherent_matches(map, agreeing_dots, settings.jobs);
+    SeparationMap coherent = coherent_matches(map, agreeing_dots, workers);
     revealed.matched_share = matched_share(coherent);
     revealed.dip_depth = mean_dip(coherent, matches.shares);
     if (revealed.matched_share < least_matched_share) {
@@ -195,9 +209,9 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
         return revealed;
     }
     if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
-    admit_agreeing(map, matches.weak, agreeing_dots, settings.jobs);
+    admit_agreeing(map, matches.weak, agreeing_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
-    median_filter(map, settings.jobs);
+    median_filter(map, workers);
     bool levels = revealed.plan.classic && !settings.separation;
     revealed.depth = unsheared(depth_map(map, revealed.plan, levels), revealed.plan.skew);
     // Crossed eyes see a longer separation nearer.

@@ -158,9 +158,9 @@ int agreeing_neighbours(const SeparationMap& map, int x, int y, float value, flo
 
 }  // namespace
 
-SeparationMap coherent_matches(const SeparationMap& map, float within, int jobs) {
+SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorkers& workers) {
     SeparationMap coherent{map.width, map.height, std::vector<float>(map.dots.size(), unmatched)};
-    for_each_band(map.height, 32, jobs, [&](int first, int end) {
+    workers.for_each_band(map.height, 32, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             for (int x = 0; x < map.width; ++x) {
                 std::size_t i = static_cast<std::size_t>(y) * map.width + x;
@@ -172,9 +172,9 @@ SeparationMap coherent_matches(const SeparationMap& map, float within, int jobs)
     return coherent;
 }
 
-void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, int jobs) {
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers) {
     std::vector<float> admitted = map.dots;
-    for_each_band(map.height, 32, jobs, [&](int first, int end) {
+    workers.for_each_band(map.height, 32, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             for (int x = 0; x < map.width; ++x) {
                 std::size_t i = static_cast<std::size_t>(y) * map.width + x;
@@ -190,11 +190,11 @@ void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float w
 // The median of nine is the median of: the largest of the three columns' smallest, the
 // median of their medians and the smallest of their largest, each column sorted first. Only
 // minimums and maximums, so rows run in vector registers.
-void median_filter(SeparationMap& map, int jobs) {
+void median_filter(SeparationMap& map, BandWorkers& workers) {
     int width = map.width, height = map.height;
     if (width == 0 || height == 0) return;
     std::vector<float> out(map.dots.size());
-    for_each_band(height, 32, jobs, [&](int first, int end) {
+    workers.for_each_band(height, 32, [&](int first, int end) {
         std::vector<float> low(width + 2), middle(width + 2), high(width + 2);
         for (int y = first; y < end; ++y) {
             const float* above = &map.dots[static_cast<std::size_t>(std::max(y - 1, 0)) * width];

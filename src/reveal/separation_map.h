@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reveal/match_rows.h"
+#include "reveal/parallel_bands.h"
 
 struct SeparationMap {
     int width = 0;
@@ -34,9 +35,9 @@ SeparationRange separations_held(const SeparationMap& map);
 void fill_unmatched(SeparationMap& map, float ends = unmatched);
 // The matches three of whose four matches two dots away agree with them within `within`
 // dots: a stereogram's separations change smoothly or in steps, chance's do not.
-SeparationMap coherent_matches(const SeparationMap& map, float within, int jobs = 0);
+SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorkers& workers);
 // Unmatched dots of `map` take their match in `candidates` where three of the four
 // candidates two dots away agree with it within `within` dots.
-void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, int jobs = 0);
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers);
 // Each dot the median of its 3x3 neighbourhood.
-void median_filter(SeparationMap& map, int jobs);
+void median_filter(SeparationMap& map, BandWorkers& workers);

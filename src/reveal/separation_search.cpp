@@ -36,7 +36,7 @@ int shortest_searched(int width) { return std::clamp(width / 64, 2, 8); }
 namespace {
 
 // The coherently matched coarse separations of a grey picture.
-SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, int jobs) {
+SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, BandWorkers& workers) {
     int floor = shortest_searched(grey.width);
     int down = std::max(1, grey.height / rows);
     StereoPicture coarse = coarser(grey, across, down);
@@ -53,10 +53,10 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, in
     plan.between = &between;
     SeparationMap map{coarse.width, coarse.height, std::vector<float>(coarse.red.size(), unmatched)};
     if (plan.lowest > plan.highest || coarse.height < 1) return map;
-    for_each_band(coarse.height, 4, jobs, [&](int first, int end) {
+    workers.for_each_band(coarse.height, 4, [&](int first, int end) {
         match_rows(coarse, plan, first, end, &map.dots[static_cast<std::size_t>(first) * coarse.width]);
     });
-    return coherent_matches(map, 1, jobs);
+    return coherent_matches(map, 1, workers);
 }
 
 int coarseness_of(int width) {
@@ -86,9 +86,9 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
 
 // Rows slanted by the slope repeat along the slant: the slope whose shear repeats best, found
 // coarsely over wide steps and then finer around the best.
-double skew_of(const StereoPicture& grey, int jobs) {
+double skew_of(const StereoPicture& grey, BandWorkers& workers) {
     auto share = [&](double slope) {
-        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, jobs));
+        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, workers));
     };
     double best = 0, best_share = share(0);
     for (double step : {0.5, 0.25, 0.125}) {
@@ -104,10 +104,10 @@ double skew_of(const StereoPicture& grey, int jobs) {
     return best;
 }
 
-SeparationSearch find_separations(const StereoPicture& grey, int jobs) {
+SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers) {
     SeparationSearch search;
     search.coarseness = coarseness_of(grey.width);
-    SeparationMap coherent = coarse_matches(grey, search.coarseness, coarse_rows, jobs);
+    SeparationMap coherent = coarse_matches(grey, search.coarseness, coarse_rows, workers);
     search.share = matched_share(coherent);
     if (search.share < least_matched_share) return search;
     std::vector<SeparationCluster> clusters = separation_clusters(coherent, search.coarseness);
@@ -146,5 +146,7 @@ bool tiles_down(const StereoPicture& grey) {
     double mean = 0;
     for (double c : costs) mean += c;
     mean /= static_cast<double>(costs.size());
-    return *std::min_element(costs.begin(), costs.end()) < tile_dip * mean;
+    // Not at the shortest shifts: a smooth picture differs least from itself shifted least.
+    auto least = std::min_element(costs.begin(), costs.end());
+    return least - costs.begin() > 2 && *least < tile_dip * mean;
 }

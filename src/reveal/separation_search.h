@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "reveal/parallel_bands.h"
 #include "reveal/separation_geometry.h"
 #include "reveal/stereo_picture.h"
 
@@ -17,11 +18,11 @@ struct SeparationSearch {
     bool tiled = false;                     // a pattern that repeats down too: see tiles_down
 };
 // Of a grey picture (luminance_of).
-SeparationSearch find_separations(const StereoPicture& grey, int jobs);
+SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers);
 
 // A picture turned slightly repeats along slanted rows: the slope (rows per dot across, within
 // a couple of degrees) along which it repeats best, 0 if none is better than the rows.
-double skew_of(const StereoPicture& grey, int jobs);
+double skew_of(const StereoPicture& grey, BandWorkers& workers);
 // Each column moved up by slope x (its distance from the middle), between rows by interpolation.
 StereoPicture sheared(const StereoPicture& grey, double slope);
 
