@@ -19,15 +19,7 @@
 set -euo pipefail
 source "$(dirname "$0")/bench_setup.sh"
 runs=${1:-7}
-bench_build_dir build-bench
-
-install_package pamstereogram netpbm
-install_package convert imagemagick
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWEAVE_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target dotweave-convert reveal_tool >/dev/null
-convert="$build/tools/dotweave-convert"
-tool="$build/bench/reveal_tool"
+build_reveal_tools
 
 enter_work_folder reveal
 

@@ -2,7 +2,7 @@
 # How `dotweave-convert reveal` does, without separations, on stereograms made by other programs
 # and damaged as the web damages pictures.
 #
-#   bench/reveal_wild_bench.sh [quick]
+#   bench/reveal_wild_bench.sh [quick|speed]
 #
 # Depth maps of 1920x1080 (reveal_tool maps: a near disc of 0.3% of the picture, thin rods and
 # bars, several depths, a big object and a small near one, near regions reaching both sides, a
@@ -16,20 +16,13 @@
 # Columns: within a level = the share of dots away from depth edges whose revealed separation
 # is within a fifteenth of the truth's near-to-far range of the true one; objects = the least
 # share of any hidden object (a joined region nearer than the far plane) recovered so; exit =
-# reveal's exit code (0 sure, 3 unsure). "quick" runs a few cases only.
+# reveal's exit code (0 sure, 3 unsure). "quick" runs a few cases only, "speed" only the times and
+# peak memory of reveals of 1920x1080, 7680x4320 and 16384x2000 stereograms.
 # DOTWEAVE_BUILD_DIR: where to build (default build-bench/, made with the benchmarks on).
 set -euo pipefail
 source "$(dirname "$0")/bench_setup.sh"
 quick=${1:-}
-bench_build_dir build-bench
-
-install_package pamstereogram netpbm
-install_package convert imagemagick
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWEAVE_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target dotweave-convert reveal_tool >/dev/null
-convert_tool="$build/tools/dotweave-convert"
-tool="$build/bench/reveal_tool"
+build_reveal_tools
 peers=${DOTWEAVE_PEERS:-/work/shared/peers}
 
 enter_work_folder reveal-wild
@@ -112,7 +105,7 @@ row() {   # map generator damage
   scale=$(damage "$dmg" "st_${map}_$gen.png" in.png "$map.pgm" truth.png mask.png)
   local start end code=0 said
   start=$(date +%s%N)
-  said=$("$convert_tool" reveal in.png -o out.png "${cross[@]}" 2>&1) || code=$?
+  said=$("$convert" reveal in.png -o out.png "${cross[@]}" 2>&1) || code=$?
   end=$(date +%s%N)
   local range near far
   range=$(sed -n 's/.*separations \([0-9.]*\) (near) to \([0-9.]*\) (far).*/\1 \2/p' <<<"$said" | head -1)
@@ -143,7 +136,7 @@ row() {   # map generator damage
   rm -f out.png
 }
 
-printf '%-10s %-12s %-8s %8s %8s %7s %7s %4s %6s %5s  %s\n' map generator damage truth found within objects exit ms goal ""
+[ "$quick" = speed ] || printf '%-10s %-12s %-8s %8s %8s %7s %7s %4s %6s %5s  %s\n' map generator damage truth found within objects exit ms goal ""
 gens=(pam_bw pam_grey300 pam_colour pam_small pam_cross pam_plasma pam_tile60)
 [ -n "$osg" ] && gens+=(osg_sird osg_sird2 osg_tex)
 maps=(disc rods steps big_small sides face spiral dome)
@@ -153,16 +146,18 @@ if [ "$quick" = quick ]; then
   maps=(disc rods big_small)
   damages=(jpeg75 scale75 noise rot0.3)
 fi
-for map in "${maps[@]}"; do
-  for gen in "${gens[@]}"; do row "$map" "$gen" clean; done
-done
-for map in "${maps[@]:0:4}" face; do
-  for gen in pam_colour pam_bw ${osg:+osg_sird}; do
-    for dmg in "${damages[@]}"; do row "$map" "$gen" "$dmg"; done
+if [ "$quick" != speed ]; then
+  for map in "${maps[@]}"; do
+    for gen in "${gens[@]}"; do row "$map" "$gen" clean; done
   done
-done
-echo
-echo "cases where a wrong map exited 0 as sure: $failures"
+  for map in "${maps[@]:0:4}" face; do
+    for gen in pam_colour pam_bw ${osg:+osg_sird}; do
+      for dmg in "${damages[@]}"; do row "$map" "$gen" "$dmg"; done
+    done
+  done
+  echo
+  echo "cases where a wrong map exited 0 as sure: $failures"
+fi
 
 # Time: the whole process, median of 5, all cores; memory: the peak resident size.
 [ "$quick" = quick ] && exit 0
@@ -181,12 +176,14 @@ peak() {   # prints: peak kB
 echo
 echo "speed and memory ($(nproc) cores):"
 install_package /usr/bin/time time
-"$tool" maps 7680 4320 big && pamstereogram -dpi=400 -color -randomseed=6 big/face.pgm 2>/dev/null | convert - -depth 8 big.png
-"$convert_tool" render face.pgm --size 16384x2000 -o wide.png >/dev/null 2>&1
+[ -f st_face_pam_colour.png ] || generate pam_colour face.pgm st_face_pam_colour.png
+mkdir -p big && "$tool" maps 7680 4320 big && pamstereogram -dpi=400 -color -randomseed=6 big/face.pgm 2>/dev/null | convert - -depth 8 big.png
+pamscale -xsize 16384 -ysize 2000 face.pgm >wide_face.pgm
+"$convert" render wide_face.pgm -o wide.png >/dev/null 2>&1
 for picture in st_face_pam_colour.png big.png wide.png; do
-  read -r w h < <(convert "$picture" -format '%w %h' info:)
-  kb=$(peak "$convert_tool" reveal "$picture" -o out.png)
+  read -r w h < <(pngtopam "$picture" | pamfile | sed -n 's/.*, \([0-9]*\) by \([0-9]*\) .*/\1 \2/p')
+  kb=$(peak "$convert" reveal "$picture" -o out.png)
   printf '  %-11s %6s ms  peak %5s MB = %5.1f bytes a dot\n' "${w}x$h" \
-    "$(median_of_5 "$convert_tool" reveal "$picture" -o out.png)" $((kb / 1024)) \
+    "$(median_of_5 "$convert" reveal "$picture" -o out.png)" $((kb / 1024)) \
     "$(awk "BEGIN { print $kb * 1024 / ($w * $h) }")"
 done
