@@ -24,7 +24,8 @@ set(DOTWEAVE_ROOMS
   "render=picture,platform/host"
   "depth_text=platform,picture"
   "conversions=render,files,classic,textui,platform,picture"
-  "jobs=conversions,render,reveal,depth_text,files,classic,textui,platform,picture"
+  "animation=render,picture,platform/host"
+  "jobs=animation,conversions,render,reveal,depth_text,files,classic,textui,platform,picture"
   "page_commands=conversions,render,shell,conditions,files,classic,textui,platform,picture")
 
 # The rooms ROOM may include, its own among them.

@@ -1,6 +1,6 @@
 # The web build (Emscripten): the program with the page's display, and the page around it,
-# in ${DOTWEAVE_SITE_DIR}: index.html, dotweave.js, dotweave.wasm, and dotweave.data with
-# the samples. No SDL, no libpng: the page draws, the browser decodes pictures.
+# in ${DOTWEAVE_SITE_DIR}: index.html, dotweave.js, dotweave.wasm, dotweave.data with
+# the samples, and jszip.js. No SDL, no libpng: the page draws, the browser decodes pictures.
 set(DOTWEAVE_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
 set(_web ${DOTWEAVE_ROOT}/src/platform/browser)
 
@@ -23,7 +23,7 @@ set(_page_scripts ${_web}/web_page.js ${_web}/web_page_setup.js)
 target_link_options(dotweave PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=['web_page_wait'] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_dotweave_open_picture']
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_dotweave_picture_refusal','_dotweave_picture_start','_dotweave_picture_rows','_dotweave_picture_finish']
   -lidbfs.js
   "SHELL:--js-library ${_web}/web_page.js"
   "SHELL:--pre-js ${_web}/web_page_setup.js"
@@ -38,5 +38,15 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${_web}/index.html ${DOTWEAVE_SITE_DIR}/index.html
   DEPENDS ${_web}/index.html
   VERBATIM)
-add_custom_target(dotweave_page ALL DEPENDS ${DOTWEAVE_SITE_DIR}/index.html)
+# The page's zips: Debian's JSZip, bundled for the browser.
+find_program(ESBUILD esbuild REQUIRED)
+set(_jszip /usr/share/nodejs/jszip/lib/index.js)
+add_custom_command(
+  OUTPUT ${DOTWEAVE_SITE_DIR}/jszip.js
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          ${ESBUILD} ${_jszip} --bundle --platform=browser --format=iife --global-name=JSZip --minify
+          --external:stream --log-level=warning --outfile=${DOTWEAVE_SITE_DIR}/jszip.js
+  DEPENDS ${_jszip}
+  VERBATIM)
+add_custom_target(dotweave_page ALL DEPENDS ${DOTWEAVE_SITE_DIR}/index.html ${DOTWEAVE_SITE_DIR}/jszip.js)
 add_dependencies(dotweave dotweave_page)

@@ -3,8 +3,9 @@
 # further packages named as arguments (scripts/test.sh names what the tests need).
 set -euo pipefail
 packages=(
-  g++ cmake make lld
-  libpng-dev libsdl2-dev libcli11-dev
+  g++ cmake make
+  libpng-dev libsdl2-dev libcli11-dev pkg-config libwebp-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xfonts-shinonome pcf2bdf
   "$@"
 )

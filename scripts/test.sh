@@ -3,15 +3,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # Beyond building and running: GoogleTest and Google Benchmark; a virtual X server, a window
-# manager, and the tools that drive and photograph the window; groff, desktop-file-utils, dpkg-dev and file
+# manager, and the tools that drive and photograph the window; groff, desktop-file-utils, dpkg-dev, file and lintian
 # for the checks of the installed tree and the Debian package; Python for the check of the texts'
-# CP932 bytes; Emscripten and Chromium for the page's test.
+# CP932 bytes; Emscripten, Chromium, and JSZip with esbuild for the page's test.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool imagemagick x11-utils libx11-dev
-  groff-base desktop-file-utils dpkg-dev file
+  groff-base desktop-file-utils dpkg-dev file lintian
   python3
-  emscripten node-acorn chromium
+  emscripten node-acorn chromium node-jszip esbuild
 )
 "$root/scripts/deps.sh" "${test_packages[@]}"
 "$root/scripts/build.sh" -DDOTWEAVE_TESTS=ON

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Dotweave in the browser.
 #   scripts/web.sh build          builds the page into build-web/site/: index.html, dotweave.js,
-#                                 dotweave.wasm and dotweave.data (the samples)
-#   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8098)
+#                                 dotweave.wasm, dotweave.data (the samples) and jszip.js
+#   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8098),
+#                                 compressed to browsers that take it
 # Both install what is missing from Debian first (Emscripten among it). DOTWEAVE_WEB_BUILD_DIR
 # names another build folder.
 set -euo pipefail
@@ -18,7 +19,7 @@ esac
 
 # Emscripten runs its JavaScript optimiser with the machine's node, which may not look in
 # Debian's own folder for the acorn parser that Debian's emscripten needs.
-"$root/scripts/deps.sh" emscripten node-acorn python3
+"$root/scripts/deps.sh" emscripten node-acorn python3 node-jszip esbuild
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -27,9 +28,33 @@ cmake --build "$build" -j"$(nproc)" --target dotweave
 
 echo "Dotweave: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
 exec python3 - "$build/site" "$port" <<'PY'
-import functools, http.server, sys
-handler = http.server.SimpleHTTPRequestHandler
-handler.extensions_map[".wasm"] = "application/wasm"
-serve = functools.partial(handler, directory=sys.argv[1])
-http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), serve).serve_forever()
+import gzip, http.server, io, os, sys
+site, port = sys.argv[1], int(sys.argv[2])
+packed = {}
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=site, **kwargs)
+
+    # To a browser that takes it, a file goes compressed (the site is about a quarter as large),
+    # compressed once for each version of it.
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+            return super().send_head()
+        key = (path, os.stat(path).st_mtime_ns)
+        if key not in packed:
+            with open(path, "rb") as file:
+                packed[key] = gzip.compress(file.read(), 9)
+        body = packed[key]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler).serve_forever()
 PY

@@ -1,4 +1,6 @@
-// The creation conditions and the colour names. The palettes they name are the graphics kit's.
+// The creation conditions (DepthSettings: which palette colour is which depth level, dots, assist
+// marks), kept in .RDS files (files/depth_settings_file.h) and changed on their screen
+// (conditions/), and the colour names. The palettes they name are the graphics kit's.
 #pragma once
 
 #include <array>

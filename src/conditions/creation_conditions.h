@@ -1,4 +1,5 @@
-// The creation-conditions screen.
+// The creation-conditions screen: the current DepthSettings looked at and changed, and kept in
+// their .RDS file on a yes.
 #pragma once
 
 #include <string>

@@ -32,29 +32,29 @@ long leading_number(const std::string& line) {
     return negative ? -value : value;
 }
 
-// Bytes a text file holds: tab, CR, LF and the printable ones; Ctrl-Z only as the last.
+// Bytes a text file holds: tab, CR, LF and the printable ones.
 bool is_text_byte(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte >= 0x20 ? byte != 0x7F : c == '\t' || c == '\r' || c == '\n';
 }
 
-// The file's lines, each one value however long it is, and whether every byte was text.
+// The lines that hold the values, each one value however long it is, and whether every
+// byte of them was text. What follows the last of them is never read, so it may be
+// anything; Ctrl-Z ends the file, as DOS text mode reads it (old editors and transfer
+// programs padded files with it).
 struct SettingsLines {
     int handle = -1;
     bool text = true;
-    bool ended_in_ctrl_z = false;   // fine if nothing follows it
+    bool ended = false;
 
-    void check(const std::string& piece) {
-        if (ended_in_ctrl_z && !piece.empty()) text = false;
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            if (piece[i] == ctrl_z && i + 1 == piece.size()) ended_in_ctrl_z = true;
-            else if (!is_text_byte(piece[i])) text = false;
-        }
-    }
     bool read_piece(std::string& piece) {
-        bool read = dos_read_line(handle, piece, line_piece_chars);
-        check(piece);
-        return read;
+        if (ended || !dos_read_line(handle, piece, line_piece_chars)) return false;
+        if (const std::size_t end = piece.find(ctrl_z); end != std::string::npos) {
+            piece.resize(end);
+            ended = true;
+        }
+        for (char c : piece) text = text && is_text_byte(c);
+        return !piece.empty();
     }
     // A long line is read as its first piece; the rest of that line is passed over.
     bool next(std::string& line) {
@@ -62,11 +62,6 @@ struct SettingsLines {
         for (std::string rest = line; rest.back() != '\n' && read_piece(rest);) {
         }
         return true;
-    }
-    // What follows the lines that hold the values, looked at only for what it holds.
-    void pass_over_rest() {
-        for (std::string rest; read_piece(rest);) {
-        }
     }
     static constexpr char ctrl_z = 0x1A;
 };
@@ -109,15 +104,14 @@ bool write_lines(int handle, const Staging& values) {
 
 }  // namespace
 
-// The settings change only once all 18 values are read and in range. A file holding bytes
-// no text file holds is not a settings file, whatever its lines would read as.
+// The settings change only once all 18 values are read and in range. A file whose lines
+// hold bytes no text file holds is not a settings file, whatever its lines would read as.
 int read_settings(const std::string& path) {
     int handle = dos_open(path, DosOpenMode::read_text);
     if (handle < 0) return 2;
     SettingsLines lines{handle};
     Staging staging{};
     int result = read_staging(lines, staging);
-    lines.pass_over_rest();
     dos_close(handle);
     if (!lines.text) return 10;
     if (result == 0) apply(staging);

@@ -1,4 +1,5 @@
-// Layer settings files: 18 decimal lines (16 palette indices, assist marks, colour dots).
+// The creation conditions (DepthSettings) on disk: the layer settings files, "@DEFAULT.RDS" and
+// BASE.RDS, 18 decimal lines (16 palette indices, assist marks, colour dots).
 #pragma once
 
 #include <string>

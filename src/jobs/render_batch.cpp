@@ -55,6 +55,9 @@ std::string render_batch_problem(const RenderBatch& batch) {
         if (input == "-") return "a depth map for render cannot come from standard input (-)";
     }
     if (batch.settings.pattern == "-") return "--pattern cannot come from standard input (-)";
+    if (batch.settings.texture == "-") return "--texture cannot come from standard input (-)";
+    if (batch.settings.mask == "-") return "--mask cannot go to standard output (-)";
+    if (!batch.settings.mask.empty() && batch.inputs.size() > 1) return "--mask takes one depth map";
     return settings_problem(batch.settings);
 }
 
@@ -64,7 +67,16 @@ namespace {
 std::string overwritten(const RenderBatch& batch, bool folder) {
     InputFiles files;
     for (const std::string& input : batch.inputs) add_input_file(files, input, input);
-    if (!batch.settings.pattern.empty()) add_input_file(files, batch.settings.pattern, batch.settings.pattern);
+    for (const std::string* named :
+         {&batch.settings.pattern, &batch.settings.texture, &batch.settings.texture_background}) {
+        if (!named->empty() && named->front() != '#') add_input_file(files, *named, *named);
+    }
+    if (!batch.settings.mask.empty()) {
+        if (std::string problem = overwritten_input(files, batch.settings.mask, batch.settings.mask);
+            !problem.empty()) {
+            return problem;
+        }
+    }
     for (const std::string& input : batch.inputs) {
         std::string output = output_for(batch, folder, input);
         if (std::string problem = overwritten_input(files, output, output); !problem.empty()) return problem;
@@ -93,6 +105,7 @@ JobReport render_one(const RenderBatch& batch, const std::string& input, const s
     RenderResult result = render_file(input, output, settings, software);
     worst = std::max(worst, result.exit_code);
     report.error = result.output_failed ? output_problem(result, output) : result.error;
+    if (!result.note.empty()) report.notes.push_back(result.note);
     if (result.exit_code == 0 && output != "-") report.written.push_back(output);
     return report;
 }

@@ -113,6 +113,7 @@ int run_text_render(const RenderBatch& batch, const TextRender& text, const std:
         if (why == output + ": cannot be written") why = result.error;
         return fail(as_text(why, depth_path), result.exit_code);
     }
+    if (!result.note.empty()) note(result.note);
     if (output != "-") tell_written(output);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "conversions/picture_files.h"
 #include "conversions/png_to_planes.h"
 #include "files/plane_files.h"
+#include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "textui/error_report.h"
@@ -38,19 +39,19 @@ private:
     std::string subject_;
 };
 
-// As the companion's PNG reader gives dots: alpha over black.
-RgbImage image_of(const uint8_t* rgba, int width, int height) {
-    RgbImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const uint8_t* dot = rgba + 4 * i;
-        const auto over_black = [&](int c) { return static_cast<uint32_t>((dot[c] * dot[3] + 127) / 255); };
-        image.pixels[i] = dot[3] == 255 ? uint32_t(dot[0]) << 16 | uint32_t(dot[1]) << 8 | dot[2]
-                                        : over_black(0) << 16 | over_black(1) << 8 | over_black(2);
+// Any file of that name, whatever its extension, belongs to a set the user may want.
+bool name_taken(const std::string& name) {
+    DosFindData found;
+    return dos_find_first("A:\\" + name + ".*", 0, found);
+}
+
+std::string free_name(const std::string& wanted) {
+    if (!name_taken(wanted)) return wanted;
+    for (int n = 1;; ++n) {
+        const std::string number = std::to_string(n);
+        const std::string name = wanted.substr(0, dos_name_length - number.size()) + number;
+        if (!name_taken(name)) return name;
     }
-    return image;
 }
 
 }  // namespace
@@ -70,17 +71,54 @@ std::string plane_set_name(std::string_view file_name) {
     return name.empty() ? "PICTURE" : name;
 }
 
-std::string make_plane_set_from_picture(const uint8_t* rgba, int width, int height, std::string_view file_name) {
+std::optional<std::string> refusal_for_size(int width, int height, std::string_view file_name) {
     const std::string shown_name(file_name);
     if (width <= 0 || height <= 0) return shown_name + ": the picture has no dots.";
     if (width > max_png_side || height > max_png_side) {
-        return shown_name + ": larger than " + std::to_string(max_png_side) + " dots a side; not read.";
+        return shown_name + ": " + std::to_string(width) + " x " + std::to_string(height) + " dots, larger than " +
+               std::to_string(max_png_side) + " a side; not read.";
     }
-    const std::string name = plane_set_name(file_name);
-    const ScreenPicture picture = screen_picture(image_of(rgba, width, height), PngReading::depth);
+    return std::nullopt;
+}
+
+DepthPictureIntake start_depth_picture(int width, int height, std::string_view file_name) {
+    DepthPictureIntake intake;
+    intake.file_name = file_name;
+    intake.fitter = start_fitting(width, height, PngReading::depth);
+    intake.row.resize(width);
+    return intake;
+}
+
+void add_picture_rows(DepthPictureIntake& intake, const uint8_t* rgba, int rows) {
+    const int width = intake.fitter.width;
+    for (int y = 0; y < rows && intake.fitter.rows_done < intake.fitter.height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* dot = rgba + (static_cast<std::size_t>(y) * width + x) * 4;
+            const auto over_black = [&](int c) { return static_cast<uint32_t>((dot[c] * dot[3] + 127) / 255); };
+            intake.row[x] = dot[3] == 255 ? uint32_t(dot[0]) << 16 | uint32_t(dot[1]) << 8 | dot[2]
+                                          : over_black(0) << 16 | over_black(1) << 8 | over_black(2);
+        }
+        fit_row(intake.fitter, intake.row.data());
+    }
+}
+
+std::string finish_depth_picture(DepthPictureIntake& intake) {
+    const std::string& shown_name = intake.file_name;
+    if (intake.fitter.rows_done < intake.fitter.height) return shown_name + ": the picture ended early; not read.";
+    const ScreenPicture picture = finish_fitting(intake.fitter);
     MachineOfItsOwn own;
+    const std::string wanted = plane_set_name(shown_name);
+    const std::string name = free_name(wanted);
     gk_set_active_page(0);
     draw_on_active_page(picture, DepthSettings{}.layer_palette);
     if (save_picture("A:\\" + name) != 0) return shown_name + ": " + name + " could not be saved on drive A.";
-    return shown_name + " is the plane set " + name + " on drive A: \"L/\" loads it.";
+    const std::string kept = name == wanted ? "" : " (drive A has a " + wanted + " already; it is kept)";
+    return shown_name + " is the plane set " + name + " on drive A" + kept + ": \"L/\" loads it.";
+}
+
+std::string make_plane_set_from_picture(const uint8_t* rgba, int width, int height, std::string_view file_name) {
+    if (std::optional<std::string> refusal = refusal_for_size(width, height, file_name)) return *refusal;
+    DepthPictureIntake intake = start_depth_picture(width, height, file_name);
+    add_picture_rows(intake, rgba, height);
+    return finish_depth_picture(intake);
 }

@@ -32,11 +32,10 @@ Geometry oversampled(const Geometry& geometry, int factor) {
 
 int separation(const Geometry& geometry, double z) {
     double mu_z = geometry.depth_of_field * z;
-    return static_cast<int>(std::floor((1.0 - mu_z) * geometry.eye_dots / (2.0 - mu_z) + 0.5));
-}
-
-double hiding_slope(const Geometry& geometry, double z) {
-    return 2.0 * (2.0 - geometry.depth_of_field * z) / (geometry.depth_of_field * geometry.eye_dots);
+    double dots = std::floor((1.0 - mu_z) * geometry.eye_dots / (2.0 - mu_z) + 0.5);
+    // Saturated rather than cast out of range: settings that far apart are refused anyway.
+    if (!(dots < 2147483647.0)) return 2147483647;
+    return dots > 0 ? static_cast<int>(dots) : 0;
 }
 
 std::optional<double> length_in_inches(const std::string& text) {

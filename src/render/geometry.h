@@ -20,19 +20,10 @@ Geometry planes_geometry(int near, int far);
 // The same geometry on a grid `factor` times finer across.
 Geometry oversampled(const Geometry& geometry, int factor);
 
-// s(z) = round((1 - mu z) E / (2 - mu z)).
+// s(z) = round((1 - mu z) E / (2 - mu z)), at most INT_MAX.
 int separation(const Geometry& geometry, double z);
 inline int far_separation(const Geometry& geometry) { return separation(geometry, 0.0); }
 inline int near_separation(const Geometry& geometry) { return separation(geometry, 1.0); }
-
-// How much nearer than z a point t dots to the side must be to hide z from one eye, for
-// each dot of t: 2 (2 - mu z) / (mu E).
-double hiding_slope(const Geometry& geometry, double z);
-
-// The dot where the left eye's ray of a point at x meets the picture, for separation s:
-// x - s/2, rounded down on even rows and up on odd ones when s is odd, so that odd
-// separations lean neither way.
-inline int left_dot(int x, int s, int row) { return x - (s + (s & row & 1)) / 2; }
 
 // "2.5in", "6.35cm", "63.5mm", or a bare number of inches; empty for anything else or a
 // length that is not above 0.

@@ -13,7 +13,7 @@ void paint(uint8_t* dots, int x_first, int x_last, int channels, uint8_t value) 
 
 // The dots of a disc of `radius` about (centre_x, centre_y) on row `row`, clipped to the width.
 void disc_span(const Guides& g, double centre_x, int row, double radius, int channels, uint8_t value, uint8_t* dots) {
-    double dy = row + 0.5 - g.centre_y;
+    double dy = (row + 0.5 - g.centre_y) / g.aspect;
     if (std::abs(dy) >= radius) return;
     double half = std::sqrt(radius * radius - dy * dy);
     int first = std::max(0, static_cast<int>(std::ceil(centre_x - half - 0.5)));
@@ -28,14 +28,16 @@ void marks(const Guides& g, int row, double radius, int channels, uint8_t value,
 
 }  // namespace
 
-Guides plan_guides(GuideKind kind, int picture_width, double far_separation) {
+Guides plan_guides(GuideKind kind, int picture_width, double far_separation, int size, bool below, double aspect) {
     Guides g;
     g.kind = kind;
     g.picture_width = picture_width;
     g.far = far_separation;
-    g.radius = std::clamp(static_cast<int>(std::lround(far_separation / 16)), 3, 64);
-    g.centre_y = 2 * g.radius;
-    g.strip_rows = kind == GuideKind::strip ? 4 * g.radius : 0;
+    g.radius = size > 0 ? std::max(1, size / 2) : std::clamp(static_cast<int>(std::lround(far_separation / 16)), 3, 64);
+    g.aspect = aspect;
+    g.below = below && kind == GuideKind::strip;
+    g.centre_y = static_cast<int>(std::lround(2 * g.radius * aspect));
+    g.strip_rows = kind == GuideKind::strip ? 2 * g.centre_y : 0;
     return g;
 }
 
@@ -45,7 +47,7 @@ void strip_row(const Guides& g, int row, int channels, uint8_t* dots) {
 }
 
 void mark_over(const Guides& g, int row, int channels, uint8_t* dots) {
-    if (g.kind != GuideKind::inside || row >= g.centre_y + g.radius + 2) return;
+    if (g.kind != GuideKind::inside || row >= g.centre_y + (g.radius + 2) * g.aspect) return;
     marks(g, row, g.radius + 2, channels, 255, dots);
     marks(g, row, g.radius, channels, 0, dots);
 }

@@ -12,8 +12,6 @@ constexpr int fixed_one = 256;
 
 }  // namespace
 
-
-
 LinkGeometry link_geometry(const Geometry& geometry) {
     LinkGeometry g;
     g.eye = geometry.eye_dots;
@@ -65,15 +63,16 @@ bool visible_to_both(const LinkGeometry& g, const uint16_t* depth, int x) {
 // another faster than it climbs itself, and the margins' far plane hides nothing either.
 // Most rows of smooth depth are such.
 DOTWEAVE_VECTOR_CLONES
-static bool gentle(const LinkGeometry& g, const uint16_t* depth, int width) {
+static bool hides_nothing(const LinkGeometry& g, const uint16_t* depth, int width, bool wrap) {
     const int steep = static_cast<int>(g.hide_least) - 1;
     int most = 0;
     for (int x = 0; x + 1 < width; ++x) most = std::max(most, std::abs(int(depth[x + 1]) - int(depth[x])));
+    if (wrap && width > 1) most = std::max(most, std::abs(int(depth[0]) - int(depth[width - 1])));
     return most < steep;
 }
 
-void visibility(const LinkGeometry& g, const uint16_t* depth, int width, int32_t* scratch, uint8_t* seen) {
-    if (gentle(g, depth, width)) {
+void visibility(const LinkGeometry& g, const uint16_t* depth, int width, int32_t* scratch, uint8_t* seen, bool wrap) {
+    if (hides_nothing(g, depth, width, wrap)) {
         std::fill_n(seen, width, 1);
         return;
     }
@@ -93,8 +92,8 @@ void visibility(const LinkGeometry& g, const uint16_t* depth, int width, int32_t
 }
 
 // The paper's merge: same[] keeps, for every dot, the nearest dot to its right that it must
-// match, so ties are kept as sorted chains and a new tie is merged into them.
-static void tie(int32_t* same, int left, int right) {
+// match, so links are kept as sorted chains and a new link is merged into them.
+static void merge_link(int32_t* same, int left, int right) {
     for (int l = same[left]; l != left && l != right; l = same[left]) {
         if (l < right) {
             left = l;
@@ -111,25 +110,33 @@ void start_links(int width, int32_t* same) {
     for (int x = 0; x < width; ++x) same[x] = x;
 }
 
-// Most points tie a dot that is still free: that is told before the merge is called.
-void link_symmetric_part(const int32_t* separation, const uint8_t* seen, int first, int count, int width, int row,
+// Most points link a dot that is still free: that is told before the merge is called.
+void link_symmetric_part(const int32_t* separation, const uint8_t* seen, int first, int count, const SymmetricRow& row,
                          int32_t* same) {
-    const uint32_t odd = row & 1;
+    const uint32_t up = row.odd_rounds_up;
+    const int width = row.width;
     for (int i = 0; i < count; ++i) {
         const int x = first + i;
         uint32_t s = separation[i];
-        int left = x - static_cast<int>((s + (s & odd)) >> 1);
+        int left = x - static_cast<int>((s + (s & up)) >> 1);
         int right = left + static_cast<int>(s);
-        if (left < 0 || right >= width || !seen[x]) continue;
-        int tied = same[left];
-        if (tied == left) same[left] = right;
-        else if (tied != right) tie(same, left, right);
+        if (!seen[x]) continue;
+        if (left < 0 || right >= width) {
+            if (!row.wrap) continue;
+            // Around the seam: the pair in order on the row, so that chains stay sorted.
+            if (left < 0) left += width;
+            else right -= width;
+            if (left > right) std::swap(left, right);
+        }
+        int linked = same[left];
+        if (linked == left) same[left] = right;
+        else if (linked != right) merge_link(same, left, right);
     }
 }
 
-void link_symmetric(const int32_t* separation, const uint8_t* seen, int width, int row, int32_t* same) {
-    start_links(width, same);
-    link_symmetric_part(separation, seen, 0, width, width, row, same);
+void link_symmetric(const int32_t* separation, const uint8_t* seen, const SymmetricRow& row, int32_t* same) {
+    start_links(row.width, same);
+    link_symmetric_part(separation, seen, 0, row.width, row, same);
 }
 
 void link_classic_part(const int32_t* separation, int first, int count, int32_t* same) {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -24,12 +25,13 @@ public:
     BandRunner(const BandPlan& plan, const BandWork& work)
         : plan_(plan), work_(work), bands_((plan.rows + plan.band_rows - 1) / plan.band_rows),
           slots_(plan.jobs == 1 ? 1 : plan.jobs + std::max(2, plan.jobs / 4)) {
-        // One block, left as it comes: a slot's pages count only once it is used.
-        const std::size_t bytes = plan.input_bytes + plan.output_bytes;
-        memory_.reset(new uint8_t[bytes * slots_.size()]);
+        // One block, left as it comes: a slot's pages count only once it is used. Each part
+        // starts on a cache line, so that 16-bit rows are aligned and workers share no line.
+        const std::size_t input = aligned(plan.input_bytes), bytes = input + aligned(plan.output_bytes);
+        memory_.reset(new (std::align_val_t(line)) uint8_t[bytes * slots_.size()]);
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             slots_[i].input = memory_.get() + bytes * i;
-            slots_[i].output = slots_[i].input + plan.input_bytes;
+            slots_[i].output = slots_[i].input + input;
         }
     }
 
@@ -43,6 +45,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t line = 64;
+    static std::size_t aligned(std::size_t bytes) { return (bytes + line - 1) / line * line; }
+
+    struct AlignedDelete {
+        void operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t(line)); }
+    };
+
     int first_row(int band) const { return band * plan_.band_rows; }
     int row_count(int band) const { return std::min(plan_.band_rows, plan_.rows - first_row(band)); }
 
@@ -119,7 +128,7 @@ private:
     const BandPlan& plan_;
     const BandWork& work_;
     const int bands_;
-    std::unique_ptr<uint8_t[]> memory_;
+    std::unique_ptr<uint8_t[], AlignedDelete> memory_;
     std::vector<Slot> slots_;
     std::mutex read_lock_;
     std::mutex state_lock_;

@@ -3,139 +3,150 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "platform/host/replace_file.h"
 #include "picture/picture_reader.h"
+#include "platform/host/replace_file.h"
 #include "render/depth_source.h"
 #include "render/pattern.h"
 #include "render/pipeline.h"
+#include "render/render_plan.h"
 #include "render/row_maker.h"
 #include "render/sink.h"
+#include "render/texture_source.h"
 
 namespace {
 
 // What one worker holds between rows. Dots are made straight into the file's rows, and
 // encoded there, when those are as long.
 struct Worker {
-    Worker(const RowPlan& plan, const FileRows& file)
-        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)) {}
+    Worker(const RowPlan& plan, const FileRows& file, bool mask)
+        : rows(plan),
+          dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
+          mask(mask ? plan.width : 0) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
+    std::vector<uint8_t> mask;
 };
 
 // Everything a render needs once the files are open, checked and planned.
 struct Job {
-    RowPlan plan;
+    RenderPlan planned;
+    const RowPlan& plan = planned.rows;
     FileRows file;
-    Pattern pattern;
+    FileRows mask;  // with --mask
     std::unique_ptr<DepthSource> source;
+    std::unique_ptr<TextureSource> texture;
     PictureTexts texts;
     int jobs = 1;
 };
 
-RenderResult failure(int code, const std::string& text) { return {code, text}; }
+RenderResult failure(int code, const std::string& text) { return {code, text, false, {}}; }
 
-// Left to itself, a worker for every 512k dots linked at most: a smaller share costs more in
-// starting a thread and holding its rows and bands than it saves (640x400 is made fastest
-// and leanest by one).
-int jobs_for(const RenderSettings& settings, int width, int height) {
-    if (settings.jobs > 0) return settings.jobs;
-    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    long long dots = static_cast<long long>(width) * settings.oversample * height;
-    return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
-}
+constexpr std::size_t align_to = 64;
+std::size_t aligned(std::size_t bytes) { return (bytes + align_to - 1) / align_to * align_to; }
 
 RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader,
                       const std::string& output_path, Job& job) {
     const PictureLayout& layout = reader.layout();
     int width = s.width > 0 ? s.width : layout.width;
     int height = s.height > 0 ? s.height : layout.height;
-    Geometry geometry = picture_geometry(s);
-    int far = far_separation(geometry);
-    if (far >= width) {
-        return failure(1, depth_path + ": the picture is " + std::to_string(width) +
-                              " dots wide, not wider than the far separation (" + std::to_string(far) + " dots)");
+    if (std::string problem = plan_render(s, width, height, job.planned); !problem.empty()) {
+        // A problem of the picture's own names the depth map; one of a tile or colours, its file.
+        bool own = problem.rfind("the picture", 0) == 0;
+        return failure(1, own ? depth_path + ": " + problem : problem);
     }
-    Guides guides = plan_guides(s.guides, width, far_separation(oversampled(geometry, s.oversample)) / double(s.oversample));
-    if (height + guides.strip_rows > render_max_side) {
-        return failure(1, depth_path + ": the picture with its guide strip is " + std::to_string(height + guides.strip_rows) +
-                              " dots high, more than the " + std::to_string(render_max_side) + " allowed");
-    }
-    std::string error;
-    if (!s.pattern.empty() && !read_pattern(s.pattern, job.pattern, error)) {
-        return failure(1, s.pattern + ": " + error);
-    }
-    RowPlan& plan = job.plan;
-    plan.width = width;
-    plan.factor = s.oversample;
-    plan.link = link_geometry(oversampled(geometry, s.oversample));
-    plan.classic = s.classic;
-    plan.cross = s.cross;
-    plan.dots = {s.dots, black_below(s.density), s.seed, s.pattern.empty() ? nullptr : &job.pattern, s.pattern_scale};
-    plan.guides = guides;
-    bool two_level = s.pattern.empty() && s.dots == DotKind::bw && s.oversample == 1;
-    job.file = file_rows(format_for_name(output_path), width, height + guides.strip_rows, dot_channels(plan.dots),
-                         two_level);
+    const RowPlan& plan = job.planned.rows;
+    const int rows = height + plan.guides.strip_rows;
+    job.file = file_rows(format_for_name(output_path), width, rows, dot_channels(plan.dots), job.planned.two_level);
+    if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask), width, rows, 1, true);
     job.source = depth_source(reader, width, height);
-    job.jobs = jobs_for(s, width, height + guides.strip_rows);
+    std::string error;
+    if (!s.texture.empty()) {
+        job.texture = std::make_unique<TextureSource>();
+        if (!job.texture->open(s.texture, reader.layout().width, reader.layout().height, width, height, error)) {
+            return failure(1, s.texture + ": " + error);
+        }
+    }
+    job.jobs = render_jobs(s, width, rows);
     return {};
 }
 
-// Bands of output rows; the strip of guides, if any, comes first and needs no depth.
-bool run_job(Job& job, Sink& sink, std::string& read_error, std::string& write_error) {
-    const int strip = job.plan.guides.strip_rows;
+// Bands of output rows; the strip of guides, if any, comes first (or last) and needs no
+// depth. A band's input is its depth, then its texture; its output the file's rows, then
+// the mask's.
+bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std::string& write_error) {
+    const Guides& guides = job.plan.guides;
+    const int strip = guides.strip_rows;
+    const int above = guides.below ? 0 : strip;
+    const int picture_rows = job.file.height - strip;
     const int channels = dot_channels(job.plan.dots);
     BandPlan plan;
     plan.rows = job.file.height;
-    // With several jobs the bands in flight are most of the memory: bands of about 40 kB,
-    // depth and picture rows together, are nearly as quick as larger ones and hold far less.
-    // A small picture has smaller bands, so that every worker still gets several. One job
-    // takes no turns and has bands of 32 kB of picture rows.
+    // With several jobs the bands in flight are most of the memory: small bands, depth,
+    // texture and picture rows together, are nearly as quick as larger ones and hold far
+    // less. A small picture has smaller bands still, so that every worker gets several. One
+    // job takes no turns and its bands count picture rows alone.
     const std::size_t row_bytes = job.file.row_bytes();
+    const std::size_t mask_row_bytes = mask_sink ? job.mask.row_bytes() : 0;
+    const std::size_t texture_row = job.texture ? job.texture->band_bytes(1) : 0;
     int rows = job.jobs == 1 ? band_rows_for(row_bytes, 32 * 1024)
-                             : band_rows_for(row_bytes + job.source->band_bytes(1), 40 * 1024);
+                             : band_rows_for(row_bytes + job.source->band_bytes(1) + texture_row, 40 * 1024);
     plan.band_rows = std::min(rows, std::max(1, plan.rows / (4 * job.jobs)));
-    plan.input_bytes = job.source->band_bytes(plan.band_rows);
-    plan.output_bytes = row_bytes * plan.band_rows;
+    const std::size_t depth_bytes = aligned(job.source->band_bytes(plan.band_rows));
+    plan.input_bytes = depth_bytes + texture_row * plan.band_rows;
+    const std::size_t picture_bytes = aligned(row_bytes * plan.band_rows);
+    plan.output_bytes = picture_bytes + mask_row_bytes * plan.band_rows;
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file));
+    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink));
 
-    auto picture_first = [strip](int first) { return std::max(first - strip, 0); };
+    // The picture rows a band of output rows [first, first + count) holds.
+    auto picture_span = [&](int first, int count) {
+        int from = std::clamp(first - above, 0, picture_rows), to = std::clamp(first + count - above, 0, picture_rows);
+        return std::pair<int, int>(from, to);
+    };
     BandWork work;
     work.read = [&](int first, int count, uint8_t* input, std::string& error) {
-        int from = picture_first(first), to = std::max(first + count - strip, 0);
-        return to == from || job.source->read_band(from, to - from, input, error);
+        auto [from, to] = picture_span(first, count);
+        if (to == from) return true;
+        if (!job.source->read_band(from, to - from, input, error)) return false;
+        return !job.texture || job.texture->read_band(from, to - from, input + depth_bytes, error);
     };
     work.make = [&](int w, int first, int count, const uint8_t* input, uint8_t* output) {
         Worker& worker = *workers[w];
+        const int from = picture_span(first, count).first;
         for (int i = 0; i < count; ++i) {
-            int row = first + i;
-            uint8_t* file_row = output + job.file.row_bytes() * i;
+            int row = first + i, picture_row = row - above;
+            uint8_t* file_row = output + row_bytes * i;
             uint8_t* dots = worker.dots.empty() ? file_row : worker.dots.data();
-            if (row < strip) {
-                strip_row(job.plan.guides, row, channels, dots);
+            uint8_t* mask = worker.mask.empty() ? nullptr : worker.mask.data();
+            if (picture_row < 0 || picture_row >= picture_rows) {
+                strip_row(guides, picture_row < 0 ? row : picture_row - picture_rows, channels, dots);
+                if (mask) std::fill(worker.mask.begin(), worker.mask.end(), 255);
             } else {
-                job.source->depth_row(input, row - strip - picture_first(first), worker.rows.depth_row());
-                worker.rows.make(row - strip, dots);
+                int index = picture_row - from;
+                job.source->depth_row(input, index, worker.rows.depth_row());
+                const uint8_t* texture = job.texture ? input + depth_bytes + texture_row * index : nullptr;
+                worker.rows.make(picture_row, dots, texture, mask);
             }
             encode_row(job.file, dots, file_row);
+            if (mask) encode_row(job.mask, mask, output + picture_bytes + mask_row_bytes * i);
         }
     };
     bool write_failed = false;
     work.write = [&](const uint8_t* output, int count, std::string& error) {
-        write_failed = !sink.write(output, count, error);
+        write_failed =
+            !sink.write(output, count, error) || (mask_sink && !mask_sink->write(output + picture_bytes, count, error));
         return !write_failed;
     };
     std::string error;
-    if (!sink.begin(write_error)) return false;
+    if (!sink.begin(write_error) || (mask_sink && !mask_sink->begin(write_error))) return false;
     if (!run_bands(plan, work, error)) {
         (write_failed ? write_error : read_error) = error;
         return false;
     }
-    return sink.finish(write_error);
+    return sink.finish(write_error) && (!mask_sink || mask_sink->finish(write_error));
 }
 
 }  // namespace
@@ -152,13 +163,22 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     }
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
-    auto write = [&](std::FILE* stream) {
-        std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern);
-        return run_job(job, *sink, read_error, write_error);
+    const bool noise = !job.plan.dots.pattern && !job.plan.dots.texture;
+    auto write = [&](std::FILE* stream, std::FILE* mask_stream) {
+        std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, noise);
+        std::unique_ptr<Sink> mask = mask_stream ? make_sink(job.mask, mask_stream, job.texts, false) : nullptr;
+        return run_job(job, *sink, mask.get(), read_error, write_error);
     };
-    bool done = output_path == "-" ? write(stdout) && std::fflush(stdout) == 0 && !std::ferror(stdout)
-                                   : replace_file(output_path, write);
-    if (done) return {};
+    auto write_picture = [&](std::FILE* mask_stream) {
+        if (output_path == "-") return write(stdout, mask_stream) && std::fflush(stdout) == 0 && !std::ferror(stdout);
+        return replace_file(output_path, [&](std::FILE* stream) { return write(stream, mask_stream); });
+    };
+    bool done = settings.mask.empty() ? write_picture(nullptr) : replace_file(settings.mask, write_picture);
+    if (done) {
+        RenderResult made;
+        made.note = job.planned.note;
+        return made;
+    }
     if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
     if (write_error.empty()) write_error = "cannot be written";
     RenderResult result = failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);

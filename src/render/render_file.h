@@ -11,6 +11,7 @@ struct RenderResult {
     int exit_code = 0;             // 0 made, 1 a file could not be read or written, 2 bad settings
     std::string error;             // names the file or the option at fault
     bool output_failed = false;    // the error is the output's
+    std::string note;              // something worth knowing about a picture made all the same
 };
 
 // `software` goes into the picture's "Software" text; the settings into its "Comment".

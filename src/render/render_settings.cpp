@@ -1,6 +1,8 @@
 #include "render/render_settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +27,16 @@ Geometry picture_geometry(const RenderSettings& s) {
 
 std::string settings_problem(const RenderSettings& s) {
     Geometry g = picture_geometry(s);
+    if (!(g.eye_dots / 2 <= render_max_side)) {
+        std::string given = s.far > 0 ? "--separation " + std::to_string(s.near) + "," + std::to_string(s.far)
+                                      : "--dpi " + shortest(s.dpi) + " with --eye-sep " + shortest(s.eye_inches) + "in";
+        return given + " puts the far plane's dots further apart than any picture is wide (" +
+               std::to_string(render_max_side) + " dots)";
+    }
+    if (!(s.pattern_scale >= pattern_scale_least && s.pattern_scale <= pattern_scale_most)) {
+        return "--pattern-scale " + shortest(s.pattern_scale) + " is outside " + shortest(pattern_scale_least) +
+               " to " + shortest(pattern_scale_most);
+    }
     int near = near_separation(g), far = far_separation(g);
     std::string planes = s.far > 0 ? "--separation " + std::to_string(s.near) + "," + std::to_string(s.far)
                                    : "the viewing geometry (near and far separations " + planes_text(g) + " dots)";
@@ -47,21 +59,31 @@ std::string picture_options(const RenderSettings& s) {
     if (s.far > 0) {
         text += " --separation " + std::to_string(s.near) + "," + std::to_string(s.far);
     } else {
-        text += " --dpi " + shortest(s.dpi) + " --eye-sep " + shortest(s.eye_inches) + "in --depth " +
-                shortest(s.depth_of_field);
+        text += " --dpi " + shortest(s.dpi) + (s.dpi_down > 0 ? "," + shortest(s.dpi_down) : std::string()) +
+                " --eye-sep " + shortest(s.eye_inches) + "in --depth " + shortest(s.depth_of_field);
     }
     if (s.width > 0) text += " --size " + std::to_string(s.width) + "x" + std::to_string(s.height);
     text += " --oversample " + std::to_string(s.oversample);
-    if (!s.pattern.empty()) {
-        text += " --pattern " + s.pattern + " --pattern-scale " + shortest(s.pattern_scale);
-    } else {
-        text += std::string(" --dots ") + dot_kind_name(s.dots);
-        if (s.dots == DotKind::bw) text += " --density " + shortest(s.density);
+    if (!s.texture.empty()) {
+        text += " --texture " + s.texture;
+        if (!s.texture_background.empty()) text += " --texture-background " + s.texture_background;
     }
+    if (!s.pattern.empty()) {
+        text += " --pattern " + s.pattern +
+                (s.pattern_fit ? " --pattern-fit" : " --pattern-scale " + shortest(s.pattern_scale));
+    } else {
+        if (!s.colours.empty()) text += " --colours " + s.colours;
+        else text += std::string(" --dots ") + dot_kind_name(s.dots);
+        if (s.dots == DotKind::bw && s.colours.empty()) text += " --density " + shortest(s.density);
+        if (s.dot_size > 1) text += " --dot-size " + std::to_string(s.dot_size);
+    }
+    if (s.start != Start::right) text += std::string(" --start ") + start_name(s.start);
+    if (s.tileable) text += " --tileable";
     if (s.classic) text += " --classic";
     if (s.cross) text += " --cross";
-    if (s.guides == GuideKind::strip) text += " --guides";
+    if (s.guides == GuideKind::strip) text += s.guides_below ? " --guides=bottom" : " --guides";
     if (s.guides == GuideKind::inside) text += " --guides=inside";
+    if (s.guides != GuideKind::none && s.guide_size > 0) text += " --guide-size " + std::to_string(s.guide_size);
     return text + " --seed " + std::to_string(s.seed);
 }
 
@@ -72,4 +94,38 @@ const char* dot_kind_name(DotKind kind) {
         case DotKind::colour: return "colour";
     }
     return "";
+}
+
+Dots dots_of(const RenderSettings& s) {
+    Dots dots;
+    dots.kind = s.dots;
+    dots.black_below = black_below(s.density);
+    dots.seed = s.seed;
+    dots.dot_width = s.dot_size;
+    dots.dot_height = std::max(1, static_cast<int>(std::lround(s.dot_size * dot_aspect(s))));
+    dots.palette = s.palette.empty() ? nullptr : &s.palette;
+    dots.pattern_scale = s.pattern_scale;
+    dots.pattern_scale_down = s.pattern_scale * dot_aspect(s);
+    dots.start = s.start;
+    return dots;
+}
+
+const char* start_name(Start start) {
+    switch (start) {
+        case Start::left: return "left";
+        case Start::centre: return "centre";
+        case Start::right: return "right";
+    }
+    return "";
+}
+
+bool colour_of(const std::string& text, uint8_t rgb[3]) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    for (int i = 0; i < 3; ++i) {
+        unsigned value = 0;
+        auto [end, error] = std::from_chars(text.data() + 1 + 2 * i, text.data() + 3 + 2 * i, value, 16);
+        if (error != std::errc() || end != text.data() + 3 + 2 * i) return false;
+        rgb[i] = static_cast<uint8_t>(value);
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/display/display_choice.h"
 #include "platform/dos/dos.h"
 #include "platform/headless/power_on.h"
+#include "platform/host/standard_error.h"
 #include "shell/main_program.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool switch_on_from_environment() {
     std::string problem = dos_start_from_environment();
     if (problem.empty()) problem = power_on_machine();
     if (problem.empty()) return true;
-    std::fprintf(stderr, "dotweave: %s\n", problem.c_str());
+    standard_error_line({problem});
     return false;
 }
 

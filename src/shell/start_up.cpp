@@ -16,9 +16,6 @@ namespace {
 constexpr int video_mode_640x400 = 85;
 constexpr int clear_graphics_and_text = 0;
 
-// Closing the window (or a key script running out) must leave the way a quit does.
-void switch_off() { exit_program(0); }
-
 void set_up_screen() {
     if (gk_set_video_mode(video_mode_640x400) == 0) report_error(5);
     if (gk_set_visual_page(1) < 0) report_error(5);
@@ -47,7 +44,9 @@ void read_default_settings(ProgramState& state) {
 
 void run_program(int argc, char** argv) {
     dos_set_critical_error_handler(critical_error_handler);
-    set_switch_off_handler(switch_off);
+    // Closing the window (or a key script running out) leaves the way a quit does, or, at a
+    // fatal error's box, the way acknowledging it would.
+    set_switch_off_handler(exit_at_switch_off);
     set_snapshot_palettes(normal_palette, dimmed_palette);
     ProgramState& state = program_state();
     if (argc > 1) parse_command_line(argv[1]);

@@ -27,6 +27,7 @@ void report_error(ErrorCode code) {
     set_dimmed_palette();
     console_put_char(bell);
     const std::string message = error_message(code);
+    if (is_fatal(code)) set_switch_off_exit_code(code);
     message_box("エラー", message.c_str(), box_row, box_attribute);
     if (is_fatal(code)) exit_program(code);
     set_normal_palette();

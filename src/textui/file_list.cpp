@@ -2,6 +2,8 @@
 // then one item per drive.
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,42 @@ struct FileList {
 thread_local FileList list;
 
 void add_item(std::string name, uint16_t flag) {
-    list.texts.push_back(shortened_in_middle(name, shown_name_width));
     list.names.push_back(std::move(name));
     list.flags.push_back(flag);
+}
+
+bool fits(const std::string& name) { return name.size() <= static_cast<std::size_t>(shown_name_width); }
+
+// Items that differ must look different. Names that fit are shown whole, and a shortened
+// name that no other item would show alike keeps its plain "~"; the others get a number
+// after it, as DOS short names do, the first that gives a text no other item shows.
+void make_texts() {
+    std::set<std::string> shown;
+    std::map<std::string, int> shortened_alike;
+    for (const std::string& name : list.names) {
+        if (fits(name)) shown.insert(name);
+        else ++shortened_alike[shortened_in_middle(name, shown_name_width)];
+    }
+    list.texts.assign(list.names.size(), {});
+    std::vector<std::size_t> to_number;
+    for (std::size_t k = 0; k < list.names.size(); ++k) {
+        const std::string& name = list.names[k];
+        std::string text = fits(name) ? name : shortened_in_middle(name, shown_name_width);
+        if (!fits(name) && (shortened_alike[text] > 1 || shown.contains(text))) {
+            to_number.push_back(k);
+            continue;
+        }
+        shown.insert(text);
+        list.texts[k] = std::move(text);
+    }
+    for (std::size_t k : to_number) {
+        std::string text;
+        for (int n = 1; text.empty() || shown.contains(text); ++n) {
+            text = shortened_in_middle(list.names[k], shown_name_width, "~" + std::to_string(n));
+        }
+        shown.insert(text);
+        list.texts[k] = std::move(text);
+    }
 }
 
 bool is_picture_name(const std::string& name) {
@@ -78,7 +113,7 @@ void add_directory_entries(const char* pattern, int room) {
     const std::string folder = parts.drive + parts.directory;
     do {
         add_entry(folder, found);
-    } while (static_cast<int>(list.texts.size()) < room && dos_find_next(found));
+    } while (static_cast<int>(list.names.size()) < room && dos_find_next(found));
 }
 
 void add_drive_items(int drives) {
@@ -123,6 +158,7 @@ int build_file_list(const char* pattern) {
     const int drives = std::clamp(drive_count(), 0, file_list_capacity - 1);
     add_directory_entries(pattern, file_list_capacity - drives);
     add_drive_items(drives);
+    make_texts();
     publish();
     return static_cast<int>(list.texts.size());
 }

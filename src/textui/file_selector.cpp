@@ -110,8 +110,6 @@ void release_view() {
 
 }  // namespace
 
-void rebuild_file_list(MenuWindow& window, const char* pattern) { list_again(window, pattern); }
-
 int select_picture_file(const char* pattern, std::string& path_out) {
     const int start_drive = dos_get_drive();
     const std::string start_directory = dos_current_directory();

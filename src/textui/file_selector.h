@@ -22,7 +22,6 @@ const std::string& file_list_name(int k);
 
 int select_picture_file(const char* pattern, std::string& path_out);
 int build_file_list(const char* pattern);
-void rebuild_file_list(MenuWindow& window, const char* pattern);
 int change_drive(int drive);
 int drive_count();
 
@@ -31,5 +30,5 @@ void clear_file_list();
 // The inner width of the selector's window: four items of 14 cells.
 constexpr int selector_title_width = 56;
 // What the window's top frame shows for a directory: the path itself, or, when it is
-// wider than the window, "..." and as much of its end as fits beside the scroll marks.
+// wider than the window or would reach the scroll marks, "..." and as much of its end as fits.
 std::string selector_title(const std::string& directory, bool list_scrolls = false);

@@ -8,7 +8,8 @@ namespace {
 constexpr int scroll_mark_width = 2;
 }  // namespace
 
+// The marks are drawn whenever the list scrolls, as blanks at its top, so a title that
+// reaches them would lose its end.
 std::string selector_title(const std::string& directory, bool list_scrolls) {
-    if (directory.size() <= static_cast<std::size_t>(selector_title_width)) return directory;
     return shortened_from_left(directory, selector_title_width - (list_scrolls ? scroll_mark_width : 0));
 }

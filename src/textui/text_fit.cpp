@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::string_view cut_mark = "...";
-constexpr std::string_view middle_mark = "~";
 
 int character_size(std::string_view text, int at) {
     const int size = static_cast<int>(text.size());
@@ -42,11 +41,11 @@ std::string shortened_from_left(std::string_view text, int max_bytes) {
     return std::string(cut_mark) + std::string(text.substr(tail_start(text, room)));
 }
 
-std::string shortened_in_middle(std::string_view text, int max_bytes) {
+std::string shortened_in_middle(std::string_view text, int max_bytes, std::string_view mark) {
     if (static_cast<int>(text.size()) <= max_bytes) return std::string(text);
-    const int room = max_bytes - static_cast<int>(middle_mark.size());
+    const int room = max_bytes - static_cast<int>(mark.size());
     const int head = fitting_length(text, room - room / 2);
     const std::string_view rest = text.substr(head);
     const std::string_view tail = rest.substr(tail_start(rest, room - head));
-    return std::string(text.substr(0, head)) + std::string(middle_mark) + std::string(tail);
+    return std::string(text.substr(0, head)) + std::string(mark) + std::string(tail);
 }

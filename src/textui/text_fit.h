@@ -13,6 +13,7 @@ int fitting_length(std::string_view text, int max_bytes);
 // on a character boundary, for names whose end tells most.
 std::string shortened_from_left(std::string_view text, int max_bytes);
 
-// The text itself when it fits max_bytes; else its start, "~" and its end, both cut on
-// character boundaries, so that both the name's start and its ending stay in view.
-std::string shortened_in_middle(std::string_view text, int max_bytes);
+// The text itself when it fits max_bytes; else its start, the mark ("~" unless given) and
+// its end, both cut on character boundaries, so that both the name's start and its ending
+// stay in view.
+std::string shortened_in_middle(std::string_view text, int max_bytes, std::string_view mark = "~");

@@ -23,6 +23,14 @@ bool is_one_line(const std::string& text) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+bool has_control_code_before_line_end(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 ProgramResult run_with(const std::string& keys, const std::map<std::string, std::string>& environment,
                        const std::string& working_directory = {}) {
     ProgramRun run;
@@ -83,7 +91,13 @@ TEST(Environment, AWorkingDirectoryWithoutADosNameIsNamedAndTheRunEndsWith2) {
         {"on none of the drives", tree + "/elsewhere", "A=" + tree + "/a", "is on none of the drives"},
         {"a name without a Shift-JIS spelling", tree + "/a/dir with \xc3\xa9", "A=" + tree + "/a",
          "\"dir with \xc3\xa9\" has no Shift-JIS spelling"},
-        {"a name with a control code", tree + "/a/bell\a", "", "\"bell\a\" has no Shift-JIS spelling"},
+        {"a name with a control code", tree + "/a/bell\a", "", "\"bell\\x07\" holds a control code"},
+        {"a name with a tab", tree + "/a/tab\there", "", "\"tab\\x09here\" holds a control code"},
+        // Shown raw, this would set the terminal's title.
+        {"a name with an escape sequence", tree + "/a/\x1b]0;T\adir", "", "\"\\x1b]0;T\\x07dir\" holds a control code"},
+        {"a name with a colon", tree + "/a/c:d", "", "\"c:d\" holds \":\""},
+        {"a name with a backslash", tree + "/a/b\\s", "", "\"b\\s\" holds \"\\\""},
+        {"a name that is not UTF-8", tree + "/a/n\xff", "", "\"n\\xff\" has no Shift-JIS spelling"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,10 +106,41 @@ TEST(Environment, AWorkingDirectoryWithoutADosNameIsNamedAndTheRunEndsWith2) {
         auto result = run_with("snap menu", {{"DOTWEAVE_DRIVES", c.drives}}, c.working);
         EXPECT_EQ(result.exit_code, environment_exit_code);
         EXPECT_TRUE(is_one_line(result.standard_error)) << result.standard_error;
-        EXPECT_TRUE(contains(result.standard_error, "the working directory " + c.working)) << result.standard_error;
+        EXPECT_TRUE(contains(result.standard_error, "the working directory " + tree + "/")) << result.standard_error;
         EXPECT_TRUE(contains(result.standard_error, c.message)) << result.standard_error;
+        EXPECT_FALSE(has_control_code_before_line_end(result.standard_error)) << result.standard_error;
         EXPECT_FALSE(fs::exists(tree + "/a/@DEFAULT.RDS"));
         EXPECT_EQ(result.snapshot("menu"), "");
+    }
+}
+
+// A setting is quoted as it was given, but a terminal shown it raw would carry out its
+// control codes (clear the screen, set the window's title).
+TEST(Environment, ControlCodesInASettingAreShownEscaped) {
+    const std::string directory = make_temp_dir();
+    struct Case {
+        const char* variable;
+        std::string value;
+        std::string shown;  // in the line
+    };
+    const Case cases[] = {
+        {"DOTWEAVE_DRIVES", "\x1b[2J", "DOTWEAVE_DRIVES=\\x1b[2J: "},
+        {"DOTWEAVE_SCREEN", directory + "/\x1b]0;T\a", "DOTWEAVE_SCREEN=" + directory + "/\\x1b]0;T\\x07: "},
+        {"DOTWEAVE_KEYS", directory + "/keys\x1b[2J", "key script " + directory + "/keys\\x1b[2J: cannot be read"},
+        {"DOTWEAVE_DISPLAY", "x\x1b[2J\x7f", "DOTWEAVE_DISPLAY=x\\x1b[2J\\x7f is not a display"},
+        // A C1 control in UTF-8, which some terminals carry out too, and a byte that is no UTF-8.
+        {"DOTWEAVE_DISPLAY",
+         "x\xc2\x9b"
+         "2J\xff",
+         "DOTWEAVE_DISPLAY=x\\xc2\\x9b2J\\xff is not a display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        auto result = run_with("snap menu", {{c.variable, c.value}}, directory);
+        EXPECT_EQ(result.exit_code, environment_exit_code);
+        EXPECT_TRUE(is_one_line(result.standard_error)) << result.standard_error;
+        EXPECT_TRUE(contains(result.standard_error, c.shown)) << result.standard_error;
+        EXPECT_FALSE(has_control_code_before_line_end(result.standard_error)) << result.standard_error;
     }
 }
 

@@ -205,13 +205,16 @@ TEST(SaveFiles, TwoProgramsSavingOneSetAtOnce) {
     EXPECT_EQ(listing(directory), (std::set<std::string>{"@DEFAULT.RDS", "OUT.B1", "OUT.R1", "OUT.G1", "OUT.E1"}));
 }
 
-// What "@DEFAULT.RDS" holds decides the conditions the stereogram is made under.
-TEST(SaveFiles, SettingsFilesThatAreNotTextGiveTheDefaultsAndLongLinesAreOneValue) {
+// What "@DEFAULT.RDS" holds decides the conditions the stereogram is made under, and "M"
+// writes them over the file: a stored file read as the defaults is lost.
+TEST(SaveFiles, SettingsFilesAreReadUpToTheirEighteenthLineOrFirstCtrlZAndNotTextGivesTheDefaults) {
     const std::string reversed = settings_text(reversed_mono_settings());
     std::string long_line = reversed;
     long_line.replace(0, 2, "15" + std::string(77, ' '));   // 79 characters before the line end
     std::string with_nul = reversed;
     with_nul.insert(with_nul.find("\r\n"), std::string("\0", 1));
+    std::string with_escape = reversed;
+    with_escape.insert(with_escape.find("\r\n"), "\x1b[2J");
     // A megabyte of noise whose lines never begin with a number, so each would read as 0.
     std::string noise;
     for (unsigned i = 0, x = 2718; i < (1u << 20); ++i) {
@@ -225,6 +228,13 @@ TEST(SaveFiles, SettingsFilesThatAreNotTextGiveTheDefaultsAndLongLinesAreOneValu
     DepthSettings words_read = reversed_mono_settings();
     words_read.layer_palette[0] = 0;
     words_read.layer_palette[5] = 0;
+    const std::size_t tenth_line = [&] {
+        std::size_t at = 0;
+        for (int line = 0; line < 9; ++line) at = reversed.find("\r\n", at) + 2;
+        return at;
+    }();
+    std::string last_value_then_ctrl_z = reversed;
+    last_value_then_ctrl_z.replace(last_value_then_ctrl_z.size() - 2, 2, std::string("\x1a\0\x01\x1b", 4));
     struct Case {
         const char* what;
         std::string text;
@@ -234,11 +244,23 @@ TEST(SaveFiles, SettingsFilesThatAreNotTextGiveTheDefaultsAndLongLinesAreOneValu
         {"a line of 79 characters", long_line, reversed_mono_settings()},
         {"a line of 300 characters", reversed.substr(0, 2) + std::string(298, ' ') + reversed.substr(2),
          reversed_mono_settings()},
-        {"a NUL after a value", with_nul, DepthSettings{}},
-        {"an escape sequence after the last line", reversed + "\x1b[2J", DepthSettings{}},
-        {"a final Ctrl-Z", reversed + "\x1a", reversed_mono_settings()},
-        {"a megabyte of noise", noise, DepthSettings{}},
         {"a word and an empty line", words, words_read},
+        // Bytes no text holds, in the lines that are read.
+        {"a NUL after a value", with_nul, DepthSettings{}},
+        {"an escape sequence after a value", with_escape, DepthSettings{}},
+        {"a megabyte of noise", noise, DepthSettings{}},
+        // What follows the eighteenth line is never read.
+        {"an escape sequence after the last line", reversed + "\x1b[2J", reversed_mono_settings()},
+        {"NUL padding", reversed + std::string(200, '\0'), reversed_mono_settings()},
+        {"a form feed", reversed + "\f", reversed_mono_settings()},
+        {"a DEL in a trailing word", reversed + "notes\x7f\r\n", reversed_mono_settings()},
+        // Ctrl-Z ends the file, wherever it is.
+        {"a final Ctrl-Z", reversed + "\x1a", reversed_mono_settings()},
+        {"Ctrl-Z padding", reversed + std::string(128, '\x1a'), reversed_mono_settings()},
+        {"Ctrl-Z then CR LF", reversed + "\x1a\r\n", reversed_mono_settings()},
+        {"Ctrl-Z right after the last value", last_value_then_ctrl_z, reversed_mono_settings()},
+        {"Ctrl-Z before the tenth line", reversed.substr(0, tenth_line) + "\x1a" + reversed.substr(tenth_line),
+         DepthSettings{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

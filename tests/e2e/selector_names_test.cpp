@@ -90,6 +90,37 @@ TEST(SelectorNames, AShortenedTitleLeavesRoomForTheScrollMarks) {
     EXPECT_EQ(title(result, "few"), "..." + few.substr(few.size() - 53));
 }
 
+// The marks take the title's last two cells whenever the list scrolls, blank at its top: a
+// title that would reach them gives way at its front, however little it passes 54 bytes.
+TEST(SelectorNames, ATitleThatWouldMeetTheScrollMarksIsShortened) {
+    struct Case {
+        const char* what;
+        std::string name;  // the directory below A:\, so the title is 3 bytes longer
+        int pictures;
+        std::string shown;
+    };
+    const std::string d47(47, 'D');
+    const Case cases[] = {
+        {"54 bytes", d47 + "XEND", 80, "A:\\" + d47 + "XEND"},
+        {"55 bytes", d47 + "DXEND", 80, "..." + std::string(47, 'D') + "XEND"},
+        {"56 bytes", d47 + "DDXEND", 80, "..." + std::string(47, 'D') + "XEND"},
+        {"56 bytes, the last two a double-byte character", d47 + "DDDD" + utf8(u8"立"), 80,
+         "..." + std::string(49, 'D') + utf8(u8"立")},
+        {"56 bytes in a list that does not scroll", d47 + "DDXEND", 3, "A:\\" + d47 + "DDXEND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree tree;
+        for (int k = 0; k < c.pictures; ++k)
+            tree.file("a/" + c.name + "/P" + std::to_string(100 + k).substr(1) + ".B1");
+        auto result = tree.run("a/" + c.name, "Enter snap top " + repeated("Down", 19) + "snap scrolled");
+        EXPECT_EQ(title(result, "top"), c.shown);
+        if (c.pictures < 76) continue;
+        EXPECT_EQ(cells_at(result, "scrolled", 2, 3, 54), c.shown);
+        EXPECT_EQ(cells_at(result, "scrolled", 2, 57, 2), utf8(u8"▲"));
+    }
+}
+
 // Items keep a blank last cell; a long name keeps its start and its end ("\" or ".B1").
 TEST(SelectorNames, ALongNameIsShortenedInItsMiddleAndLoadsUnderItsWholeName) {
     Tree tree;
@@ -112,6 +143,34 @@ TEST(SelectorNames, ALongNameIsShortenedInItsMiddleAndLoadsUnderItsWholeName) {
     EXPECT_TRUE(fs::exists(tree.host("a/P/stereogram_test2.RDS")));
     EXPECT_EQ(title(result, "inner"), "A:\\P\\a_directory_with_a_long_name");
     EXPECT_EQ(items(result, "inner", 3), (std::vector<std::string>{"..\\", "INNER\\", "[A:]"}));
+}
+
+// Long names that share their start and their end would look the same: such items get a
+// number after the "~", as DOS short names do, and still load under their whole names. No
+// item is numbered into the text of another, shown whole or shortened.
+TEST(SelectorNames, LongNamesThatWouldLookTheSameAreNumbered) {
+    Tree tree;
+    tree.picture("a/N/stereogram_alpha_st1");
+    tree.picture("a/N/stereogram_beta_st1");
+    tree.file("a/N/stereo~1t1.B1");
+    tree.directory("a/N/a_directory_one_name/INNER");
+    tree.directory("a/N/a_directory_two_name");
+    // Six bytes of start would end inside the う.
+    tree.file("a/N/" + utf8(u8"xあいう") + "_first_" + utf8(u8"日本.B1"));
+    tree.file("a/N/" + utf8(u8"xあいう") + "_other_" + utf8(u8"日本.B1"));
+    // ..\ a_directory_one_name\ a_directory_two_name\ stereogram_alpha_st1.B1 stereogram_beta_st1.B1
+    // stereo~1t1.B1 xあいう_first_日本.B1 xあいう_other_日本.B1 [A:] [B:] [C:]
+    auto result = tree.run("a/N", "Enter snap list " + repeated("Right", 4) +
+                                      "Enter snap question Up Enter "
+                                      "snap pause Space \"L\" Enter Right Enter snap inner");
+    EXPECT_EQ(items(result, "list", 12),
+              then_drives({"..\\", "a_dire~1name\\", "a_dire~2name\\", "stereo~2t1.B1", "stereo~3t1.B1",
+                           "stereo~1t1.B1", utf8(u8"xあい~1本.B1"), utf8(u8"xあい~2本.B1")}));
+    EXPECT_NE(text_at(result, "question", 8, 0).find(utf8(u8"'stereogram_beta_st1.B1'を読み込みますか?")),
+              std::string::npos);
+    EXPECT_EQ(result.state("pause", "bells"), "0");
+    EXPECT_TRUE(fs::exists(tree.host("a/N/stereogram_beta_st1.RDS")));
+    EXPECT_EQ(title(result, "inner"), "A:\\N\\a_directory_one_name");
 }
 
 // Host names are mostly lower case; the key and the item's initial are both folded.

@@ -106,6 +106,12 @@ TEST_F(SettingsFile, ReadsWhatTheLinesSay) {
          settings_of(seven_first, 1, 1)},
         {"a lone carriage return", settings_text(with_line(default_lines(), 0, "7\r")), settings_of(seven_first, 1, 1)},
         {"a final Ctrl-Z", settings_text(default_lines()) + "\x1A", settings_of(identity, 1, 1)},
+        {"Ctrl-Z and bytes no text holds after it", settings_text(default_lines()) + "\x1A\r\n\x1B[2J\x1A",
+         settings_of(identity, 1, 1)},
+        {"a Ctrl-Z right after the last value",
+         settings_text(with_line(default_lines(), 17, std::string("1\x1A\0", 3))), settings_of(identity, 1, 1)},
+        {"bytes no text holds after the last line", settings_text(default_lines()) + std::string("\0\f\x7F\x1B", 4),
+         settings_of(identity, 1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,10 +148,18 @@ TEST_F(SettingsFile, RefusedFileChangesNothing) {
     for (unsigned i = 0, x = 12345; i < 4096; ++i) random_bytes += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
     cases.push_back({"random bytes", random_bytes, 10});
     cases.push_back({"a NUL inside a line", settings_text(with_line(default_lines(), 4, std::string("4\0", 2))), 10});
-    cases.push_back({"an escape after the last value", settings_text(default_lines()) + "\x1B[2J\r\n", 10});
-    cases.push_back({"a Ctrl-Z that is not the last byte", settings_text(default_lines()) + "\x1A\r\n", 10});
+    cases.push_back({"an escape after a value", settings_text(with_line(default_lines(), 17, "1\x1B[2J")), 10});
+    cases.push_back({"a form feed before a value out of range",
+                     settings_text(with_line(with_line(default_lines(), 2, "\f"), 9, "99")), 10});
+    // Reading stops at the value out of range: what follows it is never looked at.
     cases.push_back({"a form feed past a value out of range",
-                     settings_text(with_line(with_line(default_lines(), 2, "99"), 9, "\f")), 10});
+                     settings_text(with_line(with_line(default_lines(), 2, "99"), 9, "\f")), 11});
+    // Ctrl-Z ends the file.
+    cases.push_back({"a Ctrl-Z before the last line",
+                     settings_text(with_line(default_lines(), 17,
+                                             "\x1A"
+                                             "1")),
+                     10});
     cases.push_back({"DEL in a long line's passed-over part",
                      settings_text(with_line(default_lines(), 0, "1" + std::string(100, ' ') + "\x7F")), 10});
 

@@ -16,7 +16,7 @@ check_tree() {
     for program in dotweave dotweave-convert dotweave-make-samples; do
         [ -x "$root/bin/$program" ] || fail "bin/$program is not executable"
     done
-    for file in share/man/man1/dotweave.1.gz share/man/man1/dotweave-convert.1.gz \
+    for file in share/man/man1/dotweave.1.gz share/man/man1/dotweave-convert.1.gz share/man/man1/dotweave-make-samples.1.gz \
                 share/applications/dotweave.desktop share/bash-completion/completions/dotweave-convert \
                 share/doc/dotweave/README.md share/doc/dotweave/LICENSE share/doc/dotweave/docs/main-menu.png; do
         [ -s "$root/$file" ] || fail "$file is missing"
@@ -36,8 +36,8 @@ check_tree() {
 # Both pages are there and groff reads them without a warning.
 check_man_pages() {
     local folder=$1 page
-    for page in dotweave dotweave-convert; do
-        zcat "$folder/$page.1.gz" | grep -q "^\.TH $(echo "$page" | tr a-z A-Z | sed 's/-/\\\\-/') 1" ||
+    for page in dotweave dotweave-convert dotweave-make-samples; do
+        zcat "$folder/$page.1.gz" | grep -q "^\.TH $(echo "$page" | tr a-z A-Z | sed 's/-/\\\\-/g') 1" ||
             fail "$page.1.gz is not the manual page of $page"
         if command -v groff >/dev/null; then
             local warnings
@@ -49,10 +49,13 @@ check_man_pages() {
     done
 }
 
-# The entry starts the installed program in a window, with an installed icon.
+# The entry starts the installed launcher (PREFIX as the installed files name it) in a
+# window, with an installed icon.
 check_desktop_entry() {
-    local root=$1 entry="$1/share/applications/dotweave.desktop"
-    grep -qx 'Exec=dotweave' "$entry" || fail "the desktop entry does not start dotweave"
+    local root=$1 prefix=$2 entry="$1/share/applications/dotweave.desktop"
+    grep -qx "Exec=$prefix/libexec/dotweave/dotweave-desktop" "$entry" ||
+        fail "the desktop entry starts $(grep '^Exec=' "$entry"), not the launcher under $prefix"
+    [ -x "$root/libexec/dotweave/dotweave-desktop" ] || fail "the launcher is not installed"
     grep -qx 'Terminal=false' "$entry" || fail "the desktop entry asks for a terminal"
     grep -qx 'Icon=dotweave' "$entry" || fail "the desktop entry names another icon"
     if command -v desktop-file-validate >/dev/null; then
@@ -60,6 +63,32 @@ check_desktop_entry() {
     else
         echo "note: desktop-file-validate is missing, the desktop entry not validated"
     fi
+}
+
+# The launcher's first start makes ~/Dotweave with the samples and starts dotweave there (its
+# file selector lists them); a later start finds the folder as the user left it.
+check_desktop_launcher() {
+    local launcher=$1 samples=$2 home="$work/home" folder="$work/home/Dotweave" file result
+    mkdir -p "$home"
+    printf 'Enter snap selector\n' >"$work/launcher.keys"
+    start_launcher() {
+        result=0
+        (cd / && HOME=$home DOTWEAVE_DISPLAY=headless DOTWEAVE_KEYS="$work/launcher.keys" "$launcher" \
+            2>"$work/launcher.err") || result=$?
+        [ "$result" -eq 0 ] || fail "the launcher's dotweave ended with $result: $(cat "$work/launcher.err")"
+    }
+    start_launcher
+    for file in "$samples"/*; do
+        cmp -s "$file" "$folder/$(basename "$file")" || fail "the launcher did not copy $(basename "$file")"
+    done
+    [ -s "$folder/selector.txt" ] || fail "dotweave did not start in $folder"
+    grep -q 'DISC\.B1' "$folder/selector.txt" || fail "the file selector does not list the samples: $(head -n 25 "$folder/selector.txt")"
+
+    echo mine >"$folder/DISC.RDS"
+    rm "$folder/PYRAMID.B1"
+    start_launcher
+    [ "$(cat "$folder/DISC.RDS")" = mine ] || fail "the launcher wrote over the user's DISC.RDS"
+    [ ! -e "$folder/PYRAMID.B1" ] || fail "the launcher put back a sample the user removed"
 }
 
 # The installed dotweave loads, makes and saves the installed sample DISC without a window,

@@ -14,6 +14,7 @@ prefix="$work/prefix"
 
 check_tree "$prefix"
 check_man_pages "$prefix/share/man/man1"
-check_desktop_entry "$prefix"
+check_desktop_entry "$prefix" "$prefix"
 check_programs_run "$prefix/bin" "$prefix/share/dotweave/samples" "$version"
+check_desktop_launcher "$prefix/libexec/dotweave/dotweave-desktop" "$prefix/share/dotweave/samples"
 echo "the installed tree is whole and its programs run"

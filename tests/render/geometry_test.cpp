@@ -46,13 +46,6 @@ TEST(Geometry, PlanesGiveBackTheirSeparations) {
     EXPECT_EQ(separation(g, 0.5), 103);   // (1 - 0.25) 240 / 1.75 = 102.86
 }
 
-TEST(Geometry, TheLeftEyesDotLeansNeitherWay) {
-    EXPECT_EQ(left_dot(100, 120, 0), 40);
-    EXPECT_EQ(left_dot(100, 120, 1), 40);
-    EXPECT_EQ(left_dot(100, 97, 0), 52);
-    EXPECT_EQ(left_dot(100, 97, 1), 51);
-}
-
 TEST(Geometry, LengthsInInchesCentimetresAndMillimetres) {
     const std::pair<const char*, double> good[] = {
         {"2.5in", 2.5}, {"6.35cm", 2.5}, {"63.5mm", 2.5}, {"2.5", 2.5}, {"1e-1in", 0.1}};

@@ -127,7 +127,7 @@ TEST(Linker, APointOneEyeCannotSeeTiesNothing) {
     EXPECT_EQ(separation[0], 120);
     EXPECT_EQ(separation[210], 96);
     std::vector<uint8_t> seen = quick_visibility(g, row);
-    link_symmetric(separation.data(), seen.data(), 400, 0, same.data());
+    link_symmetric(separation.data(), seen.data(), {400, false, false}, same.data());
 
     // Far point 190: the right eye's ray to it, from dot 250, passes behind the plate.
     EXPECT_FALSE(seen[190]);
@@ -156,7 +156,7 @@ TEST(Linker, LinkingInStretchesGivesTheWholeRowsLinks) {
         std::vector<uint8_t> seen = quick_visibility(g, row);
         for (int odd_row : {0, 1}) {
             std::vector<int32_t> whole(width), classic(width);
-            link_symmetric(separation.data(), seen.data(), width, odd_row, whole.data());
+            link_symmetric(separation.data(), seen.data(), {width, odd_row == 1, false}, whole.data());
             link_classic(separation.data(), width, classic.data());
             for (int stretch : {1, 7, 512}) {
                 std::vector<int32_t> same(width), same_classic(width);
@@ -165,7 +165,8 @@ TEST(Linker, LinkingInStretchesGivesTheWholeRowsLinks) {
                     std::vector<int32_t> part(separation.begin() + first,
                                               separation.begin() + std::min(first + stretch, width));
                     int count = static_cast<int>(part.size());
-                    link_symmetric_part(part.data(), seen.data(), first, count, width, odd_row, same.data());
+                    link_symmetric_part(part.data(), seen.data(), first, count, {width, odd_row == 1, false},
+                                        same.data());
                     link_classic_part(part.data(), first, count, same_classic.data());
                 }
                 EXPECT_EQ(same, whole) << "width " << width << " stretch " << stretch << " row " << odd_row;
@@ -173,6 +174,41 @@ TEST(Linker, LinkingInStretchesGivesTheWholeRowsLinks) {
             }
         }
     }
+}
+
+// Point 100 of separation s links 100 - s/2 to 100 - s/2 + s; an odd s has its half rounded
+// down, or up when asked: rows alternating lean neither way.
+TEST(Linker, OddSeparationsRoundTheirHalfAsAsked) {
+    struct Case {
+        int separation;
+        bool rounds_up;
+        int left;
+    } cases[] = {{120, false, 40}, {120, true, 40}, {97, false, 52}, {97, true, 51}};
+    for (const Case& c : cases) {
+        std::vector<int32_t> separation(200, c.separation), same(200);
+        std::vector<uint8_t> seen(200, 0);
+        seen[100] = 1;
+        link_symmetric(separation.data(), seen.data(), {200, c.rounds_up, false}, same.data());
+        for (int x = 0; x < 200; ++x) {
+            EXPECT_EQ(same[x], x == c.left ? c.left + c.separation : x) << "s " << c.separation << " x " << x;
+        }
+    }
+    EXPECT_FALSE(odd_rounds_up(1, false));
+    EXPECT_TRUE(odd_rounds_up(1, true));
+    EXPECT_FALSE(odd_rounds_up(2, true));
+}
+
+// A row that wraps links a point near its end across the seam, in order along the row.
+TEST(Linker, AWrappingRowLinksAcrossItsEnds) {
+    std::vector<int32_t> separation(100, 30), same(100);
+    std::vector<uint8_t> seen(100, 0);
+    seen[5] = seen[95] = 1;  // 5 - 15 = -10 is dot 90; 95 - 15 + 30 = 110 is dot 10
+    link_symmetric(separation.data(), seen.data(), {100, false, true}, same.data());
+    EXPECT_EQ(same[20], 90);
+    EXPECT_EQ(same[10], 80);
+    link_symmetric(separation.data(), seen.data(), {100, false, false}, same.data());
+    EXPECT_EQ(same[20], 20);
+    EXPECT_EQ(same[10], 10);
 }
 
 TEST(Linker, ClassicLinksCopyFromTheirSeparationToTheLeft) {

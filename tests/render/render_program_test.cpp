@@ -40,10 +40,25 @@ TEST_F(RenderProgram, WritesThePictureItIsAskedFor) {
         {{"render", "depth.pgm", "-o", "out.PAM", "--dots", "bw"}, "out.PAM", "P7\n"},
         {{"render", "depth.pgm", "--output=out.ppm", "--dots", "grey", "--cross"}, "out.ppm", "P6\n"},
         {{"render", "-j2", "depth.pgm", "-o", "out.pgm", "--guides=inside", "--oversample", "2"}, "out.pgm", "P5\n"},
-        {{"render", "depth.pgm", "-o", "out.png", "--separation", "40,60", "--classic", "--guides"}, "out.png", "\x89PNG"},
-        {{"render", "depth.pgm", "-o", "out.png", "--dpi", "72", "--eye-sep", "6cm", "--depth", "2/5", "--size", "640x480"},
-         "out.png", "\x89PNG"},
-        {{"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-scale", "0.5"}, "out.png", "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.png", "--separation", "40,60", "--classic", "--guides"},
+         "out.png",
+         "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.png", "--dpi", "72", "--eye-sep", "6cm", "--depth", "2/5", "--size",
+          "640x480"},
+         "out.png",
+         "\x89PNG"},
+        {{"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-scale", "0.4"},
+         "out.png",
+         "\x89PNG"},
+        // An odd row size leaves the next band's 16-bit depth rows aligned all the same.
+        {{"render", "depth.pgm", "-o", "out.pgm", "--size", "1367x768", "--dots", "grey", "-j", "4"},
+         "out.pgm",
+         "P5\n"},
+        {{"render", "depth.pgm", "-o", "out.png", "--texture", "depth.pgm", "--mask", "mask.pgm", "--tileable",
+          "--start", "centre", "--dpi", "96,120", "--guides=bottom", "--guide-size", "12", "--colours",
+          "#000000,#ffffff"},
+         "out.png",
+         "\x89PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[3]);
@@ -134,34 +149,96 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         {{"empty.pgm"}, 1, "empty.pgm: the picture is 0x5: it has no dots"},
         {{"huge.pgm"}, 1, "huge.pgm: the picture is 40000x2, larger than the 32768x32768 allowed"},
         {{"narrow.pgm"}, 1, "narrow.pgm: the picture is 100 dots wide, not wider than the far separation (120 dots)"},
-        {{"depth.pgm", "--pattern", "notes.txt"}, 1,
+        {{"depth.pgm", "--pattern", "notes.txt"},
+         1,
          "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
         {{"depth.pgm", "--pattern", "gone.png"}, 1, "gone.png: no such file"},
         {{"depth.pgm", "--size", "0x100"}, 2, "--size 0x100: each side must be from 1 to 32768"},
         {{"depth.pgm", "--size", "40000x100"}, 2, "--size 40000x100: each side must be from 1 to 32768"},
         {{"depth.pgm", "--size", "100x100"}, 2, "--size 100x100 is not wider than the far separation (120 dots)"},
         {{"depth.pgm", "--size", "big"}, 2, "--size must be WIDTHxHEIGHT, not 'big'"},
-        {{"depth.pgm", "--separation", "120,80"}, 2,
+        {{"depth.pgm", "--separation", "120,80"},
+         2,
          "--separation 120,80 puts the near plane's dots no closer than the far plane's"},
-        {{"depth.pgm", "--separation", "60,60"}, 2,
+        {{"depth.pgm", "--separation", "60,60"},
+         2,
          "--separation 60,60 puts the near plane's dots no closer than the far plane's"},
-        {{"depth.pgm", "--separation", "1,80"}, 2, "--separation 1,80 puts the near plane's dots less than 2 dots apart"},
+        {{"depth.pgm", "--separation", "1,80"},
+         2,
+         "--separation 1,80 puts the near plane's dots less than 2 dots apart"},
         {{"depth.pgm", "--separation", "80"}, 2, "--separation must be NEAR,FAR in dots, not '80'"},
-        {{"depth.pgm", "--depth", "0.99", "--dpi", "10"}, 2,
+        {{"depth.pgm", "--depth", "0.99", "--dpi", "10"},
+         2,
          "the viewing geometry (near and far separations 0,13 dots) puts the near plane's dots less than 2 dots apart"},
-        {{"depth.pgm", "--separation", "40,60", "--dpi", "72"}, 2,
+        {{"depth.pgm", "--separation", "40,60", "--dpi", "72"},
+         2,
          "--separation cannot be given with --dpi, --eye-sep or --depth"},
-        {{"depth.pgm", "--depth", "1.5"}, 2, "--depth must be a fraction between 0 and 1 such as 1/3 or 0.4, not '1.5'"},
+        {{"depth.pgm", "--depth", "1.5"},
+         2,
+         "--depth must be a fraction between 0 and 1 such as 1/3 or 0.4, not '1.5'"},
         {{"depth.pgm", "--eye-sep", "3ft"}, 2, "--eye-sep must be a length such as 2.5in, 6.4cm or 64mm, not '3ft'"},
         {{"depth.pgm", "--dpi", "-5"}, 2, "--dpi must be a number above 0, not '-5'"},
         {{"depth.pgm", "--dots", "purple"}, 2, "--dots must be bw, grey or colour, not 'purple'"},
         {{"depth.pgm", "--density", "2"}, 2, "--density must be a number from 0 to 1, not '2'"},
         {{"depth.pgm", "--density", "0.3"}, 2, "--density needs --dots bw"},
-        {{"depth.pgm", "--pattern", "depth.pgm", "--dots", "bw"}, 2, "--pattern cannot be given with --dots or --density"},
+        {{"depth.pgm", "--pattern", "depth.pgm", "--dots", "bw"},
+         2,
+         "--pattern cannot be given with --dots or --density"},
         {{"depth.pgm", "--pattern-scale", "2"}, 2, "--pattern-scale needs --pattern"},
         {{"depth.pgm", "--oversample", "9"}, 2, "--oversample must be a whole number from 1 to 8, not '9'"},
-        {{"depth.pgm", "--guides=left"}, 2, "--guides takes no value or 'inside', not 'left'"},
+        {{"depth.pgm", "--guides=left"}, 2, "--guides takes no value, 'top', 'bottom' or 'inside', not 'left'"},
         {{"depth.pgm", "--seed", "-1"}, 2, "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+        // Scales and separations whose arithmetic would not fit.
+        {{"depth.pgm", "--pattern", "depth.pgm", "--pattern-scale", "1e-10"},
+         2,
+         "--pattern-scale 1e-10 is outside 0.01 to 1000"},
+        {{"depth.pgm", "--pattern", "depth.pgm", "--pattern-scale", "5000"},
+         2,
+         "--pattern-scale 5000 is outside 0.01 to 1000"},
+        {{"depth.pgm", "--dpi", "1e308"},
+         2,
+         "--dpi 1e+308 with --eye-sep 2.5in puts the far plane's dots further apart than any picture is wide (32768 "
+         "dots)"},
+        {{"depth.pgm", "--eye-sep", "1e30in"},
+         2,
+         "--dpi 96 with --eye-sep 1e+30in puts the far plane's dots further apart than any picture is wide (32768 "
+         "dots)"},
+        {{"depth.pgm", "--separation", "10,2000000000"},
+         2,
+         "--separation 10,2000000000 puts the far plane's dots further apart than any picture is wide (32768 dots)"},
+        {{"depth.pgm", "--dpi", "96,0"}, 2, "--dpi must be a number above 0, not '0'"},
+        {{"depth.pgm", "--dot-size", "0"}, 2, "--dot-size must be a whole number from 1 to 256, not '0'"},
+        {{"depth.pgm", "--dot-size", "2", "--pattern", "depth.pgm"}, 2, "--dot-size is for random dots, not --pattern"},
+        {{"depth.pgm", "--colours", "#ff0000,red"},
+         2,
+         "--colours must be #rrggbb,#rrggbb,... or a picture, not '#ff0000,red'"},
+        {{"depth.pgm", "--colours", "#ff0000", "--dots", "bw"},
+         2,
+         "--colours cannot be given with --pattern, --dots or --density"},
+        {{"depth.pgm", "--colours", "notes.txt"},
+         1,
+         "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+        {{"depth.pgm", "--start", "middle"}, 2, "--start must be left, centre or right, not 'middle'"},
+        {{"depth.pgm", "--start", "left", "--classic"},
+         2,
+         "--start, --tileable and --texture need symmetric linking, not --classic"},
+        {{"depth.pgm", "--tileable", "--classic"},
+         2,
+         "--start, --tileable and --texture need symmetric linking, not --classic"},
+        {{"depth.pgm", "--pattern-fit"}, 2, "--pattern-fit needs a tile (--pattern)"},
+        {{"depth.pgm", "--pattern-fit", "--pattern", "depth.pgm", "--pattern-scale", "2"},
+         2,
+         "--pattern-fit cannot be given with --pattern-scale"},
+        {{"depth.pgm", "--guide-size", "20"}, 2, "--guide-size needs --guides"},
+        {{"depth.pgm", "--texture-background", "#000000"}, 2, "--texture-background needs --texture"},
+        {{"depth.pgm", "--texture", "depth.pgm", "--texture-background", "#00"},
+         2,
+         "--texture-background must be #rrggbb or a tile, not '#00'"},
+        {{"depth.pgm", "--texture", "depth.pgm", "--pattern", "depth.pgm"},
+         2,
+         "--texture cannot be given with --pattern (a tile behind it is --texture-background TILE)"},
+        {{"--mask", "mask.png", "--animate", "depth.pgm"}, 2, "--mask is for one picture, not --animate"},
+        {{"depth.pgm", "--texture", "narrow.pgm"}, 1, "narrow.pgm: is 100x40, not the depth map's 300x120"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"render"};
@@ -176,6 +253,30 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
     }
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"cut.pgm", "cut.png", "depth.pgm", "empty.pgm", "fifo", "huge.pgm",
                                                        "narrow.pgm", "notes.txt", "out.png"}));
+}
+
+// A tile that does not go into the far separation a whole number of times is said to show
+// seams, and --pattern-fit makes it fit; a mask is written beside the picture, never over an
+// input.
+TEST_F(RenderProgram, TilesThatDoNotFitAreToldAndMasksWritten) {
+    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm",
+                                                  "--pattern-scale", "0.5", "--seed", "1"});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.standard_error,
+              "dotweave-convert: depth.pgm: the tile is 150 dots wide at its scale, which does not go "
+              "into the far separation of 120 dots a whole number of times: the far plane shows "
+              "seams (--pattern-fit scales the tile to fit)\n");
+    outcome = run_convert_in(
+        dir, {"render", "depth.pgm", "-o", "out.png", "--pattern", "depth.pgm", "--pattern-fit", "--mask", "mask.png"});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.standard_error, "");
+    Picture mask = read_picture(dir + "/mask.png");
+    EXPECT_EQ(mask.width, 300);
+    EXPECT_EQ(mask.channels, 1);
+    EXPECT_EQ(read_file(dir + "/mask.png")[24], 1);  // one bit a dot
+    outcome = run_convert_in(dir, {"render", "depth.pgm", "-o", "out.png", "--mask", "depth.pgm"});
+    EXPECT_EQ(outcome.exit_code, 2);
+    EXPECT_EQ(outcome.standard_error, "dotweave-convert: depth.pgm: would overwrite the input depth.pgm\n");
 }
 
 TEST_F(RenderProgram, CommandLinesThatAreIncomplete) {

@@ -26,6 +26,17 @@ void write_depth_map(const std::string& path, int width, int height, const std::
     write_file(path, bytes);
 }
 
+double sphere_cap(int x, int y) {
+    const double radius = 1000, rim = 180, below = std::sqrt(radius * radius - rim * rim);
+    double r2 = (x - 320.0) * (x - 320.0) + (y - 200.0) * (y - 200.0);
+    if (r2 >= rim * rim) return 0;
+    return (std::sqrt(radius * radius - r2) - below) / (radius - below);
+}
+
+int separation_of(double eye, double mu, double z) {
+    return static_cast<int>(std::floor((1 - mu * z) * eye / (2 - mu * z) + 0.5));
+}
+
 bool Picture::same_dot(int x1, int y1, int x2, int y2) const {
     return std::equal(at(x1, y1), at(x1, y1) + channels, at(x2, y2));
 }

@@ -12,6 +12,13 @@
 void write_depth_map(const std::string& path, int width, int height, const std::function<double(int x, int y)>& depth_at,
                      bool sixteen = false);
 
+// A cap of a sphere of radius 1000 dots about (320, 200), 180 dots across its rim and 1 deep
+// at its top: its steepest slope (at the rim, 0.011 a dot) is well below what can hide a point.
+double sphere_cap(int x, int y);
+
+// s(z) = round((1 - mu z) E / (2 - mu z)), worked out apart from the engine.
+int separation_of(double eye, double mu, double z);
+
 // A picture read back through the picture reader, 8 bits a sample (the high byte of 16).
 struct Picture {
     int width = 0;

@@ -12,21 +12,7 @@
 
 namespace {
 
-// A cap of a sphere of radius 1000 dots, 180 dots across its rim and 1 deep at its top:
-// its steepest slope (at the rim, 0.011 a dot) is well below what can hide a point.
-double sphere_cap(int x, int y) {
-    const double radius = 1000, rim = 180, below = std::sqrt(radius * radius - rim * rim);
-    double r2 = (x - 320.0) * (x - 320.0) + (y - 200.0) * (y - 200.0);
-    if (r2 >= rim * rim) return 0;
-    return (std::sqrt(radius * radius - r2) - below) / (radius - below);
-}
-
 double ramp(int x, int) { return x / 639.0; }
-
-// s(z) = round((1 - mu z) E / (2 - mu z)) for this test's geometry.
-int separation_of(double eye, double mu, double z) {
-    return static_cast<int>(std::floor((1 - mu * z) * eye / (2 - mu * z) + 0.5));
-}
 
 class Stereogram : public ::testing::Test {
 protected:

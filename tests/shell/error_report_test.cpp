@@ -3,16 +3,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "platform/dos/dos.h"
-#include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
-#include "textui/error_report.h"
-#include "shell/main_program.h"
-#include "platform/graphics/palettes.h"
 #include "fresh_machine.h"
+#include "platform/display/display.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/exit_program.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/graphics/palettes.h"
+#include "platform/machine.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
+#include "shell/main_program.h"
+#include "textui/error_report.h"
 
 namespace {
 
@@ -190,6 +193,23 @@ TEST_F(ErrorReport, FatalAndUnknownCodesEndTheProgramWithTheirCode) {
         EXPECT_EQ(error_message(c.code), c.message);
         const std::string pattern = "exit " + std::to_string(c.code) + ", message shown, graphics off";
         EXPECT_EXIT(report_fatally(c.code), ::testing::ExitedWithCode(c.exit_code), pattern);
+    }
+}
+
+// The key script runs out, or the window is closed, while the box waits for its key.
+void switched_off_at(ErrorCode code) {
+    gk_set_video_mode(85);
+    install_display(nullptr);
+    set_switch_off_handler(exit_at_switch_off);
+    report_error(code);
+    std::fprintf(stderr, "report_error returned\n");
+}
+
+TEST_F(ErrorReport, SwitchedOffAtTheBoxTheProgramEndsWithTheCodeAcknowledgingItWould) {
+    const std::pair<ErrorCode, int> cases[] = {{1, 1}, {5, 5}, {3, 3}, {-1, 255}, {2, 0}, {9, 0}};
+    for (const auto& [code, exit_code] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EXIT(switched_off_at(code), ::testing::ExitedWithCode(exit_code), "");
     }
 }
 

@@ -12,15 +12,20 @@ const path = require('path');
 // Serves `directory` on 127.0.0.1 at a free port; resolves to the server.
 function serveDirectory(directory) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const missing = [];
   const server = http.createServer((request, response) => {
-    const name = path.join(directory, path.normalize(new URL(request.url, 'http://x').pathname));
+    const pathname = new URL(request.url, 'http://x').pathname;
+    const name = path.join(directory, path.normalize(pathname));
     if (!name.startsWith(directory) || !fs.existsSync(name) || !fs.statSync(name).isFile()) {
+      missing.push(pathname);
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
     response.end(fs.readFileSync(name));
   });
+  // What was asked for and not there, in order.
+  server.missing = missing;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -43,6 +48,7 @@ class Browser {
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
+    this.pages = [];
     this.buffer = '';
     this.process.stdio[4].on('data', (data) => this.receive(data));
   }
@@ -76,16 +82,25 @@ class Browser {
     this.listeners.push(listener);
   }
 
-  // A tab of its own storage (its own IndexedDB), one device pixel a CSS pixel.
-  async newPage(width = 640, height = 400) {
-    const { browserContextId } = await this.send('Target.createBrowserContext');
+  // A tab of its own storage (its own IndexedDB), or of `sameStorageAs` another page's;
+  // `deviceScaleFactor` device pixels a CSS pixel; `mobile` a phone's touch screen.
+  async newPage(width = 640, height = 400, { sameStorageAs = null, deviceScaleFactor = 1, mobile = false } = {}) {
+    const browserContextId = sameStorageAs ? sameStorageAs.browserContextId
+                                           : (await this.send('Target.createBrowserContext')).browserContextId;
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this, sessionId, browserContextId);
+    const page = new Page(this, sessionId, browserContextId, targetId);
+    this.pages.push(page);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile });
+    if (mobile) await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     return page;
+  }
+
+  // Every tab opened so far.
+  async closePages() {
+    for (const page of this.pages.splice(0)) await this.send('Target.closeTarget', { targetId: page.targetId });
   }
 
   async close() {
@@ -105,8 +120,9 @@ class Browser {
 }
 
 class Page {
-  constructor(browser, sessionId, browserContextId) {
+  constructor(browser, sessionId, browserContextId, targetId) {
     this.browser = browser;
+    this.targetId = targetId;
     this.sessionId = sessionId;
     this.browserContextId = browserContextId;
     this.console = [];
@@ -122,6 +138,16 @@ class Page {
 
   send(method, params = {}) {
     return this.browser.send(method, params, this.sessionId);
+  }
+
+  // Every confirm() the page asks from now on is answered yes; the questions are kept.
+  acceptDialogs() {
+    this.dialogs = [];
+    this.browser.on((message) => {
+      if (message.sessionId !== this.sessionId || message.method !== 'Page.javascriptDialogOpening') return;
+      this.dialogs.push(message.params.message);
+      this.send('Page.handleJavaScriptDialog', { accept: true });
+    });
   }
 
   async evaluate(expression) {
@@ -155,12 +181,35 @@ class Page {
       { behavior: 'allow', downloadPath: directory, browserContextId: this.browserContextId });
   }
 
-  // The top left `width` x `height` CSS pixels as PNG bytes, once the page has painted twice.
-  async screenshot(width = 640, height = 400) {
+  // `width` x `height` CSS pixels from (x, y) as PNG bytes, in device pixels, once the page
+  // has painted twice.
+  async screenshot(width = 640, height = 400, x = 0, y = 0) {
     await this.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
     const { data } = await this.send('Page.captureScreenshot',
-      { format: 'png', clip: { x: 0, y: 0, width, height, scale: 1 } });
+      { format: 'png', clip: { x, y, width, height, scale: 1 } });
     return Buffer.from(data, 'base64');
+  }
+
+  // A tap of a touch screen on the element `selector` names.
+  async tap(selector) {
+    const { x, y } = await this.centre(selector);
+    await this.send('Input.synthesizeTapGesture', { x, y, gestureSourceType: 'touch' });
+  }
+
+  // A click of the mouse (a user's gesture, as fullscreen needs).
+  async click(selector) {
+    const { x, y } = await this.centre(selector);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+  }
+
+  async centre(selector) {
+    const box = await this.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
+      e.scrollIntoView({ block: 'center' }); const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
+    if (!box) throw new Error(`no ${selector} on the page`);
+    return box;
   }
 }
 

@@ -78,11 +78,53 @@ TEST_F(DepthPictureOnDrive, TheProgramsScreenAndErrorSubjectStay) {
     EXPECT_EQ(error_subject(), "SCENE.B1");
 }
 
+// Whatever drive A holds under the name stays: the new set takes the first free name.
+TEST_F(DepthPictureOnDrive, ASetOfTheSameNameIsKept) {
+    const std::vector<uint8_t> rgba = halves();
+    const struct {
+        const char* file;
+        std::vector<std::string> there;
+        const char* made;
+    } cases[] = {
+        {"map.png", {"MAP.B1"}, "MAP1"},
+        {"map.png", {"MAP.RDS", "MAP1.E1"}, "MAP2"},
+        {"a-very-long-name.png", {"A-VERY-L.B1"}, "A-VERY-1"},
+        {reinterpret_cast<const char*>(u8"深度.png"), {"PICTURE.B1", "PICTURE1.B1"}, "PICTURE2"},
+        {"scene.png", {"scene.g1"}, "SCENE1"},
+    };
+    for (const auto& c : cases) {
+        const std::string drive = make_temp_dir();
+        dos_set_drives("A=" + drive, drive);
+        for (const std::string& file : c.there) write_file(drive + "/" + file, "kept");
+        const std::string message = make_plane_set_from_picture(rgba.data(), screen_width, screen_height, c.file);
+        EXPECT_NE(message.find(std::string("plane set ") + c.made + " "), std::string::npos) << c.file << ": " << message;
+        EXPECT_EQ(read_file(drive + "/" + c.made + ".B1").size(), 32000u) << c.file;
+        for (const std::string& file : c.there) EXPECT_EQ(read_file(drive + "/" + file), "kept") << file;
+    }
+}
+
+// Bands of rows make the set that the picture held whole makes.
+TEST_F(DepthPictureOnDrive, BandsOfRowsMakeTheSameSet) {
+    std::vector<uint8_t> rgba(1000 * 700 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>((i / 4) * 7 % 251);
+    make_plane_set_from_picture(rgba.data(), 1000, 700, "whole.png");
+    DepthPictureIntake intake = start_depth_picture(1000, 700, "bands.png");
+    for (int y = 0; y < 700; y += 64) add_picture_rows(intake, rgba.data() + std::size_t(y) * 1000 * 4, std::min(64, 700 - y));
+    finish_depth_picture(intake);
+    for (const char* plane : {"B1", "R1", "G1", "E1"}) {
+        EXPECT_EQ(read_file(drive_ + "/BANDS." + plane), read_file(drive_ + "/WHOLE." + plane)) << plane;
+    }
+}
+
 TEST_F(DepthPictureOnDrive, PicturesLargerThanTheCompanionReadsAreRefused) {
     const std::vector<uint8_t> rgba(4);
     const std::string message = make_plane_set_from_picture(rgba.data(), 8193, 1, "huge.png");
     EXPECT_NE(message.find("8192"), std::string::npos) << message;
     EXPECT_TRUE(read_file(drive_ + "/HUGE.B1").empty());
+    EXPECT_EQ(refusal_for_size(8192, 8192, "x.png"), std::nullopt);
+    for (const auto& [width, height] : {std::pair{8193, 10}, {10, 8193}, {0, 10}, {20000, 20000}}) {
+        EXPECT_NE(refusal_for_size(width, height, "x.png"), std::nullopt) << width << "x" << height;
+    }
 }
 
 }  // namespace

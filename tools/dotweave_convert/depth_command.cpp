@@ -13,10 +13,13 @@ const char* const help = R"(  depth --text TEXT -o DEPTH.png [--size WxH] [--lev
       the fonts do not have are named (U+1F600) and nothing is written.
         --text TEXT     what to write
         -o, --output FILE  the depth map (PNG, grey = level x 17)
-        --size WxH      its size (default 1920x1080)
+        --size WxH      its size (default 1920x1080; at most 16384 a side)
         --level N       the text's depth level, 1 (far) to 15 (near; default)
         --lines         break the text onto as many lines as make it largest
                         (at spaces, and between Japanese characters)
+      Examples:
+        dotweave-convert depth --text "Hello" --size 640x400 -o hello.png
+        dotweave-convert stereogram hello.png --depth -o out
 )";
 
 bool whole(const std::string& text, int& out) {

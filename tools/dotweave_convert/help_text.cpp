@@ -15,7 +15,7 @@ Commands:
 
 const char* const shared_options = R"(
 Options of every command:
-  -h, --help     this text
+  -h, --help     this help (after a command: that command's part alone)
   --version      the version
   -q, --quiet    only errors: no progress line, no notes
   -v, --verbose  also name each file as it is written
@@ -24,28 +24,17 @@ Exit codes: 0 done, 1 an input could not be read or an output not written,
 2 bad usage.
 )";
 
-const char* const examples = R"(
-Examples:
-  dotweave-convert planes depth.png DEPTH
-  dotweave-convert stereogram DEPTH samples/*.B1 -o out --png --scale 2
-  dotweave-convert stereogram photo.png --mono -o out
-  dotweave-convert png out/DISC out/disc.png
-  dotweave-convert render depth.png -o magic.png --guides
-  dotweave-convert reveal out/DISC -o disc-depth.png
-  dotweave-convert depth --text "Hello" --size 640x400 -o hello.png
-  pngtopam depth.png | dotweave-convert planes - DEPTH
-  dotweave-convert stereogram depth.pgm -o - --png | display
-)";
-
 }  // namespace
 
 std::string whole_help_text(const std::deque<CommandEntry>& commands) {
     std::string text = introduction;
     for (std::size_t i = 0; i < commands.size(); ++i) text += (i ? "\n" : "") + commands[i].help;
-    return text + shared_options + examples;
+    return text + shared_options;
 }
 
 std::string command_help_text(const std::string& command_help) {
     std::size_t name = command_help.find_first_not_of(' ');
     return "Usage: dotweave-convert " + command_help.substr(name == std::string::npos ? 0 : name) + shared_options;
 }
+
+const char* shared_options_text() { return shared_options; }

@@ -5,8 +5,12 @@ namespace {
 
 const char* const help = R"(  png IN_BASE OUT.png [--scale N]
       A plane set (its base, or its .B1 file) into a 16-colour PNG file in the
-      normal palette; OUT.png "-" writes it to standard output.
+      normal palette, 640x400 dots each as large as the scale; OUT.png "-"
+      writes it to standard output.
         --scale N   every dot N x N (1 to 16)
+      Examples:
+        dotweave-convert png samples/SCENE scene.png --scale 2
+        dotweave-convert png OUT - | display -
 )";
 
 }  // namespace

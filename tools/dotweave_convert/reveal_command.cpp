@@ -13,10 +13,11 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
       Reads plane sets (a base, or its .B1 file) and PNG, PBM, PGM, PPM and PAM
       files of up to 32768 dots a side and 16384x16384 dots in all; any
       random-dot or pattern stereogram, scaled, stored lossily or turned by up
-      to 2 degrees. The classic generator's stereograms are recognised and
-      give back its 16 levels (grey = level x 17). Where nothing repeats (not a stereogram, or a
-      picture narrower than two far separations) it says so and the map is
-      flat. When few dots repeat clearly it says it is unsure and, having
+      to 2 degrees. The PC-98 program's stereograms are recognised and give
+      back its 16 levels (grey = level x 17). Where nothing repeats (not a
+      stereogram, or a picture narrower than two far separations) it says so
+      and the map is flat. When few dots repeat clearly, or the picture is a
+      pattern that tiles down as well, it says it is unsure and, having
       written the map, exits with code 3.
         -o, --output FILE        the depth map (PNG)
         --separation NEAR,FAR    the near and far planes' separations in dots,
@@ -27,10 +28,14 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,
                                  copy shifted by the far separation: the hidden
                                  shapes white on black, without free-viewing
         --classic                the stereogram links left to right (render
-                                 --classic); the classic generator's is told
-                                 apart by itself
+                                 --classic); the PC-98 program's are told
+                                 apart by themselves
         --cross                  the stereogram is made for crossed eyes
         -j, --jobs N             threads (default: one per core)
+      Examples:
+        dotweave-convert reveal out/DISC -o disc-depth.png
+        dotweave-convert reveal wallpaper.png --separation 96,120 -o depth.png
+        dotweave-convert reveal wallpaper.png --view -o view.png
 )";
 
 bool whole(const std::string& text, int& out) {

@@ -6,22 +6,28 @@
 namespace {
 
 const char* const help = R"(  stereogram [OPTIONS] INPUT... -o OUTDIR
-      Stereograms of plane sets (a base, or its .B1 file) and picture files (as
-      for planes), each written into OUTDIR under its input's name: a plane set,
-      or NAME.png. One input, "-" for standard input, goes to standard output
-      with -o - --png.
+      Stereograms made as the PC-98 program makes them, dot for dot, of plane
+      sets (a base, or its .B1 file) and picture files (read as by planes, up
+      to 8192 dots a side), each written into OUTDIR under its input's name:
+      a plane set, or NAME.png. One input, "-" for standard input, goes to
+      standard output with -o - --png.
       The creation conditions are those of the .RDS file beside each input
       (BASE.RDS, any case), or the defaults where there is none.
         -o, --output OUTDIR    where the stereograms go (made if missing)
         --png                  write PNG files instead of plane sets
-        --scale N              with --png: every dot N x N
+        --scale N              with --png: every dot N x N (1 to 16)
         --conditions FILE.RDS  these conditions for every input
         --mono                 black and white dots
         --no-marks             no assist marks
         --depth, --indexed     how pictures are read, as for planes; a depth
                                map's levels take the layer order in force
-        -j, --jobs N           pictures made at once (default: one per core)
+        -j, --jobs N           pictures made at once (default: one per core);
+                               a progress line shows on a terminal
       An input that fails is reported and skipped; the others are still made.
+      Examples:
+        dotweave-convert stereogram samples/*.B1 depth.png -o out --png
+        dotweave-convert stereogram photo.png --mono --no-marks -o out
+        dotweave-convert stereogram depth.pgm -o - --png | display -
 )";
 
 // "-" is standard input, "-o -" standard output: one stereogram, a PNG, from one input.

@@ -73,6 +73,7 @@ DriveTable parse_drive_table(std::string_view table) {
 struct DosDirectory {
     std::string path;
     std::string unnamed;
+    std::string why_unnamed;
 };
 
 DosDirectory dos_directory_of(const HostLocation& location) {
@@ -82,6 +83,7 @@ DosDirectory dos_directory_of(const HostLocation& location) {
         std::optional<std::string> dos_name = host_name_to_dos(host_name);
         if (!dos_name) {
             directory.unnamed = host_name;
+            directory.why_unnamed = why_no_dos_name(host_name);
             break;
         }
         components.push_back(*dos_name);
@@ -110,7 +112,7 @@ std::string dos_set_drives(const std::string& table, const std::string& working_
     if (!parsed.problem.empty()) return parsed.problem;
     if (!directory.unnamed.empty()) {
         return "the working directory " + working_directory + " has no DOS name: " + in_quotes(directory.unnamed) +
-               " has no Shift-JIS spelling";
+               " " + directory.why_unnamed;
     }
     return {};
 }

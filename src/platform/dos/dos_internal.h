@@ -48,9 +48,11 @@ struct HostName {
 };
 HostName find_on_host(const DosName& name);
 
-// The DOS name of one host file name; nullopt when it has none (no CP932 spelling, or it
-// would hold a separator or a colon).
+// The DOS name of one host file name; nullopt when it has none (a control code, no CP932
+// spelling, or it would hold a separator or a colon).
 std::optional<std::string> host_name_to_dos(std::string_view host_name);
+// Why a host file name has no DOS name ("holds a control code", ...); empty when it has one.
+std::string why_no_dos_name(std::string_view host_name);
 // The drive holding a host path and the host names below its root.
 struct HostLocation {
     int drive = 0;

@@ -96,17 +96,32 @@ bool has_control_code(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> host_name_to_dos(std::string_view host_name) {
-    if (has_control_code(host_name)) return std::nullopt;
+namespace {
+
+struct DosSpelling {
+    std::optional<std::string> name;
+    const char* problem = "";
+};
+
+DosSpelling spell_for_dos(std::string_view host_name) {
+    if (has_control_code(host_name)) return {std::nullopt, "holds a control code"};
     std::optional<std::string> dos_name = utf8_to_sjis(host_name);
-    if (!dos_name || dos_name->empty()) return std::nullopt;
-    if (split_dos_components(*dos_name) != std::vector<std::string>{*dos_name}) return std::nullopt;
-    if (dos_name->find(':') != std::string::npos || dos_name->find('\0') != std::string::npos) return std::nullopt;
+    if (!dos_name || dos_name->empty()) return {std::nullopt, "has no Shift-JIS spelling"};
     // The name must come back as itself, or it could not be found again by its DOS name.
     std::optional<std::string> back = sjis_to_utf8(*dos_name);
-    if (!back || *back != host_name) return std::nullopt;
-    return dos_name;
+    if (!back || *back != host_name) return {std::nullopt, "has no Shift-JIS spelling"};
+    if (split_dos_components(*dos_name) != std::vector<std::string>{*dos_name})
+        return {std::nullopt, "holds \"\\\", which DOS takes as a separator"};
+    if (dos_name->find(':') != std::string::npos)
+        return {std::nullopt, "holds \":\", which DOS allows only after a drive letter"};
+    return {std::move(dos_name)};
 }
+
+}  // namespace
+
+std::optional<std::string> host_name_to_dos(std::string_view host_name) { return spell_for_dos(host_name).name; }
+
+std::string why_no_dos_name(std::string_view host_name) { return spell_for_dos(host_name).problem; }
 
 std::string dos_to_host_path(const std::string& path) {
     std::optional<DosName> name = parse_dos_name(path);

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <new>
 #include <utility>
 
+#include "platform/host/standard_error.h"
 #include "platform/machine.h"
 #include "snapshot.h"
 
@@ -36,10 +38,18 @@ public:
 private:
     static void hand_over(uint16_t key) { machine().keyboard.queue.push_back(key); }
 
-    // The run goes on, as the user's session would, and ends with 2 instead of 0.
+    // The run goes on, as the user's session would, and ends with 2 instead of 0. The snapshot
+    // is the harness's, not the program's: memory it cannot have fails the snapshot alone,
+    // also while the program's out-of-memory box is up.
     void take_snapshot(const std::string& name) const {
-        if (!write_snapshot(machine(), snap_directory_, name)) {
-            std::fprintf(stderr, "dotweave: cannot write snapshot %s in %s\n", name.c_str(), snap_directory_.c_str());
+        const std::new_handler program_handler = std::set_new_handler(nullptr);
+        bool written = false;
+        try {
+            written = write_snapshot(machine(), snap_directory_, name);
+        } catch (const std::bad_alloc&) {}
+        std::set_new_handler(program_handler);
+        if (!written) {
+            standard_error_line({"cannot write snapshot ", name, " in ", snap_directory_});
             machine().harness_exit_code = snapshot_failed_exit_code;
         }
     }

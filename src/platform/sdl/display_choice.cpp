@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "platform/host/standard_error.h"
 #include "platform/sdl/sdl_display.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool install_headless(int& exit_code) {
     KeyScript script;
     std::string error;
     if (!load_key_script(keys_path, script, error)) {
-        std::fprintf(stderr, "dotweave: key script %s: %s\n", keys_path, error.c_str());
+        standard_error_line({"key script ", keys_path, ": ", error});
         exit_code = 2;
         return false;
     }
@@ -74,7 +75,7 @@ bool install_display_from_environment(int& exit_code) {
         return true;
     }
     if (name == "headless") return install_headless(exit_code);
-    std::fprintf(stderr, "dotweave: DOTWEAVE_DISPLAY=%s is not a display (sdl or headless)\n", name.c_str());
+    standard_error_line({"DOTWEAVE_DISPLAY=", name, " is not a display (sdl or headless)"});
     exit_code = 2;
     return false;
 }

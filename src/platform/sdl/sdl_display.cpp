@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/compositor.h"
 #include "platform/dos/dos.h"
+#include "platform/host/standard_error.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_beep.h"
 #include "platform/sdl/sdl_frame.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/text/compositor.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ public:
         if (window_.window) return true;
         std::string error;
         if (!open_sdl_window(window_, error)) {
-            std::fprintf(stderr,
-                         "dotweave: cannot open a window (%s); DOTWEAVE_DISPLAY=headless runs without one, "
-                         "with its keys from a key script named by DOTWEAVE_KEYS\n",
-                         error.c_str());
+            standard_error_line({"cannot open a window (", error,
+                                 "); DOTWEAVE_DISPLAY=headless runs without one, with its keys from a key script "
+                                 "named by DOTWEAVE_KEYS"});
             dos_exit(no_screen_exit_code);
         }
         shown_.assign(screen_width * screen_height, 0);

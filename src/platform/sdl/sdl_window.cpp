@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/host/standard_error.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_xlib.h"
@@ -19,8 +21,8 @@ int asked_scale() {
     char* end = nullptr;
     const long scale = std::strtol(value, &end, 10);
     if (*end == '\0' && scale >= 1 && scale <= largest_scale) return static_cast<int>(scale);
-    std::fprintf(stderr, "dotweave: DOTWEAVE_SCALE=%s is not a whole factor from 1 to %d; using the default\n",
-                 value, largest_scale);
+    standard_error_line(
+        {"DOTWEAVE_SCALE=", value, " is not a whole factor from 1 to ", std::to_string(largest_scale), "; using the default"});
     return 0;
 }
 
