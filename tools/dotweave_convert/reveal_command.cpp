@@ -6,8 +6,7 @@
 
 namespace {
 
-const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,FAR] [--view] [--classic]
-                   [--cross]
+const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [OPTIONS]
       The depth map hidden in a single-image stereogram, nearer brighter: for
       each dot, the separation at which the picture best repeats around it.
       Reads plane sets (a base, or its .B1 file) and PNG, PBM, PGM, PPM and PAM
