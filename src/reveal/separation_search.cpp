@@ -70,17 +70,23 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
     StereoPicture out = grey;
     if (slope == 0) return out;
     int w = grey.width, h = grey.height;
-    for (int x = 0; x < w; ++x) {
-        double shift = slope * (x - w / 2.0);
-        int whole = static_cast<int>(std::floor(shift));
-        int part = static_cast<int>(std::lround((shift - whole) * 256));
-        for (int y = 0; y < h; ++y) {
-            int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
-            int value = ((256 - part) * grey.red[static_cast<std::size_t>(a) * w + x] +
-                         part * grey.red[static_cast<std::size_t>(b) * w + x] + 128) >> 8;
-            out.red[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
+    auto shear = [&](const std::vector<uint8_t>& in, std::vector<uint8_t>& plane) {
+        if (in.empty()) return;
+        for (int x = 0; x < w; ++x) {
+            double shift = slope * (x - w / 2.0);
+            int whole = static_cast<int>(std::floor(shift));
+            int part = static_cast<int>(std::lround((shift - whole) * 256));
+            for (int y = 0; y < h; ++y) {
+                int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
+                int value = ((256 - part) * in[static_cast<std::size_t>(a) * w + x] +
+                             part * in[static_cast<std::size_t>(b) * w + x] + 128) >> 8;
+                plane[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
+            }
         }
-    }
+    };
+    shear(grey.red, out.red);
+    shear(grey.green, out.green);
+    shear(grey.blue, out.blue);
     return out;
 }
 

@@ -28,6 +28,8 @@ namespace {
 // The spread of grey levels a matched picture is given: a faint pattern, or one averaged
 // over many dots, differs from a shifted copy of itself as clearly as a bold one.
 constexpr double contrast_spread = 48;
+// Less spread than this is flat but for noise.
+constexpr double minimum_spread = 1;
 
 // A light blur across and down: a picture scaled or stored lossily repeats between dots, and
 // its grain of noise matches nothing.
@@ -53,15 +55,18 @@ std::vector<uint8_t> blurred(const std::vector<uint8_t>& plane, int width, int h
 
 }  // namespace
 
-void stretch_contrast(StereoPicture& grey) {
+void stretch_contrast(StereoPicture& grey, double to) {
     std::vector<uint8_t>& plane = grey.red;
     if (plane.empty()) return;
     double sum = 0, squares = 0;
     for (uint8_t v : plane) sum += v, squares += static_cast<double>(v) * v;
     double n = static_cast<double>(plane.size()), mean = sum / n;
     double spread = std::sqrt(std::max(0.0, squares / n - mean * mean));
-    if (spread < 1) return;
-    double gain = contrast_spread / spread;
+    if (spread < minimum_spread) {
+        if (to > 0) std::fill(plane.begin(), plane.end(), static_cast<uint8_t>(128));
+        return;
+    }
+    double gain = (to > 0 ? to : contrast_spread) / spread;
     uint8_t table[256];
     for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(std::clamp(std::lround(128 + gain * (v - mean)), 0L, 255L));
     for (uint8_t& v : plane) v = table[v];
@@ -74,12 +79,24 @@ StereoPicture luminance_of(const StereoPicture& picture) {
         stretch_contrast(grey);
         return grey;
     }
-    std::vector<uint8_t> y(picture.red.size());
-    for (std::size_t i = 0; i < y.size(); ++i) {
-        y[i] = static_cast<uint8_t>((77 * picture.red[i] + 150 * picture.green[i] + 29 * picture.blue[i] + 128) >> 8);
+    std::size_t dots = picture.red.size();
+    std::vector<uint8_t> y(dots), cb(dots), cr(dots);
+    for (std::size_t i = 0; i < dots; ++i) {
+        int r = picture.red[i], g = picture.green[i], b = picture.blue[i];
+        y[i] = static_cast<uint8_t>((77 * r + 150 * g + 29 * b + 128) >> 8);
+        cb[i] = static_cast<uint8_t>(std::clamp((-43 * r - 85 * g + 128 * b + 32768) >> 8, 0, 255));
+        cr[i] = static_cast<uint8_t>(std::clamp((128 * r - 107 * g - 21 * b + 32768) >> 8, 0, 255));
     }
     grey.red = blurred(y, picture.width, picture.height);
     stretch_contrast(grey);
+    // Colour weighs half as much as brightness, and none where it hardly varies.
+    for (std::vector<uint8_t>* chroma : {&cb, &cr}) {
+        StereoPicture plane{picture.width, picture.height, blurred(*chroma, picture.width, picture.height), {}, {}};
+        stretch_contrast(plane, contrast_spread / 2);
+        *chroma = std::move(plane.red);
+    }
+    grey.green = std::move(cb);
+    grey.blue = std::move(cr);
     return grey;
 }
 
