@@ -92,7 +92,7 @@ StereoPicture luminance_of(const StereoPicture& picture) {
     // Colour weighs half as much as brightness, and none where it hardly varies.
     for (std::vector<uint8_t>* chroma : {&cb, &cr}) {
         StereoPicture plane{picture.width, picture.height, blurred(*chroma, picture.width, picture.height), {}, {}};
-        stretch_contrast(plane, contrast_spread / 2);
+        stretch_contrast(plane, contrast_spread / 4);
         *chroma = std::move(plane.red);
     }
     grey.green = std::move(cb);
