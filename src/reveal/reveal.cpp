@@ -34,10 +34,8 @@ constexpr int classic_near_separation = classic_far_separation - (classic_levels
 // Sure: so many dots matched coherently, their costs' mean share of chance at most so much.
 constexpr double sure_matched_share = 0.6;
 constexpr double sure_dip_depth = 0.35;
-// A coarse search that matched fewer of its dots looks for a skew; one that matched hardly
-// any found no stereogram, turned or not.
+// A coarse search that matched fewer of its dots looks for a skew.
 constexpr double skew_trigger = 0.7;
-constexpr double skew_floor = 0.02;
 
 double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares) {
     double sum = 0;
@@ -118,7 +116,7 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
 // best, if that is better, the grey picture sheared to it.
 SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& workers) {
     SeparationSearch found = find_separations(grey, workers);
-    if (found.share >= skew_trigger || found.share < skew_floor) return found;
+    if (found.share >= skew_trigger) return found;
     double skew = skew_of(grey, workers);
     if (skew == 0) return found;
     StereoPicture straightened = sheared(grey, skew);

@@ -21,6 +21,7 @@ constexpr int coarse_rows = 540;
 // Skews are tried up to so many degrees either way, on a coarser picture still.
 constexpr double most_skew = 2;
 constexpr int skew_rows = 135;
+constexpr double least_skewed_share = 0.2;
 // A tiled pattern repeats down the picture too, every tile's height: a dip in the costs of
 // columns matched with themselves shifted down, under this share of their mean.
 constexpr int shortest_tile = 8;
@@ -36,7 +37,7 @@ int shortest_searched(int width) { return std::clamp(width / 64, 2, 8); }
 namespace {
 
 // The coherently matched coarse separations of a grey picture.
-SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, BandWorkers& workers) {
+SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers) {
     int floor = shortest_searched(grey.width);
     int down = std::max(1, grey.height / rows);
     StereoPicture coarse = coarser(grey, across, down);
@@ -49,8 +50,9 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, Ba
     plan.radius_y = 2;
     plan.first_clear_dip = true;
     // Half dots too: a stereogram scaled down repeats between whole dots.
-    std::vector<StereoPicture> between{part_dot_on(coarse, 1, 2)};
-    plan.between = &between;
+    std::vector<StereoPicture> between;
+    if (half_dots) between.push_back(part_dot_on(coarse, 1, 2));
+    plan.between = half_dots ? &between : nullptr;
     SeparationMap map{coarse.width, coarse.height, std::vector<float>(coarse.red.size(), unmatched)};
     if (plan.lowest > plan.highest || coarse.height < 1) return map;
     workers.for_each_band(coarse.height, 4, [&](int first, int end) {
@@ -94,10 +96,12 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
 // coarsely over wide steps and then finer around the best.
 double skew_of(const StereoPicture& grey, BandWorkers& workers) {
     auto share = [&](double slope) {
-        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, workers));
+        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
     };
-    double best = 0, best_share = share(0);
+    double best = 0, straight = share(0), best_share = straight;
     for (double step : {0.5, 0.25, 0.125}) {
+        // Finer steps only about a slant that repeats clearly better than the rows do.
+        if (step < 0.5 && best_share < std::max(2 * straight, least_skewed_share)) break;
         double around = best;
         for (double degrees = -most_skew; degrees <= most_skew + 1e-9; degrees += step) {
             double slope = std::tan(degrees * M_PI / 180);
@@ -113,7 +117,7 @@ double skew_of(const StereoPicture& grey, BandWorkers& workers) {
 SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers) {
     SeparationSearch search;
     search.coarseness = coarseness_of(grey.width);
-    SeparationMap coherent = coarse_matches(grey, search.coarseness, coarse_rows, workers);
+    SeparationMap coherent = coarse_matches(grey, search.coarseness, coarse_rows, true, workers);
     search.share = matched_share(coherent);
     if (search.share < least_matched_share) return search;
     std::vector<SeparationCluster> clusters = separation_clusters(coherent, search.coarseness);
