@@ -26,7 +26,8 @@ set(DOTWEAVE_ROOMS
   "conversions=render,files,classic,textui,platform,picture"
   "animation=render,picture,platform/host"
   "jobs=animation,conversions,render,reveal,depth_text,files,classic,textui,platform,picture"
-  "page_commands=conversions,render,shell,conditions,files,classic,textui,platform,picture")
+  "page_commands=conversions,render,shell,conditions,files,classic,textui,platform,picture"
+  "studio=render,reveal,depth_text,picture,platform/host")
 
 # The rooms ROOM may include, its own among them.
 function(dotweave_room_reach room out)

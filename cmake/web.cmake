@@ -50,3 +50,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dotweave_page ALL DEPENDS ${DOTWEAVE_SITE_DIR}/index.html ${DOTWEAVE_SITE_DIR}/jszip.js)
 add_dependencies(dotweave dotweave_page)
+
+# The stereogram studio, a second page from the same build.
+include(${DOTWEAVE_ROOT}/cmake/studio.cmake)

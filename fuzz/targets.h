@@ -15,3 +15,11 @@ int fuzz_png(const uint8_t* data, std::size_t size);
 int fuzz_key_script(const uint8_t* data, std::size_t size);
 // The input as console output, through the escape-sequence parser onto the text screen.
 int fuzz_console(const uint8_t* data, std::size_t size);
+// The input as UTF-8 text drawn as depth (its first bytes the picture's size and --lines).
+int fuzz_text(const uint8_t* data, std::size_t size);
+// The input as dotweave-convert's arguments, split at NUL bytes, through parse_options.
+int fuzz_options(const uint8_t* data, std::size_t size);
+// The input as a small depth map and render settings, through render_file.
+int fuzz_render(const uint8_t* data, std::size_t size);
+// The input as a small picture and reveal settings, through reveal_depth.
+int fuzz_reveal(const uint8_t* data, std::size_t size);

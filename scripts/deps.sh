@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make
-  libpng-dev libsdl2-dev libcli11-dev pkg-config libwebp-dev
+  libpng-dev libsdl2-dev libcli11-dev libunibreak-dev pkg-config libwebp-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xfonts-shinonome pcf2bdf
   "$@"

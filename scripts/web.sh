@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Dotweave in the browser.
 #   scripts/web.sh build          builds the page into build-web/site/: index.html, dotweave.js,
-#                                 dotweave.wasm, dotweave.data (the samples) and jszip.js
+#                                 dotweave.wasm, dotweave.data (the samples) and jszip.js, and the
+#                                 studio: studio.html and what it loads
 #   scripts/web.sh serve [PORT]   builds it and serves it on http://127.0.0.1:PORT/ (default 8098),
-#                                 compressed to browsers that take it
+#                                 compressed to browsers that take it, cross-origin isolated
 # Both install what is missing from Debian first (Emscripten among it). DOTWEAVE_WEB_BUILD_DIR
 # names another build folder.
 set -euo pipefail
@@ -14,7 +15,7 @@ port=${2:-8098}
 
 case $command in
   build | serve) ;;
-  *) sed -n '2,8p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,9p' "$0" >&2; exit 2 ;;
 esac
 
 # Emscripten runs its JavaScript optimiser with the machine's node, which may not look in
@@ -26,7 +27,7 @@ emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target dotweave
 [ "$command" = build ] && exit 0
 
-echo "Dotweave: http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+echo "Dotweave: http://127.0.0.1:$port/, the studio: http://127.0.0.1:$port/studio.html (Ctrl-C stops the server)"
 exec python3 - "$build/site" "$port" <<'PY'
 import gzip, http.server, io, os, sys
 site, port = sys.argv[1], int(sys.argv[2])
@@ -37,6 +38,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=site, **kwargs)
+
+    # Cross-origin isolated, so that the studio may share memory between its engine's threads.
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
 
     # To a browser that takes it, a file goes compressed (the site is about a quarter as large),
     # compressed once for each version of it.

@@ -1,6 +1,11 @@
 #include "file_problems.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include "platform/host/memory_exhausted.h"
+#include "platform/host/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +40,8 @@ std::string missing_folder_problem(const std::string& shown, const std::string& 
     std::string existing = nearest_existing_folder(shown, is_folder);
     if (!is_folder) return problem(existing, "is a file, not a folder");
     std::error_code error;
-    if (!fs::is_directory(fs::path(host_path).parent_path(), error)) return problem(shown, "its folder does not exist");
+    fs::path folder = fs::path(host_path).parent_path();
+    if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, error)) return problem(shown, "its folder does not exist");
     return {};
 }
 
@@ -57,7 +63,10 @@ std::string unreadable_problem(const std::string& shown, const std::string& host
 std::string unreplaceable_problem(const std::string& shown, const std::string& host_path) {
     std::error_code error;
     fs::file_status status = fs::status(host_path, error);
+    if (error.value() == ELOOP) return problem(shown, "its symbolic links go round in a loop");
     if (fs::is_directory(status)) return problem(shown, "is a folder, not a file");
+    if (fs::is_fifo(status)) return problem(shown, "is a named pipe, not a file (-o - writes to standard output)");
+    if (fs::is_socket(status)) return problem(shown, "is a socket, not a file");
     if (fs::exists(status) && is_read_only(status)) return problem(shown, "is read-only");
     return {};
 }
@@ -65,7 +74,10 @@ std::string unreplaceable_problem(const std::string& shown, const std::string& h
 std::string unwritable_problem(const std::string& shown, const std::string& host_path) {
     std::string why = unreplaceable_problem(shown, host_path);
     if (why.empty()) why = missing_folder_problem(shown, host_path);
-    return why.empty() ? problem(shown, "cannot be written") : why;
+    if (!why.empty()) return why;
+    const int error = last_replace_error();
+    if (error == ENOMEM) end_for_memory();
+    return problem(shown, error ? std::string("cannot be written: ") + std::strerror(error) : "cannot be written");
 }
 
 std::string folder_problem(const std::string& shown) {

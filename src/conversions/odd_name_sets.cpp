@@ -6,6 +6,7 @@
 
 #include "files/plane_files.h"
 #include "platform/graphics/graphics_kit.h"
+#include "platform/host/interrupted_sets.h"
 #include "platform/host/replace_file.h"
 #include "platform/machine.h"
 
@@ -34,6 +35,7 @@ bool read_plane(const std::string& path, uint8_t* plane) {
 }  // namespace
 
 bool read_odd_name_set(const DosPlace& place, std::string& failed) {
+    settle_folder_of((fs::path(place.folder) / place.name).string());
     for (int plane = 0; plane < plane_count; ++plane) {
         if (!read_plane((fs::path(place.folder) / (place.name + plane_extensions[plane])).string(),
                         gk_plane_memory(plane))) {

@@ -1,6 +1,9 @@
 #include "depth_text/text_layout.h"
 
+#include <linebreak.h>
+
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -19,8 +22,6 @@ bool opens(char32_t c) {
     return marks.find(c) != std::u32string_view::npos;
 }
 
-bool japanese(const TextGlyph& g) { return g.character >= 0x80; }
-
 // A run of glyphs no line breaks inside, and the spaces before it.
 struct Piece {
     std::vector<TextGlyph> spaces;
@@ -35,22 +36,43 @@ int width_of(const std::vector<TextGlyph>& glyphs) {
     return width;
 }
 
-std::vector<Piece> pieces_of(const std::vector<TextGlyph>& line) {
-    std::vector<Piece> pieces(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const TextGlyph& g = line[i];
-        Piece* piece = &pieces.back();
-        if (is_space(g)) {
-            if (!piece->glyphs.empty()) piece = &pieces.emplace_back();
-            piece->spaces.push_back(g);
-            continue;
-        }
-        const TextGlyph* before = piece->glyphs.empty() ? nullptr : &piece->glyphs.back();
-        if (before && (japanese(*before) || japanese(g)) && !closes(g.character) && !opens(before->character)) {
-            piece = &pieces.emplace_back();
-        }
-        piece->glyphs.push_back(g);
+// Where a line may break after each glyph, by the Unicode rules, and where Japanese puts no
+// break (before small kana and the long vowel mark too, which the rules allow).
+std::vector<bool> breaks_after(const std::vector<TextGlyph>& line) {
+    static std::once_flag initialised;
+    std::call_once(initialised, init_linebreak);
+    std::vector<utf32_t> text(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) text[i] = line[i].character;
+    std::vector<char> rules(line.size());
+    set_linebreaks_utf32(text.data(), text.size(), nullptr, rules.data());
+    std::vector<bool> breaks(line.size());
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        breaks[i] = rules[i] == LINEBREAK_ALLOWBREAK && !closes(line[i + 1].character) && !opens(line[i].character);
     }
+    return breaks;
+}
+
+// The runs between breaks, each without the spaces it ends in: those go before the next run,
+// and are dropped where the line breaks.
+std::vector<Piece> pieces_of(const std::vector<TextGlyph>& line) {
+    std::vector<bool> breaks = breaks_after(line);
+    std::vector<Piece> pieces;
+    std::vector<TextGlyph> spaces;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!breaks[i] && i + 1 < line.size()) continue;
+        std::size_t end = i + 1, core = end;
+        while (core > begin && is_space(line[core - 1])) --core;
+        if (core > begin) {
+            Piece& piece = pieces.emplace_back();
+            piece.spaces = std::move(spaces);
+            piece.glyphs.assign(line.begin() + begin, line.begin() + core);
+            spaces.clear();
+        }
+        spaces.insert(spaces.end(), line.begin() + core, line.begin() + end);
+        begin = end;
+    }
+    if (pieces.empty() || !spaces.empty()) pieces.emplace_back().spaces = std::move(spaces);
     for (Piece& piece : pieces) {
         piece.spaces_width = width_of(piece.spaces);
         piece.width = width_of(piece.glyphs);
@@ -102,9 +124,24 @@ TextLayout lay_out_text(const TextGlyphs& text, bool wrap, int box_width, int bo
         for (const Piece& piece : paragraphs.back()) widest_piece = std::max(widest_piece, piece.width);
     }
     TextLayout best = wrapped(paragraphs, longest);
-    if (!wrap) return best;
+    if (!wrap || widest_piece >= longest) return best;
+    // Narrower lines make more of them: the letters are held by the width down to the
+    // narrowest limit whose lines still fit the box's height at that width, and by the height
+    // below it. Greedy lines are as narrow as any for their count, so the best is found at
+    // that limit or just under it.
+    auto fits_height = [&](int limit) {
+        TextLayout layout = wrapped(paragraphs, limit);
+        return static_cast<double>(box_height) * limit >= static_cast<double>(box_width) * layout.height;
+    };
+    int low = widest_piece, high = longest;   // the narrowest that fits lies in [low, high]
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        if (fits_height(middle)) high = middle;
+        else low = middle + 1;
+    }
     double best_scale = scale_of(best, box_width, box_height);
-    for (int limit = longest - 1; limit >= widest_piece; --limit) {
+    for (int limit : {low, low - 1}) {
+        if (limit < widest_piece) continue;
         TextLayout layout = wrapped(paragraphs, limit);
         double scale = scale_of(layout, box_width, box_height);
         if (scale > best_scale) {

@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "conversions/picture_files.h"
 #include "platform/host/folder_index.h"
+#include "platform/host/replace_file.h"
 #include "stereogram_job.h"
 
 namespace {
@@ -145,8 +146,14 @@ int run_stereogram_batch(const Options& options) {
     if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;
     int count = static_cast<int>(inputs.size());
     listing.reset();
+    // Sets go into place in groups, each group with one sync of the disk.
+    if (count > 1) queue_set_replacements();
     // Machines are per thread: each job starts its own.
     int failed = run_batch_jobs(count, workers,
                                 [&](int i) { return make_one_stereogram(inputs[i], settings); });
+    for (const std::string& problem : put_queued_sets_in_place()) {
+        tell(problem);
+        ++failed;
+    }
     return batch_exit_code(failed, count);
 }

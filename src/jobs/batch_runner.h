@@ -12,9 +12,9 @@ struct JobReport {
     std::vector<std::string> written;   // the files made
 };
 
-// A batch's threads, this one among them. They are the process's, made when first wanted and
-// kept from one step and one batch to the next: a thread's machine is its own, and threads
-// made for a step would each map, fill and at their end unmap one; the process's end ends them.
+// A batch's threads, this one among them: the process's workers (platform/host/worker_pool.h),
+// kept from one step and one batch to the next, since a thread's machine is its own and threads
+// made for a step would each map, fill and at their end unmap one.
 class Workers {
 public:
     explicit Workers(int count);

@@ -8,6 +8,7 @@
 #include "conversions/file_problems.h"
 #include "input_guard.h"
 #include "messages.h"
+#include "platform/host/replace_file.h"
 #include "render/render_file.h"
 
 namespace {
@@ -126,10 +127,15 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
     if (folder && !make_output_directory(batch.output)) return 1;
     int count = static_cast<int>(batch.inputs.size());
     int worst = 0;
+    if (count > 1) queue_set_replacements();
     int failed = run_batch_jobs(count, 1, [&](int i) {
         std::string output = output_for(batch, folder, batch.inputs[i]);
         return render_one(batch, batch.inputs[i], output, software, worst);
     });
+    for (const std::string& problem : put_queued_sets_in_place()) {
+        tell(problem);
+        ++failed;
+    }
     if (worst == 2) return 2;
     // One picture's failure has been told already.
     return count == 1 ? failed : batch_exit_code(failed, count);

@@ -6,6 +6,7 @@
 #include "conversions/file_problems.h"
 #include "picture/png_file.h"
 #include "reveal/reveal.h"
+#include "reveal/reveal_summary.h"
 #include "reveal/separation_search.h"
 #include "reveal/view_picture.h"
 #include "stereogram_reading.h"
@@ -49,24 +50,10 @@ int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
 }
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
-    if (!revealed.plan.found) {
-        tell(options.input + ": nothing found: " + revealed.plan.why_not + "; the depth map is flat");
-        if (revealed.tiled) {
-            tell(options.input + ": unsure: a tiled pattern, which may hide a stereogram not found (exit code 3)");
-        }
-        return;
-    }
-    std::string how = revealed.plan.classic && !options.separation
-                          ? "the classic generator's 16 levels"
-                          : "separations " + dots(revealed.plan.range.near) + " (near) to " +
-                                dots(revealed.plan.range.far) + " (far) dots";
-    note(options.input + ": " + how + ", " + dots(100 * revealed.matched_share) + "% of the dots matched, " +
-         dots(100 * (1 - revealed.dip_depth)) + "% clear");
-    if (!revealed.sure) {
-        tell(options.input + (revealed.tiled ? ": unsure: a tiled pattern, whose own repeat may be taken for depth"
-                                             : ": unsure: too few dots repeat clearly") +
-             "; the map may be wrong (exit code 3)");
-    }
+    std::string what = options.input + ": " + reveal_summary(revealed, options.separation.has_value());
+    if (revealed.plan.found) note(what);
+    else tell(what);
+    if (std::string doubt = reveal_doubt(revealed); !doubt.empty()) tell(options.input + ": " + doubt);
 }
 
 }  // namespace

@@ -25,14 +25,16 @@ bool ends_with_blind(const std::string& text, const std::string& ending) {
     return true;
 }
 
-// A picture by its name, or any file there is; the rest names a plane set.
+// A picture by its name, or anything there but a folder (a device or a pipe is read, and
+// says what it is); the rest names a plane set.
 bool is_picture_file(const std::string& path) {
     if (ends_with_blind(path, ".b1")) return false;
     for (const char* ending : {".png", ".pbm", ".pgm", ".ppm", ".pam", ".pnm"}) {
         if (ends_with_blind(path, ending)) return true;
     }
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 // Transparent dots count as black.
@@ -99,5 +101,8 @@ void add_stereogram_input(InputFiles& inputs, const std::string& path) {
         return;
     }
     start_here();
-    add_input_plane_set(inputs, batch_input(path).base);
+    // The conditions beside the set are part of it, read or not.
+    std::string base = batch_input(path).base;
+    add_input_plane_set(inputs, base);
+    add_input_dos_file(inputs, base + ".RDS");
 }

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr long long largest_number = 1'000'000'000;
+// Far past any size allowed, so a size is told as the file gives it; never overflows.
+constexpr long long largest_number = 100'000'000'000'000'000;
 
 void read_classic_header(std::FILE* stream, PnmHeader& h) {
     h.width = read_pnm_number(stream);
@@ -75,6 +76,7 @@ int skip_space_and_comments(std::FILE* stream) {
 
 long long read_pnm_number(std::FILE* stream) {
     int c = skip_space_and_comments(stream);
+    if (c == '-') return negative_pnm_number;
     if (c == EOF || !std::isdigit(c)) return -1;
     long long value = 0;
     for (; c != EOF && std::isdigit(c); c = std::getc(stream)) {

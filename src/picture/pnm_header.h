@@ -14,8 +14,9 @@ struct PnmHeader {
 // After the two bytes of the magic number; leaves the stream at the first sample.
 void read_pnm_header(std::FILE* stream, PnmHeader& header);
 
-// A decimal number after any blanks and comments; -1 when there is none. Numbers above a
-// thousand million read as that.
+// A decimal number after any blanks and comments; -1 when there is none, and
+// negative_pnm_number when a minus sign stands there. Numbers above 10^17 read as that.
+constexpr long long negative_pnm_number = -2;
 long long read_pnm_number(std::FILE* stream);
 // The next character after any blanks and comments, or EOF.
 int skip_space_and_comments(std::FILE* stream);

@@ -78,7 +78,9 @@ bool PnmRows::read_plain_row(uint8_t* row, std::string& error) {
             value = read_pnm_number(stream_);
         }
         if (value < 0 || value > 65535) {
-            error = value < 0 ? "the file ends early" : "a sample is larger than 65535";
+            error = value == negative_pnm_number ? "a sample is negative"
+                    : value < 0                   ? "the file ends early"
+                                                  : "a sample is larger than 65535";
             return false;
         }
         if (encoding_ == Encoding::plain_bits) row[i] = value ? 0 : 255;

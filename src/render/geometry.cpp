@@ -1,16 +1,11 @@
 #include "render/geometry.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
-
-std::optional<double> number(std::string_view text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 bool ends_with(std::string_view text, std::string_view ending) {
     return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
@@ -38,6 +33,29 @@ int separation(const Geometry& geometry, double z) {
     return dots > 0 ? static_cast<int>(dots) : 0;
 }
 
+// A plain decimal, as from_chars reads one (which the web build's C++ library lacks for
+// doubles): the shape is checked here, and strtod, correctly rounded, reads it.
+std::optional<double> decimal_number(std::string_view text) {
+    std::size_t at = 0, digits = 0;
+    auto run = [&] {
+        std::size_t from = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+        return at - from;
+    };
+    if (at < text.size() && text[at] == '-') ++at;
+    digits += run();
+    if (at < text.size() && text[at] == '.') ++at, digits += run();
+    if (digits > 0 && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+        if (run() == 0) return std::nullopt;
+    }
+    if (digits == 0 || at != text.size()) return std::nullopt;
+    double value = std::strtod(std::string(text).c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 std::optional<double> length_in_inches(const std::string& text) {
     struct Unit {
         const char* name;
@@ -53,7 +71,7 @@ std::optional<double> length_in_inches(const std::string& text) {
             break;
         }
     }
-    std::optional<double> value = number(view);
+    std::optional<double> value = decimal_number(view);
     if (!value || *value <= 0) return std::nullopt;
     return *value * scale;
 }
@@ -61,9 +79,9 @@ std::optional<double> length_in_inches(const std::string& text) {
 std::optional<double> fraction(const std::string& text) {
     std::string_view view = text;
     std::size_t slash = view.find('/');
-    std::optional<double> value = number(view.substr(0, slash));
+    std::optional<double> value = decimal_number(view.substr(0, slash));
     if (value && slash != std::string_view::npos) {
-        std::optional<double> below = number(view.substr(slash + 1));
+        std::optional<double> below = decimal_number(view.substr(slash + 1));
         value = below && *below != 0 ? std::optional<double>(*value / *below) : std::nullopt;
     }
     if (!value || *value <= 0 || *value >= 1) return std::nullopt;

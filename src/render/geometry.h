@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Geometry {
     double eye_dots = 240.0;              // E, in dots of the picture (or of the linking's finer grid)
@@ -25,6 +26,8 @@ int separation(const Geometry& geometry, double z);
 inline int far_separation(const Geometry& geometry) { return separation(geometry, 0.0); }
 inline int near_separation(const Geometry& geometry) { return separation(geometry, 1.0); }
 
+// A decimal number such as 2, -0.5 or 1e3 that is finite; empty for anything else.
+std::optional<double> decimal_number(std::string_view text);
 // "2.5in", "6.35cm", "63.5mm", or a bare number of inches; empty for anything else or a
 // length that is not above 0.
 std::optional<double> length_in_inches(const std::string& text);

@@ -5,8 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
+
+#include "platform/host/worker_pool.h"
 
 namespace {
 
@@ -36,10 +37,8 @@ public:
     }
 
     bool run(std::string& error) {
-        std::vector<std::thread> threads;
-        for (int w = 1; w < plan_.jobs; ++w) threads.emplace_back([this, w] { work_loop(w); });
-        work_loop(0);
-        for (std::thread& t : threads) t.join();
+        // Each step is one worker's loop, on a thread of its own while the pool has them.
+        run_on_workers(plan_.jobs, plan_.jobs, [] {}, [this](int w) { work_loop(w); });
         error = error_;
         return error_.empty();
     }

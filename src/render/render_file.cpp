@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,11 +48,31 @@ RenderResult failure(int code, const std::string& text) { return {code, text, fa
 constexpr std::size_t align_to = 64;
 std::size_t aligned(std::size_t bytes) { return (bytes + align_to - 1) / align_to * align_to; }
 
-RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, PictureReader& reader,
-                      const std::string& output_path, Job& job) {
-    const PictureLayout& layout = reader.layout();
-    int width = s.width > 0 ? s.width : layout.width;
-    int height = s.height > 0 ? s.height : layout.height;
+// Rows the caller makes on demand: a band holds only where it starts.
+class MadeRows final : public DepthSource {
+public:
+    explicit MadeRows(const DepthRowMaker& rows) : rows_(rows) {}
+    std::size_t band_bytes(int) const override { return sizeof(int); }
+    bool read_band(int first, int, uint8_t* band, std::string&) override {
+        std::memcpy(band, &first, sizeof first);
+        return true;
+    }
+    void depth_row(const uint8_t* band, int index, uint16_t* depth) const override {
+        int first;
+        std::memcpy(&first, band, sizeof first);
+        rows_(first + index, depth);
+    }
+
+private:
+    const DepthRowMaker& rows_;
+};
+
+// `make_source` gives the depth map's rows at the picture's size, once the size is known.
+RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, int map_width, int map_height,
+                      const std::function<std::unique_ptr<DepthSource>(int, int)>& make_source, FileFormat format,
+                      Job& job) {
+    int width = s.width > 0 ? s.width : map_width;
+    int height = s.height > 0 ? s.height : map_height;
     if (std::string problem = plan_render(s, width, height, job.planned); !problem.empty()) {
         // A problem of the picture's own names the depth map; one of a tile or colours, its file.
         bool own = problem.rfind("the picture", 0) == 0;
@@ -58,13 +80,13 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, Pi
     }
     const RowPlan& plan = job.planned.rows;
     const int rows = height + plan.guides.strip_rows;
-    job.file = file_rows(format_for_name(output_path), width, rows, dot_channels(plan.dots), job.planned.two_level);
+    job.file = file_rows(format, width, rows, dot_channels(plan.dots), job.planned.two_level);
     if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask), width, rows, 1, true);
-    job.source = depth_source(reader, width, height);
+    job.source = make_source(width, height);
     std::string error;
     if (!s.texture.empty()) {
         job.texture = std::make_unique<TextureSource>();
-        if (!job.texture->open(s.texture, reader.layout().width, reader.layout().height, width, height, error)) {
+        if (!job.texture->open(s.texture, map_width, map_height, width, height, error)) {
             return failure(1, s.texture + ": " + error);
         }
     }
@@ -151,16 +173,10 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
 
 }  // namespace
 
-RenderResult render_file(const std::string& depth_path, const std::string& output_path, const RenderSettings& settings,
-                         const std::string& software) {
-    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
-    PictureReader reader;
-    std::string error;
-    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
-    Job job;
-    if (RenderResult planned = plan_job(depth_path, settings, reader, output_path, job); planned.exit_code != 0) {
-        return planned;
-    }
+namespace {
+
+RenderResult render_job(Job& job, const std::string& depth_path, const std::string& output_path,
+                        const RenderSettings& settings, const std::string& software) {
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
     const bool noise = !job.plan.dots.pattern && !job.plan.dots.texture;
@@ -184,4 +200,56 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     RenderResult result = failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
     result.output_failed = true;
     return result;
+}
+
+}  // namespace
+
+RenderResult render_file(const std::string& depth_path, const std::string& output_path, const RenderSettings& settings,
+                         const std::string& software) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    PictureReader reader;
+    std::string error;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    Job job;
+    auto source = [&](int width, int height) { return depth_source(reader, width, height); };
+    RenderResult planned =
+        plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, format_for_name(output_path), job);
+    if (planned.exit_code != 0) return planned;
+    return render_job(job, depth_path, output_path, settings, software);
+}
+
+RenderResult render_stream(const std::string& depth_path, std::FILE* stream, FileFormat format,
+                           const RenderSettings& settings, const std::string& software) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    if (!settings.mask.empty()) return failure(2, "--mask needs a picture file of its own");
+    PictureReader reader;
+    std::string error;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    Job job;
+    auto source = [&](int width, int height) { return depth_source(reader, width, height); };
+    RenderResult planned = plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, format, job);
+    if (planned.exit_code != 0) return planned;
+    job.texts = {software, picture_options(settings)};
+    std::string read_error, write_error;
+    std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern && !job.plan.dots.texture);
+    if (run_job(job, *sink, nullptr, read_error, write_error)) {
+        RenderResult made;
+        made.note = job.planned.note;
+        return made;
+    }
+    if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
+    RenderResult result = failure(1, write_error.empty() ? "cannot be written" : write_error);
+    result.output_failed = true;
+    return result;
+}
+
+RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name, const std::string& output_path,
+                              const RenderSettings& settings, const std::string& software) {
+    if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
+    if (settings.width <= 0 || settings.height <= 0) return failure(2, name + ": the picture's size is needed");
+    Job job;
+    auto source = [&](int, int) { return std::make_unique<MadeRows>(rows); };
+    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, format_for_name(output_path), job);
+    if (planned.exit_code != 0) return planned;
+    return render_job(job, name, output_path, settings, software);
 }

@@ -3,16 +3,43 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // The fewest digits that read back as the same number, so that the options make the same
 // picture again: a separation on the edge of rounding would not survive fewer.
+#ifndef __EMSCRIPTEN__
 std::string shortest(double value) {
     char text[32];
     auto [end, error] = std::to_chars(text, text + sizeof text, value);
     return error == std::errc() ? std::string(text, end) : std::string();
 }
+#else
+// The web build's C++ library has no to_chars for doubles: the fewest digits that read back
+// are found by printf, and laid out as to_chars lays them, fixed unless scientific is shorter.
+std::string shortest(double value) {
+    char text[40];
+    int precision = 0;
+    do std::snprintf(text, sizeof text, "%.*e", precision, value);
+    while (std::strtod(text, nullptr) != value && ++precision < 17);
+    std::string all = text;
+    bool negative = all[0] == '-';
+    std::size_t e = all.find('e');
+    std::string digits = all.substr(negative, e - negative);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = std::atoi(all.c_str() + e + 1);
+    int n = static_cast<int>(digits.size());
+    std::string fixed = exponent < 0          ? "0." + std::string(-exponent - 1, '0') + digits
+                        : n <= exponent + 1 ? digits + std::string(exponent + 1 - n, '0')
+                                            : digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+    std::string power = std::to_string(std::abs(exponent));
+    std::string scientific = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + "e" +
+                             (exponent < 0 ? "-" : "+") + (power.size() < 2 ? "0" : "") + power;
+    return (negative ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
+}
+#endif
 
 std::string planes_text(const Geometry& g) {
     return std::to_string(near_separation(g)) + "," + std::to_string(far_separation(g));
@@ -26,6 +53,12 @@ Geometry picture_geometry(const RenderSettings& s) {
 }
 
 std::string settings_problem(const RenderSettings& s) {
+    // Separations given are checked as given: planes out of order make no geometry at all.
+    if (s.far > 0) {
+        std::string planes = "--separation " + std::to_string(s.near) + "," + std::to_string(s.far);
+        if (s.near < 2) return planes + " puts the near plane's dots less than 2 dots apart";
+        if (s.near >= s.far) return planes + " puts the near plane's dots no closer than the far plane's";
+    }
     Geometry g = picture_geometry(s);
     if (!(g.eye_dots / 2 <= render_max_side)) {
         std::string given = s.far > 0 ? "--separation " + std::to_string(s.near) + "," + std::to_string(s.far)

@@ -58,6 +58,64 @@ TEST(TextLayout, WordsStayWholeAndClosingMarksDoNotStartALine) {
     }
 }
 
+std::string utf8_of(const std::u32string& text) {
+    std::string bytes;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | c >> 6);
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xE0 | c >> 12);
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// In a tall picture every text takes several lines, each broken only where its script allows:
+// between words in the alphabets, between characters in Japanese but never before a closing
+// mark or small kana, nor after an opening mark.
+TEST(TextLayout, LinesBreakWhereEachScriptAllows) {
+    struct Case {
+        const char* script;
+        std::u32string text;
+        std::vector<std::u32string> pieces;   // what lines are made of, whole
+    };
+    const Case cases[] = {
+        {"Latin", U"stereo pictures hide a shape", {U"stereo", U"pictures", U"hide", U"a", U"shape"}},
+        {"Cyrillic", U"ПРИВЕТ МИР", {U"ПРИВЕТ", U"МИР"}},
+        {"Greek", U"ΚΑΛΗΜΕΡΑ ΚΟΣΜΕ ΤΡΙΑ", {U"ΚΑΛΗΜΕΡΑ", U"ΚΟΣΜΕ", U"ΤΡΙΑ"}},
+        {"Japanese", U"あい、うえ。「かき」くっけー",
+         {U"あ", U"い、", U"う", U"え。", U"「か", U"き」", U"くっ", U"けー"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TextLayout layout = layout_of(utf8_of(c.text).c_str(), true, 200, 2000);
+        ASSERT_GT(layout.lines.size(), 1u);
+        std::u32string joined;
+        for (const auto& line : layout.lines) {
+            std::u32string text = line_text(line);
+            // The line is a run of whole pieces, with the spaces between them.
+            std::u32string rest = text;
+            while (!rest.empty()) {
+                auto piece = std::find_if(c.pieces.begin(), c.pieces.end(),
+                                          [&](const std::u32string& p) { return rest.rfind(p, 0) == 0; });
+                ASSERT_NE(piece, c.pieces.end()) << "a line breaks inside a piece at: " << utf8_of(rest);
+                rest.erase(0, piece->size());
+                if (!rest.empty() && rest.front() == U' ') rest.erase(0, 1);
+            }
+            joined += text;
+        }
+        std::u32string without_spaces = c.text;
+        std::erase(without_spaces, U' ');
+        std::erase(joined, U' ');
+        EXPECT_EQ(utf8_of(joined), utf8_of(without_spaces)) << "every character once, in order";
+    }
+}
+
 // The picture holds the glyphs themselves, scaled: sampled in the middle of each glyph dot it
 // gives the font's bitmap back.
 TEST(TextDepthMap, TheGlyphScaledToFillThePicture) {

@@ -6,3 +6,7 @@
 #include "../../fuzz/png_target.cpp"
 #include "../../fuzz/key_script_target.cpp"
 #include "../../fuzz/console_target.cpp"
+#include "../../fuzz/text_target.cpp"
+#include "../../fuzz/options_target.cpp"
+#include "../../fuzz/render_target.cpp"
+#include "../../fuzz/reveal_target.cpp"

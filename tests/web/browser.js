@@ -3,15 +3,17 @@
 // static server for the page, so the tests need nothing beyond Node and the browser.
 'use strict';
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 
-// Serves `directory` on 127.0.0.1 at a free port; resolves to the server.
-function serveDirectory(directory) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// Serves `directory` on 127.0.0.1 at a free port, with `headers` on every answer; resolves to
+// the server.
+function serveDirectory(directory, headers = {}) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                  '.png': 'image/png' };
   const missing = [];
   const server = http.createServer((request, response) => {
     const pathname = new URL(request.url, 'http://x').pathname;
@@ -21,7 +23,7 @@ function serveDirectory(directory) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream', ...headers });
     response.end(fs.readFileSync(name));
   });
   // What was asked for and not there, in order.
@@ -213,4 +215,25 @@ class Page {
   }
 }
 
-module.exports = { Browser, serveDirectory };
+// The first of `names` found on PATH, or null.
+function onPath(names) {
+  for (const name of names) {
+    for (const dir of (process.env.PATH || '').split(':')) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+// A program run to its end: what it printed on standard output; throws with all it printed
+// when it fails.
+function run(command, args, options = {}) {
+  const result = spawnSync(command, args, { encoding: 'utf8', maxBuffer: 64 << 20, ...options });
+  if (result.status !== 0) {
+    throw new Error(`${command} ${args.join(' ')} failed (${result.status}):\n${result.stdout}${result.stderr}`);
+  }
+  return result.stdout;
+}
+
+module.exports = { Browser, serveDirectory, onPath, run };

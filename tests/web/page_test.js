@@ -14,29 +14,11 @@
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { Browser, serveDirectory } = require('./browser.js');
+const { Browser, onPath, run, serveDirectory } = require('./browser.js');
 
 const [sourceDir, nativeBuild, webBuild, outputDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const skipped = 77;
 const settleMs = 60000;
-
-function onPath(names) {
-  for (const name of names) {
-    for (const dir of (process.env.PATH || '').split(':')) {
-      const candidate = path.join(dir, name);
-      if (dir && fs.existsSync(candidate)) return candidate;
-    }
-  }
-  return null;
-}
-
-function run(command, args, options = {}) {
-  const result = spawnSync(command, args, { encoding: 'utf8', maxBuffer: 64 << 20, ...options });
-  if (result.status !== 0) {
-    throw new Error(`${command} ${args.join(' ')} failed (${result.status}):\n${result.stdout}${result.stderr}`);
-  }
-  return result.stdout;
-}
 
 // Drive A as the page has it: the samples, nothing else.
 function freshDrive(name) {

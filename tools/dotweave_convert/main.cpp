@@ -5,12 +5,14 @@
 
 #include "jobs/messages.h"
 #include "parse_options.h"
+#include "platform/host/memory_exhausted.h"
 
 namespace {
 constexpr int exit_bad_usage = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+    end_when_memory_runs_out("dotweave-convert: not enough memory\n");
     ParsedOptions parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         tell(parsed.error + " (see dotweave-convert --help)");

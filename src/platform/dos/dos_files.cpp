@@ -9,6 +9,7 @@
 
 #include "dos.h"
 #include "dos_internal.h"
+#include "platform/host/interrupted_sets.h"
 #include "platform/host/folder_index.h"
 
 namespace {
@@ -63,6 +64,8 @@ int dos_open(const std::string& path, DosOpenMode mode) {
     if (!name || name->components.empty() || !dos_touch_drive(name->drive)) return -1;
     HostName host = find_on_host(*name);
     const bool writing = is_writing(mode);
+    // A set another program was cut off replacing there is whole before it is read.
+    if (!writing && host.convertible && settle_folder_of(host.host_path)) host = find_on_host(*name);
     if (writing ? !may_write(host) : !may_read(host)) return -1;
     std::FILE* file = std::fopen(host.host_path.c_str(), writing ? "wb" : "rb");
     if (!file) return -1;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "folder_index.h"
+#include "interrupted_sets.h"
 
 namespace {
 
@@ -79,13 +80,16 @@ SharedFolder& shared_folder(const OpenFolder& folder) {
 
 // Joins the threads holding the folder, or takes the host's lock for them; the descriptor is
 // kept for the lock, or closed.
-bool join(SharedFolder& shared, int descriptor) {
+// The first to take it settles what an ended writer left there, before any thread of this
+// process looks at the folder.
+bool join(SharedFolder& shared, int descriptor, const std::string& folder) {
     std::unique_lock<std::mutex> guard(shared.mutex);
     while (shared.taking) shared.taken.wait(guard);
     if (shared.users == 0) {
         shared.taking = true;
         guard.unlock();
         const bool locked = take(descriptor);
+        if (locked) settle_folder(folder, shared.device, shared.inode);
         guard.lock();
         shared.taking = false;
         shared.locked = locked;
@@ -143,7 +147,7 @@ FolderHolds hold_folders(std::vector<std::string> folders) {
             ::close(open[i].first.descriptor);
             std::lock_guard<std::mutex> guard(shared.mutex);
             ++shared.users;
-        } else if (!join(shared, open[i].first.descriptor)) {
+        } else if (!join(shared, open[i].first.descriptor, open[i].second)) {
             holds.all_held = false;
         }
         hold_folder_listing(open[i].second, shared.device, shared.inode);

@@ -1,10 +1,14 @@
 #include "replace_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -16,10 +20,21 @@
 #include "folded_names.h"
 #include "folder_index.h"
 #include "folder_lock.h"
+#include "interrupted_sets.h"
+#include "interrupts.h"
 #include "replace_target.h"
 #include "temporary_file.h"
 
+std::function<void(std::size_t renamed)> between_set_renames;
+
 namespace {
+
+thread_local int replace_error = 0;
+
+// Kept at the failure, before anything else can change errno.
+void note_error(int error) {
+    if (error != 0 && replace_error == 0) replace_error = error;
+}
 
 using Failure = std::optional<std::size_t>;
 
@@ -78,7 +93,10 @@ Failure make_temporaries(SetPlan& plan) {
             continue;
         }
         discard_temporaries(plan, false);
-        if (!takes_no_new_files(error)) return i;
+        if (!takes_no_new_files(error)) {
+            note_error(error);
+            return i;
+        }
         for (Piece& each : plan.pieces) each.in_place = true;
         return std::nullopt;
     }
@@ -89,8 +107,12 @@ Failure write_temporaries(SetPlan& plan, const SetWriter& write) {
     for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
         TemporaryFile& temporary = plan.pieces[i].temporary;
         if (!temporary.stream) continue;
+        errno = 0;
         const bool written = write(i, temporary.stream);
-        if (!finish_temporary(temporary) || !written) return i;
+        note_error(written ? 0 : errno);
+        const bool finished = finish_temporary(temporary);
+        note_error(finished ? 0 : errno);
+        if (!finished || !written) return i;
     }
     return std::nullopt;
 }
@@ -129,6 +151,53 @@ bool rename_into_place(Piece& piece, bool settled) {
     return put_temporary_in_place(temporary, target.real_folder, target.real_name, replacing, settled);
 }
 
+// A set of files renamed into one folder is noted there before its first rename, so that if
+// the process dies between its renames the next to hold the folder completes it
+// (interrupted_sets.h).
+bool noted(const SetPlan& plan) {
+    if (plan.pieces.size() < 2) return false;
+    return std::all_of(plan.pieces.begin(), plan.pieces.end(), [&](const Piece& piece) {
+        return !piece.in_place && piece.target.real_folder == plan.pieces.front().target.real_folder;
+    });
+}
+
+Failure note_set(SetPlan& plan, bool settled, std::string& note) {
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+        Piece& piece = plan.pieces[i];
+        if (!name_temporary(piece.temporary, settled)) return i;
+        renames.emplace_back(piece.temporary.name, piece.target.real_name);
+    }
+    note = write_set_note(plan.pieces.front().target.real_folder, renames);
+    if (note.empty()) return 0;
+    return std::nullopt;
+}
+
+// Every file's contents on the disk, and a noted set's note and names, before the first
+// rename: a file is never put in place empty or short.
+Failure make_durable(SetPlan& plan, bool settled, std::string& note) {
+    for (Piece& piece : plan.pieces) {
+        if (!piece.in_place) write_out_temporary(piece.temporary);
+    }
+    Failure failure;
+    if (noted(plan)) failure = note_set(plan, settled, note);
+    for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
+        Piece& piece = plan.pieces[i];
+        if (piece.in_place || sync_temporary(piece.temporary)) continue;
+        note_error(errno);
+        failure = i;
+    }
+    if (!note.empty()) {
+        if (failure) {
+            remove_set_note(plan.pieces.front().target.real_folder, note);
+            note.clear();
+        } else {
+            sync_folder(plan.pieces.front().target.real_folder);
+        }
+    }
+    return failure;
+}
+
 std::vector<std::string> folders_of(const SetPlan& plan) {
     std::vector<std::string> folders;
     for (const Piece& piece : plan.pieces) {
@@ -154,13 +223,34 @@ Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::ve
     }
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
-        if (piece.in_place && !write_in_place(piece.target, i, write)) failure = i;
+        errno = 0;
+        if (piece.in_place && !write_in_place(piece.target, i, write)) {
+            note_error(errno);
+            failure = i;
+        }
     }
+    // A signal now would leave the set mixed: it waits until the set is whole.
+    HeldInterrupts held;
+    std::string note;
+    if (!failure) failure = make_durable(plan, settled, note);
     for (std::size_t i = 0; !failure && i < plan.pieces.size(); ++i) {
         Piece& piece = plan.pieces[i];
-        if (!piece.in_place && !rename_into_place(piece, settled)) failure = i;
+        if (piece.in_place) continue;
+        if (!rename_into_place(piece, settled)) {
+            note_error(errno);
+            failure = i;
+        }
+        else if (between_set_renames && i + 1 < plan.pieces.size()) between_set_renames(i + 1);
     }
     if (failure) discard_temporaries(plan, settled);
+    std::vector<std::string> renamed_into;
+    for (const Piece& piece : plan.pieces) {
+        if (!piece.in_place) renamed_into.push_back(piece.target.real_folder);
+    }
+    std::sort(renamed_into.begin(), renamed_into.end());
+    renamed_into.erase(std::unique(renamed_into.begin(), renamed_into.end()), renamed_into.end());
+    for (const std::string& folder : renamed_into) sync_folder_after_renames(folder);
+    if (!note.empty()) remove_set_note(plan.pieces.front().target.real_folder, note);
     return failure;
 }
 
@@ -246,20 +336,176 @@ Failure put_in_place(SetPlan& plan, const SetWriter& write) {
     return put_in_place_locked(plan, write, folders, holds.all_held, failure);
 }
 
+void let_go(SetPlan& plan) {
+    discard_temporaries(plan, false);
+    for (Piece& piece : plan.pieces) {
+        if (piece.replaced_file >= 0) ::close(piece.replaced_file);
+        piece.replaced_file = -1;
+    }
+}
+
+// A batch's sets, written and waiting to be put in place together: syncing the disk for each
+// set alone would cost more than making it. A set is queued whole, with its own copy of what
+// its plan refers to.
+struct QueuedSet {
+    QueuedSet(const std::vector<std::string>& p, const ReplaceOptions& o) : paths(p), options(o) {}
+    std::vector<std::string> paths;
+    ReplaceOptions options;
+    SetPlan plan{paths, options, std::vector<Piece>(paths.size())};
+};
+
+// Each set holds its files open until it is in place: a group is a small share of what the
+// process may open (the queue of one group may fill while another is put in place).
+std::size_t group_sets = 8;
+
+std::mutex queue_mutex;
+bool queueing = false;
+std::vector<std::unique_ptr<QueuedSet>> queue;
+std::vector<std::string> group_failures;
+
+const SetWriter no_writer = [](std::size_t, std::FILE*) { return false; };
+
+void failed_in_group(const QueuedSet& set, std::size_t file, int error) {
+    std::lock_guard<std::mutex> guard(queue_mutex);
+    group_failures.push_back(set.paths[file] + ": cannot be written" + (error ? std::string(": ") + std::strerror(error) : ""));
+}
+
+// Queued only when every file is renamed into one folder, where its name is.
+bool can_queue(const SetPlan& plan) {
+    return side_by_side(plan) && std::all_of(plan.pieces.begin(), plan.pieces.end(), [&](const Piece& piece) {
+        return piece.target.real_folder == plan.pieces.front().target.real_folder;
+    });
+}
+
+// The sets of one folder, under one lock: their files named and one note for them all, then
+// one sync of the file system for all of it (a sync of each file would cost a commit of the
+// file system's journal each), then every rename.
+void put_group_in_place(std::vector<QueuedSet*>& sets, const std::string& folder) {
+    std::vector<QueuedSet*> alone;
+    {
+        std::shared_lock<std::shared_mutex> among_others(placing);
+        FolderHolds holds = hold_folders({folder});
+        std::vector<NameKey> keys;
+        bool held = holds.all_held;
+        for (QueuedSet* set : sets) held = held && name_keys(set->plan, holds, keys);
+        std::vector<QueuedSet*> ready;
+        if (held) ready = sets;
+        else alone = sets;
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        NameReservation names(std::move(keys));
+        std::vector<QueuedSet*> placing_now;
+        std::vector<std::pair<std::string, std::string>> renames;
+        for (QueuedSet* set : ready) {
+            if (Failure failure = find_targets(set->plan, set->options.case_blind)) {
+                failed_in_group(*set, *failure, 0);
+                continue;
+            }
+            if (!can_queue(set->plan) || set->plan.pieces.front().target.real_folder != folder) {
+                alone.push_back(set);
+                continue;
+            }
+            bool named = true;
+            for (Piece& piece : set->plan.pieces) named = named && name_temporary(piece.temporary, true);
+            if (!named) {
+                failed_in_group(*set, 0, errno);
+                continue;
+            }
+            for (Piece& piece : set->plan.pieces) renames.emplace_back(piece.temporary.name, piece.target.real_name);
+            placing_now.push_back(set);
+        }
+        HeldInterrupts held_interrupts;
+        std::string note = renames.size() > 1 ? write_set_note(folder, renames, false) : "";
+        const int note_error = errno;
+        if (sync_file_system(folder)) {
+            if (renames.size() > 1 && note.empty()) {
+                for (QueuedSet* set : placing_now) failed_in_group(*set, 0, note_error);
+                placing_now.clear();
+            }
+        } else {
+            // Which files could not be written (a full disk says so only now): each on its own.
+            if (!note.empty()) remove_set_note(folder, note);
+            note.clear();
+            alone.insert(alone.end(), placing_now.begin(), placing_now.end());
+            placing_now.clear();
+        }
+        std::size_t renamed = 0;
+        for (QueuedSet* set : placing_now) {
+            for (std::size_t i = 0; i < set->plan.pieces.size(); ++i) {
+                if (!rename_into_place(set->plan.pieces[i], true)) failed_in_group(*set, i, errno);
+                if (between_set_renames && ++renamed < renames.size()) between_set_renames(renamed);
+            }
+        }
+        if (!placing_now.empty()) sync_folder_after_renames(folder);
+        if (!note.empty()) remove_set_note(folder, note);
+    }
+    for (QueuedSet* set : alone) {
+        if (Failure failure = put_in_place(set->plan, no_writer)) failed_in_group(*set, *failure, replace_error);
+    }
+}
+
+void put_queue_in_place(std::vector<std::unique_ptr<QueuedSet>> sets) {
+    std::map<std::string, std::vector<QueuedSet*>> by_folder;
+    for (auto& set : sets) by_folder[set->plan.pieces.front().target.real_folder].push_back(set.get());
+    for (auto& [folder, group] : by_folder) put_group_in_place(group, folder);
+    for (auto& set : sets) let_go(set->plan);
+}
+
 }  // namespace
 
 std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, const ReplaceOptions& options,
                                          const SetWriter& write) {
-    SetPlan plan{paths, options, std::vector<Piece>(paths.size())};
+    replace_error = 0;
+    bool queue_it;
+    {
+        std::lock_guard<std::mutex> guard(queue_mutex);
+        queue_it = queueing;
+    }
+    auto set = std::make_unique<QueuedSet>(paths, options);
+    SetPlan& plan = set->plan;
     Failure failure = make_temporaries(plan);
     if (!failure) failure = write_temporaries(plan, write);
-    if (!failure) failure = put_in_place(plan, write);
-    discard_temporaries(plan, false);
-    for (Piece& piece : plan.pieces) {
-        if (piece.replaced_file >= 0) ::close(piece.replaced_file);
+    if (!failure && queue_it && can_queue(plan)) {
+        std::vector<std::unique_ptr<QueuedSet>> full;
+        {
+            std::lock_guard<std::mutex> guard(queue_mutex);
+            queue.push_back(std::move(set));
+            if (queue.size() >= group_sets) full.swap(queue);
+        }
+        if (!full.empty()) put_queue_in_place(std::move(full));
+        return std::nullopt;
     }
+    if (!failure) failure = put_in_place(plan, write);
+    let_go(plan);
     return failure;
 }
+
+void queue_set_replacements() {
+    defer_folder_syncs();
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = std::max(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 1 << 16));
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        group_sets = std::clamp<std::size_t>(files.rlim_cur / 32, 8, 128);
+    }
+    std::lock_guard<std::mutex> guard(queue_mutex);
+    queueing = true;
+}
+
+std::vector<std::string> put_queued_sets_in_place() {
+    std::vector<std::unique_ptr<QueuedSet>> left;
+    {
+        std::lock_guard<std::mutex> guard(queue_mutex);
+        left.swap(queue);
+    }
+    if (!left.empty()) put_queue_in_place(std::move(left));
+    sync_deferred_folders();
+    std::lock_guard<std::mutex> guard(queue_mutex);
+    return std::exchange(group_failures, {});
+}
+
+int last_replace_error() { return replace_error; }
 
 bool replace_file(const std::string& path, const std::function<bool(std::FILE*)>& write) {
     return !replace_files({path}, {}, [&](std::size_t, std::FILE* stream) { return write(stream); });

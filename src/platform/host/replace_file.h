@@ -32,5 +32,21 @@ using SetWriter = std::function<bool(std::size_t file, std::FILE* stream)>;
 std::optional<std::size_t> replace_files(const std::vector<std::string>& paths, const ReplaceOptions& options,
                                          const SetWriter& write);
 
+// For a batch: from now on a set whose files all go into one folder is written at once but
+// put in place later, with others of that folder, so that one sync of the disk serves them
+// all (replace_files then says only whether the files could be written). Until it is put in
+// place the old set stays, and a signal that ends the process leaves it.
+void queue_set_replacements();
+// Puts every set still queued in place, makes the folders' renames durable, and gives
+// "PATH: cannot be written: WHY" for each queued set that failed.
+std::vector<std::string> put_queued_sets_in_place();
+
+// The host's errno of the last replace of this thread that failed (0 when it gave none): why
+// the file could not be written, where the file itself says nothing (a full disk).
+int last_replace_error();
+
+// For tests: called between the renames that put a set in place, with how many are done.
+extern std::function<void(std::size_t renamed)> between_set_renames;
+
 // One file alone. False when anything failed.
 bool replace_file(const std::string& path, const std::function<bool(std::FILE*)>& write);

@@ -8,9 +8,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include "folder_index.h"
+#include "interrupted_sets.h"
+#include "interrupts.h"
 #include "replace_target.h"
+
+std::atomic<bool> name_every_temporary{false};
 
 namespace {
 
@@ -36,15 +41,10 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
-const std::string& process_id() {
-    static const std::string id = std::to_string(::getpid());
-    return id;
-}
-
 // Hidden, and ending in ".tmp", so it is never listed as a picture or a settings file.
 std::string temporary_name() {
     std::uint64_t count = made_count++;
-    return ".dotweave-" + process_id() + "-" + hex(count) + "-" +
+    return ".dotweave-" + process_tag() + "-" + hex(count) + "-" +
            hex((process_salt() ^ (count * 0x9E3779B97F4A7C15ull)) & 0xFFFFFFFFull) + ".tmp";
 }
 
@@ -57,7 +57,7 @@ bool can_name_unnamed_files() {
 }
 
 int open_unnamed(const std::string& folder, mode_t mode) {
-    if (!can_name_unnamed_files()) {
+    if (!can_name_unnamed_files() || name_every_temporary) {
         errno = EOPNOTSUPP;
         return -1;
     }
@@ -97,6 +97,7 @@ bool link_under_new_name(TemporaryFile& file, const std::string& folder, bool se
         if (linked) {
             file.folder = folder;
             file.name = name;
+            file.interrupt_note = remove_if_interrupted(path);
             return true;
         }
         if (error != EEXIST) return false;
@@ -142,6 +143,7 @@ bool create_temporary(const std::string& folder, mode_t permissions, bool new_fi
     error = errno;
     if (file.descriptor < 0 && unnamed_unsupported(error)) file.descriptor = open_named(folder, mode, file.name, error);
     if (file.descriptor < 0) return false;
+    if (!file.name.empty()) file.interrupt_note = remove_if_interrupted(path_in(folder, file.name));
     if ((new_file || ::fchmod(file.descriptor, permissions) == 0) && (file.stream = ::fdopen(file.descriptor, "wb"))) {
         made = file;
         return true;
@@ -157,6 +159,21 @@ bool finish_temporary(TemporaryFile& file) {
     return file.stream && std::fflush(file.stream) == 0 && !std::ferror(file.stream);
 }
 
+void write_out_temporary(TemporaryFile& file) {
+#ifdef __EMSCRIPTEN__
+    (void)file;   // the page's files are in memory
+#else
+    ::sync_file_range(file.descriptor, 0, 0,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+#endif
+}
+
+bool sync_temporary(TemporaryFile& file) { return ::fdatasync(file.descriptor) == 0; }
+
+bool name_temporary(TemporaryFile& file, bool settled) {
+    return !file.name.empty() || link_under_new_name(file, file.folder, settled);
+}
+
 // A file that replaces another is linked under a name of its own first: only a rename
 // replaces a file in one step. The file stays open (it is closed by discard_temporary), so
 // the closing need not wait with the folders locked.
@@ -169,6 +186,7 @@ bool put_temporary_in_place(TemporaryFile& file, const std::string& folder, cons
     }
     if (!rename_as(file, folder, name, settled)) return false;
     file.name.clear();
+    keep_if_interrupted(std::exchange(file.interrupt_note, -1));
     return true;
 }
 
@@ -178,4 +196,5 @@ void discard_temporary(TemporaryFile& file, bool settled) {
     std::string path = path_in(file.folder, file.name);
     change_folder({file.folder, "", file.name, settled}, [&] { return ::unlink(path.c_str()) == 0; });
     file.name.clear();
+    keep_if_interrupted(std::exchange(file.interrupt_note, -1));
 }
