@@ -7,8 +7,6 @@
 #include "picture/png_file.h"
 #include "reveal/reveal.h"
 #include "reveal/reveal_summary.h"
-#include "reveal/separation_search.h"
-#include "reveal/view_picture.h"
 #include "stereogram_reading.h"
 
 namespace {
@@ -35,17 +33,15 @@ bool written(const std::string& path, bool ok) {
 
 // The far separation is the one the whole picture holds, not only the search's first guess.
 int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
-    StereoPicture grey = luminance_of(stereogram);
-    RevealPlan plan = plan_reveal(stereogram, grey, settings_of(options));
+    RevealPlan plan;
+    StereoPicture view = reveal_view(stereogram, settings_of(options), plan);
     if (!plan.found) {
         tell(options.input + ": " + plan.why_not + "; nothing to line up, nothing written");
         return 1;
     }
-    int far = static_cast<int>(std::lround(plan.range.far));
-    // Made on the rows straightened, if they were, and put back as the picture lies.
-    StereoPicture view = sheared(view_picture(grey, far, plan.linking), -plan.skew);
     GreyImage image{view.width, view.height, std::move(view.red)};
-    note(options.input + ": unlike its copy one far separation on (" + dots(far) + " dots), white where the shapes are");
+    note(options.input + ": unlike its copy one far separation on (" + dots(plan.range.far) +
+         " dots), white where the shapes are");
     return written(options.output, write_grey_png(options.output, image)) ? 0 : 1;
 }
 

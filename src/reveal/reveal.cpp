@@ -9,6 +9,7 @@
 #include "reveal/parallel_bands.h"
 #include "reveal/separation_map.h"
 #include "reveal/separation_search.h"
+#include "reveal/view_picture.h"
 
 namespace {
 
@@ -221,4 +222,12 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
                     !revealed.tiled;
     return revealed;
+}
+
+StereoPicture reveal_view(const StereoPicture& picture, const RevealSettings& settings, RevealPlan& plan) {
+    StereoPicture grey = luminance_of(picture);
+    plan = plan_reveal(picture, grey, settings);
+    if (!plan.found) return {};
+    int far = static_cast<int>(std::lround(plan.range.far));
+    return sheared(view_picture(grey, far, plan.linking), -plan.skew);
 }

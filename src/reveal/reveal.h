@@ -45,3 +45,8 @@ struct Revealed {
     bool sure = false;           // clear enough, and untiled, that the map is to be trusted
 };
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings);
+
+// The picture for the eyes (view_picture) of a stereogram's brightness, at the far separation
+// found as reveal_depth finds it, straightened and put back if the picture was turned; 0x0
+// when nothing was found (`plan` says why).
+StereoPicture reveal_view(const StereoPicture& picture, const RevealSettings& settings, RevealPlan& plan);
