@@ -8,8 +8,8 @@ set(_studio ${DOTWEAVE_ROOT}/src/studio)
 file(GLOB _studio_engine_sources CONFIGURE_DEPENDS
   ${DOTWEAVE_ROOT}/src/render/*.cpp ${DOTWEAVE_ROOT}/src/reveal/*.cpp ${DOTWEAVE_ROOT}/src/depth_text/*.cpp
   ${DOTWEAVE_ROOT}/src/platform/host/*.cpp ${_studio}/*.cpp)
-# No libpng here: the page reads and writes PNG files (no_png.cpp stands in).
-list(FILTER _studio_engine_sources EXCLUDE REGEX "/(png_sink|sjis_iconv)\\.cpp$")
+# No libpng, libjpeg or libwebp here: the page reads and writes PNG files (no_png.cpp stands in).
+list(FILTER _studio_engine_sources EXCLUDE REGEX "/(png_sink|jpeg_sink|sjis_iconv)\\.cpp$")
 list(APPEND _studio_engine_sources
   ${DOTWEAVE_ROOT}/src/picture/picture_reader.cpp
   ${DOTWEAVE_ROOT}/src/picture/pnm_header.cpp

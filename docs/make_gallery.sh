@@ -36,3 +36,6 @@ render classic-colour --dots colour --classic
 render classic-pattern --pattern tile.png --classic
 "$convert" render text-depth.png -o texture.png --guides --seed 2026 --texture rainbow.png --texture-background tile.png \
   --start centre
+# An animation: the word turning to and fro, its dots still wherever the surface is.
+"$convert" render --text "3D" --animate rotate --frames 24 --fps 12 --size 480x270 --dots bw --guides --seed 2026 \
+  -o animation.png

@@ -4,7 +4,7 @@
 #
 #   fuzz/run.sh [-f afl|libfuzzer|both] [-t SECONDS] [-m] [TARGET...]
 #
-# TARGET: settings planes png key_script console text options render reveal (default: all). -f: which fuzzer (default
+# TARGET: settings planes png jpeg webp key_script console text options render reveal (default: all). -f: which fuzzer (default
 # both: afl++ on the GCC build the program ships as, libFuzzer on a clang build, which is
 # many times faster). -t: how long each runs (default 600). -m: afterwards, minimise each
 # target's seeds and findings on edge coverage (afl-cmin -e) and put the findings that
@@ -37,7 +37,7 @@ while getopts "f:t:m" option; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings planes png key_script console text options render reveal)
+[ ${#targets[@]} -eq 0 ] && targets=(settings planes png jpeg webp key_script console text options render reveal)
 use_afl=0 use_libfuzzer=0
 case $fuzzer in
   afl) use_afl=1 ;;
@@ -61,7 +61,7 @@ install_package() {
 max_len() {
   case $1 in
     planes) echo 140000 ;;
-    png) echo 65536 ;;
+    png | jpeg | webp) echo 65536 ;;
     render | reveal) echo 4096 ;;
     *) echo 8192 ;;
   esac

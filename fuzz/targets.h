@@ -11,6 +11,9 @@ int fuzz_settings(const uint8_t* data, std::size_t size);
 int fuzz_planes(const uint8_t* data, std::size_t size);
 // The input as a PNG file, read with read_png.
 int fuzz_png(const uint8_t* data, std::size_t size);
+// The input as a JPEG file, and as a WebP file, through the streaming picture reader.
+int fuzz_jpeg(const uint8_t* data, std::size_t size);
+int fuzz_webp(const uint8_t* data, std::size_t size);
 // The input as a key script, parsed with parse_key_script.
 int fuzz_key_script(const uint8_t* data, std::size_t size);
 // The input as console output, through the escape-sequence parser onto the text screen.

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make
-  libpng-dev libsdl2-dev libcli11-dev libunibreak-dev pkg-config libwebp-dev
+  libpng-dev libjpeg62-turbo-dev libwebp-dev libsdl2-dev libcli11-dev libunibreak-dev pkg-config
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   xfonts-shinonome pcf2bdf
   "$@"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "animation/coherent_dots.h"
 #include "animation/frame_writers.h"
+#include "platform/host/processors.h"
 #include "platform/host/replace_file.h"
 #include "render/render_plan.h"
 #include "render/texture_source.h"
@@ -47,8 +47,7 @@ AnimationResult plan_animation(const AnimationSettings& a, FrameSource& frames, 
     layout.two_level = plan.render.two_level;
     layout.frames = frames.count();
     layout.fps = a.fps > 0 ? a.fps : frames.fps() > 0 ? frames.fps() : default_fps;
-    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    plan.jobs = s.jobs > 0 ? s.jobs : cores;
+    plan.jobs = s.jobs > 0 ? s.jobs : usable_processors();
     return {};
 }
 
@@ -113,6 +112,9 @@ AnimationResult animate(FrameSource& frames, const AnimationSettings& settings, 
     if (!settings.render.mask.empty()) return failure(2, "--mask is for one picture, not --animate");
     Plan plan;
     if (AnimationResult planned = plan_animation(settings, frames, plan); planned.exit_code != 0) return planned;
+    // One bit a dot in a folder's still frames; an animation keeps eight, which more of the
+    // decoders that play animations take (ffmpeg's refuses one-bit frames).
+    if (*format != AnimationFormat::folder) plan.layout.two_level = false;
     plan.layout.texts = {{"Software", software}, {"Comment", picture_options(settings.render)}};
 
     std::vector<std::unique_ptr<Worker>> workers;

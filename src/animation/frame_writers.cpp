@@ -46,7 +46,7 @@ std::vector<uint8_t> png_rows(const FrameLayout& layout, const uint8_t* dots, in
 bool write_png(const FrameLayout& layout, const uint8_t* dots, std::FILE* stream, std::string& error) {
     int row_bytes = 0;
     std::vector<uint8_t> rows = png_rows(layout, dots, row_bytes);
-    PngStreamHeader header{layout.width, layout.height, layout.channels, layout.two_level ? 1 : 8, layout.texts, true};
+    PngStreamHeader header{layout.width, layout.height, layout.channels, layout.two_level ? 1 : 8, layout.texts};
     PngStreamWriter writer;
     return writer.begin(stream, header, error) && writer.write_rows(rows.data(), layout.height, error) &&
            writer.finish(error);

@@ -10,7 +10,7 @@
 namespace {
 
 int fail(const std::string& text, int code) {
-    tell(text);
+    report_problem(text);
     return code;
 }
 

@@ -8,10 +8,11 @@
 
 #include "batch_input.h"
 #include "batch_runner.h"
+#include "conversions/picture_files.h"
 #include "input_guard.h"
 #include "messages.h"
-#include "conversions/picture_files.h"
 #include "platform/host/folder_index.h"
+#include "platform/host/processors.h"
 #include "platform/host/replace_file.h"
 #include "stereogram_job.h"
 
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int worker_count(const Options& options, std::size_t inputs) {
-    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    int jobs = options.jobs > 0 ? options.jobs : usable_processors();
     return std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(inputs, 1)));
 }
 
@@ -72,7 +73,7 @@ bool batch_settings(const Options& options, BatchSettings& settings) {
     start_machine(settings.working_directory);
     std::string problem;
     settings.conditions = read_conditions_file(options.conditions_file, problem);
-    if (!settings.conditions) tell(problem);
+    if (!settings.conditions) report_problem(problem);
     return settings.conditions.has_value();
 }
 
@@ -133,17 +134,18 @@ int run_stereogram_batch(const Options& options) {
     std::vector<BatchInput> inputs(options.operands.size());
     workers.run(static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
-        tell(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
-             options.output_directory);
+        report_problem(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
+                       options.output_directory);
         return 2;
     }
     BatchSettings settings;
     if (!batch_settings(options, settings)) return 1;
     if (std::string problem = overwritten_input(inputs, options, settings, workers); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 2;
     }
     if (options.output_directory != standard_stream && !make_output_directory(options.output_directory)) return 1;
+    if (options.output_directory == standard_stream) picture_goes_to_standard_output();
     int count = static_cast<int>(inputs.size());
     listing.reset();
     // Sets go into place in groups, each group with one sync of the disk.
@@ -152,7 +154,7 @@ int run_stereogram_batch(const Options& options) {
     int failed = run_batch_jobs(count, workers,
                                 [&](int i) { return make_one_stereogram(inputs[i], settings); });
     for (const std::string& problem : put_queued_sets_in_place()) {
-        tell(problem);
+        report_problem(problem);
         ++failed;
     }
     return batch_exit_code(failed, count);

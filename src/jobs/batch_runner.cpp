@@ -22,7 +22,7 @@ int run_batch_jobs(int inputs, Workers& workers, const std::function<JobReport(i
         for (const std::string& note : report.notes) progress.note(note);
         for (const std::string& path : report.written) progress.tell_written(path);
         if (!report.error.empty()) {
-            progress.tell(report.error);
+            progress.report_problem(report.error);
             ++failed;
         }
         progress.step();
@@ -37,19 +37,19 @@ int run_batch_jobs(int inputs, int workers, const std::function<JobReport(int in
 
 int batch_exit_code(int failed, int inputs) {
     if (failed == 0) return 0;
-    tell(std::to_string(failed) + " of " + std::to_string(inputs) + " inputs failed");
+    report_problem(std::to_string(failed) + " of " + std::to_string(inputs) + " inputs failed");
     return 1;
 }
 
 bool make_output_directory(const std::string& directory) {
     namespace fs = std::filesystem;
     if (std::string problem = folder_problem(directory); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return false;
     }
     std::error_code error;
     fs::create_directories(directory, error);
     if (fs::is_directory(directory, error)) return true;
-    tell(directory + ": cannot be made a folder" + (error ? " (" + error.message() + ")" : std::string()));
+    report_problem(directory + ": cannot be made a folder" + (error ? " (" + error.message() + ")" : std::string()));
     return false;
 }

@@ -28,13 +28,13 @@ constexpr int exit_bad_usage = 2;
 // Told, and true, when the output is the input.
 bool would_overwrite(const std::string& problem) {
     if (problem.empty()) return false;
-    tell(problem);
+    report_problem(problem);
     return true;
 }
 
 int finish(const std::string& problem) {
     if (problem.empty()) return 0;
-    tell(problem);
+    report_problem(problem);
     return 1;
 }
 
@@ -67,6 +67,12 @@ int run_png_conversion(const Options& options) {
     if (would_overwrite(overwritten_input(inputs, options.operands[1], options.operands[1]))) return exit_bad_usage;
     gk_set_active_page(0);
     std::string problem = load_plane_set(base);
+    // "depth.png.B1: no such file" would hide that a picture was given where a set belongs.
+    if (!problem.empty() && batch_input(options.operands[0]).kind == SourceKind::png) {
+        problem = options.operands[0] +
+                  ": a picture file, not a plane set; png takes a plane set (BASE or BASE.B1), "
+                  "planes makes one of a picture";
+    }
     if (problem.empty()) problem = save_png_picture(options.operands[1], options.scale);
     if (problem.empty()) tell_written(shown_output(options.operands[1]));
     return finish(problem);

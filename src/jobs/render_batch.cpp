@@ -9,6 +9,7 @@
 #include "input_guard.h"
 #include "messages.h"
 #include "platform/host/replace_file.h"
+#include "render/file_rows.h"
 #include "render/render_file.h"
 
 namespace {
@@ -44,6 +45,7 @@ int clashing(const std::vector<std::string>& inputs) {
 }  // namespace
 
 std::string render_output_name(const std::string& input) {
+    if (input == "-") return "standard-input.png";
     return fs::path(input).filename().replace_extension(".png").string();
 }
 
@@ -51,10 +53,10 @@ std::string render_batch_problem(const RenderBatch& batch) {
     if (batch.inputs.empty()) return "render needs a depth map";
     if (batch.output.empty()) return "render needs an output (-o FILE, or -o FOLDER for several depth maps)";
     if (batch.output == "-" && batch.inputs.size() > 1) return "-o - takes one depth map, not " + std::to_string(batch.inputs.size());
-    // render opens its depth maps and tile by name; "-" would be taken for a file of that name.
-    for (const std::string& input : batch.inputs) {
-        if (input == "-") return "a depth map for render cannot come from standard input (-)";
-    }
+    // Standard input is read once.
+    int standard_inputs = 0;
+    for (const std::string& input : batch.inputs) standard_inputs += input == "-";
+    if (standard_inputs > 1) return "standard input (-) can be given only once";
     if (batch.settings.pattern == "-") return "--pattern cannot come from standard input (-)";
     if (batch.settings.texture == "-") return "--texture cannot come from standard input (-)";
     if (batch.settings.mask == "-") return "--mask cannot go to standard output (-)";
@@ -116,15 +118,23 @@ JobReport render_one(const RenderBatch& batch, const std::string& input, const s
 int run_render_batch(const RenderBatch& batch, const std::string& software) {
     bool folder = into_folder(batch);
     if (int clash = folder ? clashing(batch.inputs) : -1; clash >= 0) {
-        tell(batch.inputs[clash] + ": another input already makes " + render_output_name(batch.inputs[clash]) + " in " +
-             batch.output);
+        report_problem(batch.inputs[clash] + ": another input already makes " +
+                       render_output_name(batch.inputs[clash]) + " in " + batch.output);
         return 2;
     }
     if (std::string problem = overwritten(batch, folder); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
+        return 2;
+    }
+    // What is at the output's place (a pipe, a folder, a loop of links) is told first, by the render.
+    bool placed = folder || batch.output == "-" || unreplaceable_problem(batch.output, batch.output).empty();
+    JpegOutput jpeg = batch.lossy ? JpegOutput::lossy : JpegOutput::refused;
+    if (std::string problem = placed && !folder ? output_name_problem(batch.output, jpeg) : ""; !problem.empty()) {
+        report_problem(batch.output + ": " + problem + "; nothing written");
         return 2;
     }
     if (folder && !make_output_directory(batch.output)) return 1;
+    if (batch.output == "-") picture_goes_to_standard_output();
     int count = static_cast<int>(batch.inputs.size());
     int worst = 0;
     if (count > 1) queue_set_replacements();
@@ -133,7 +143,7 @@ int run_render_batch(const RenderBatch& batch, const std::string& software) {
         return render_one(batch, batch.inputs[i], output, software, worst);
     });
     for (const std::string& problem : put_queued_sets_in_place()) {
-        tell(problem);
+        report_problem(problem);
         ++failed;
     }
     if (worst == 2) return 2;

@@ -12,6 +12,7 @@ struct RenderBatch {
     std::string output;          // a file ("-": standard output), or a folder
     RenderSettings settings;
     bool fresh_seeds = true;     // each picture its own seed, unless --seed was given
+    bool lossy = false;          // a .jpg output is written, not refused
 };
 
 // What is wrong with the batch as given, "" when nothing is (an exit code of 2).
@@ -21,5 +22,6 @@ std::string render_batch_problem(const RenderBatch& batch);
 // 2 when the inputs' outputs would clash.
 int run_render_batch(const RenderBatch& batch, const std::string& software);
 
-// The picture a depth map makes in a folder: its name without extension, ".png".
+// The picture a depth map makes in a folder: its name without extension, ".png" (standard
+// input's is "standard-input.png").
 std::string render_output_name(const std::string& input);

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "messages.h"
 #include "conversions/file_problems.h"
-#include "picture/png_file.h"
+#include "conversions/picture_files.h"
+#include "messages.h"
+#include "platform/host/processors.h"
+#include "render/dots_file.h"
+#include "render/file_rows.h"
 #include "reveal/reveal.h"
 #include "reveal/reveal_summary.h"
 #include "stereogram_reading.h"
@@ -16,18 +19,22 @@ RevealSettings settings_of(const RevealOptions& options) {
     settings.separation = options.separation;
     if (options.classic) settings.linking = Linking::copy_from_left;
     settings.cross = options.cross;
-    settings.jobs = options.jobs;
+    settings.jobs = options.jobs > 0 ? options.jobs : usable_processors();
     return settings;
 }
 
+std::string shown_input(const std::string& path) { return path == "-" ? "standard input" : path; }
+
 std::string dots(double count) { return std::to_string(std::lround(count)); }
 
-bool written(const std::string& path, bool ok) {
-    if (!ok) {
-        tell(unwritable_problem(path, path));
+bool written(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& dots) {
+    std::string error;
+    if (!write_dots_file(path, width, height, channels, dots.data(), {}, error)) {
+        std::string why = path == "-" ? "" : unwritable_problem(path, path);
+        report_problem(why.empty() || why == path + ": cannot be written" ? shown_output(path) + ": " + error : why);
         return false;
     }
-    tell_written(path);
+    if (path != "-") tell_written(path);
     return true;
 }
 
@@ -36,20 +43,19 @@ int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
     RevealPlan plan;
     StereoPicture view = reveal_view(stereogram, settings_of(options), plan);
     if (!plan.found) {
-        tell(options.input + ": " + plan.why_not + "; nothing to line up, nothing written");
+        report_problem(shown_input(options.input) + ": " + plan.why_not + "; nothing to line up, nothing written");
         return 1;
     }
-    GreyImage image{view.width, view.height, std::move(view.red)};
-    note(options.input + ": unlike its copy one far separation on (" + dots(plan.range.far) +
+    note(shown_input(options.input) + ": unlike its copy one far separation on (" + dots(plan.range.far) +
          " dots), white where the shapes are");
-    return written(options.output, write_grey_png(options.output, image)) ? 0 : 1;
+    return written(options.output, view.width, view.height, 1, view.red) ? 0 : 1;
 }
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
-    std::string what = options.input + ": " + reveal_summary(revealed, options.separation.has_value());
+    std::string what = shown_input(options.input) + ": " + reveal_summary(revealed, options.separation.has_value());
     if (revealed.plan.found) note(what);
-    else tell(what);
-    if (std::string doubt = reveal_doubt(revealed); !doubt.empty()) tell(options.input + ": " + doubt);
+    else report_problem(what);
+    if (std::string doubt = reveal_doubt(revealed); !doubt.empty()) report_problem(shown_input(options.input) + ": " + doubt);
 }
 
 }  // namespace
@@ -58,23 +64,27 @@ int run_reveal(const RevealOptions& options) {
     InputFiles inputs;
     add_stereogram_input(inputs, options.input);
     if (std::string problem = overwritten_input(inputs, options.output, options.output); !problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 2;
     }
-    if (std::string problem = unreplaceable_problem(options.output, options.output); !problem.empty()) {
-        tell(problem);
+    if (std::string problem = options.output == "-" ? "" : unreplaceable_problem(options.output, options.output);
+        !problem.empty()) {
+        report_problem(problem);
         return 1;
+    }
+    if (std::string problem = output_name_problem(options.output, options.lossy ? JpegOutput::lossy : JpegOutput::refused); !problem.empty()) {
+        report_problem(options.output + ": " + problem + "; nothing written");
+        return 2;
     }
     StereoPicture stereogram;
     std::string problem = read_stereogram(options.input, stereogram);
     if (!problem.empty()) {
-        tell(problem);
+        report_problem(problem);
         return 1;
     }
     if (options.view) return write_view(options, stereogram);
     Revealed revealed = reveal_depth(stereogram, settings_of(options));
     tell_what_was_found(options, revealed);
-    GreyImage depth{revealed.depth.width, revealed.depth.height, std::move(revealed.depth.grey)};
-    if (!written(options.output, write_grey_png(options.output, depth))) return 1;
+    if (!written(options.output, revealed.depth.width, revealed.depth.height, 1, revealed.depth.grey)) return 1;
     return revealed.sure || (!revealed.plan.found && !revealed.tiled) ? 0 : 3;
 }

@@ -7,8 +7,9 @@
 #include "reveal/separation_geometry.h"
 
 struct RevealOptions {
-    std::string input;
-    std::string output;                         // a PNG file
+    std::string input;                          // "-": standard input
+    std::string output;                         // a picture file as its extension says; "-" standard output
+    bool lossy = false;                         // a .jpg output is written, not refused
     std::optional<SeparationRange> separation;  // --separation NEAR,FAR
     bool view = false;                          // the stereogram blended with its copy one far separation on
     bool classic = false;                       // the stereogram links left to right

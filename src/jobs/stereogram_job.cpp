@@ -1,14 +1,15 @@
 #include "stereogram_job.h"
 
+#include "classic/stereogram.h"
 #include "conversions/dos_place.h"
 #include "conversions/file_problems.h"
-#include "files/depth_settings_file.h"
 #include "conversions/picture_files.h"
 #include "conversions/picture_input.h"
+#include "files/depth_settings_file.h"
+#include "picture/picture_reader.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "classic/stereogram.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ std::string load_source(const BatchInput& input, const BatchSettings& settings, 
         std::string problem = load_picture_file(input.given, settings.reading, depth_settings().layer_palette, note);
         if (!note.empty()) report.notes.push_back(note);
         // Any file not named as a plane set's was taken for a picture; it may have been meant as neither.
-        if (problem.rfind(input.given + ": " + unknown_format_reason, 0) == 0) {
-            problem = input.given + ": not a PNG file or a plane set";
-        }
+        if (problem == input.given + ": " + unknown_picture_reason) problem += ", nor a plane set";
         return problem;
     }
     std::string problem = load_plane_set(input.base);

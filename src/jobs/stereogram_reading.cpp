@@ -28,8 +28,9 @@ bool ends_with_blind(const std::string& text, const std::string& ending) {
 // A picture by its name, or anything there but a folder (a device or a pipe is read, and
 // says what it is); the rest names a plane set.
 bool is_picture_file(const std::string& path) {
+    if (path == "-") return true;
     if (ends_with_blind(path, ".b1")) return false;
-    for (const char* ending : {".png", ".pbm", ".pgm", ".ppm", ".pam", ".pnm"}) {
+    for (const char* ending : {".png", ".jpg", ".jpeg", ".webp", ".pbm", ".pgm", ".ppm", ".pam", ".pnm"}) {
         if (ends_with_blind(path, ending)) return true;
     }
     std::error_code error;
@@ -45,7 +46,8 @@ uint8_t composited(const uint16_t* rgba, int channel) {
 std::string read_picture_file(const std::string& path, StereoPicture& picture) {
     PictureReader reader;
     std::string error;
-    if (!reader.open(path, max_stereogram_side, error)) return path + ": " + error;
+    const std::string shown = path == "-" ? "standard input" : path;
+    if (!reader.open(path, max_stereogram_side, error)) return shown + ": " + error;
     const PictureLayout& layout = reader.layout();
     if (static_cast<long long>(layout.width) * layout.height > max_stereogram_dots) {
         return path + ": the picture is " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
@@ -60,7 +62,7 @@ std::string read_picture_file(const std::string& path, StereoPicture& picture) {
     std::vector<uint16_t> rgba(static_cast<std::size_t>(layout.width) * 4 * band_rows);
     for (int y = 0; y < layout.height; y += band_rows) {
         int count = std::min(band_rows, layout.height - y);
-        if (!reader.read_rgba16(count, rgba.data(), scratch.data(), error)) return path + ": " + error;
+        if (!reader.read_rgba16(count, rgba.data(), scratch.data(), error)) return shown + ": " + error;
         std::size_t first = static_cast<std::size_t>(y) * layout.width;
         for (std::size_t i = 0; i < static_cast<std::size_t>(count) * layout.width; ++i) {
             picture.red[first + i] = composited(&rgba[i * 4], 0);

@@ -5,7 +5,7 @@
 
 struct TextDepthOptions {
     std::string text;       // UTF-8
-    std::string output;     // a PNG file
+    std::string output;     // a picture file as its extension says
     int width = 1920;
     int height = 1080;
     int level = 15;         // of the text; the background is level 0, the far plane

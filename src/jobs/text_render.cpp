@@ -5,10 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "depth_text/text_depth_map.h"
 #include "conversions/file_problems.h"
+#include "depth_text/text_depth_map.h"
 #include "input_guard.h"
 #include "messages.h"
+#include "render/file_rows.h"
 #include "render/render_file.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string output_of(const RenderBatch& batch) {
 }
 
 int fail(const std::string& text, int code) {
-    tell(text);
+    report_problem(text);
     return code;
 }
 
@@ -56,6 +57,10 @@ int run_text_render(const RenderBatch& batch, const TextRender& text, const std:
     }
     if (output != "-") {
         if (std::string problem = unreplaceable_problem(output, output); !problem.empty()) return fail(problem, 1);
+    }
+    JpegOutput jpeg = batch.lossy ? JpegOutput::lossy : JpegOutput::refused;
+    if (std::string problem = output_name_problem(output, jpeg); !problem.empty()) {
+        return fail(output + ": " + problem + "; nothing written", 2);
     }
     std::string problem;
     std::optional<TextLayout> layout = text_to_draw(text.text, settings.width, settings.height, text.lines, problem);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/row_source.h"
+#include "platform/host/standard_input.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ bool is_png(const unsigned char* head, std::size_t got) {
     return got >= 8 && std::memcmp(head, signature, 8) == 0;
 }
 
+bool is_jpeg(const unsigned char* head, std::size_t got) {
+    return got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+bool is_webp(const unsigned char* head, std::size_t got) {
+    return got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0;
+}
+
 bool is_pnm(const unsigned char* head, std::size_t got) {
     return got >= 2 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7';
 }
@@ -58,6 +67,8 @@ unsigned sample_at(const uint8_t* row, std::size_t index, int sample_bytes) {
 
 }  // namespace
 
+const char* const unknown_picture_reason = "not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM";
+
 PictureReader::PictureReader() = default;
 PictureReader::~PictureReader() = default;
 
@@ -67,18 +78,24 @@ bool PictureReader::open(const std::string& path, int max_side, std::string& err
     rows_read_ = 0;
     OpenFile file;
     file.max_side = max_side;
-    file.stream = open_regular(path, file.file_bytes, error);
+    std::string host_path = path;
+    if (path == "-" && (host_path = standard_input_as_file(error)).empty()) return false;
+    file.stream = open_regular(host_path, file.file_bytes, error);
     if (!file.stream) return false;
-    unsigned char head[8];
+    unsigned char head[12];
     std::size_t got = std::fread(head, 1, sizeof head, file.stream);
     std::rewind(file.stream);
     if (is_png(head, got)) {
         source_ = open_png_rows(file, layout_, error);
+    } else if (is_jpeg(head, got)) {
+        source_ = open_jpeg_rows(file, layout_, error);
+    } else if (is_webp(head, got)) {
+        source_ = open_webp_rows(file, layout_, error);
     } else if (is_pnm(head, got)) {
         source_ = open_pnm_rows(file, layout_, error);
     } else {
         std::fclose(file.stream);
-        error = got == 0 ? "empty" : "not a picture this program reads (PNG, PGM, PPM, PAM or PBM)";
+        error = got == 0 ? "empty" : unknown_picture_reason;
     }
     return source_ != nullptr;
 }
@@ -117,17 +134,6 @@ void rows_to_rgba16(const PictureLayout& layout, const uint8_t* rows, int count,
         out[2] = grey ? s[0] : s[2];
         out[3] = channels == 2 ? s[1] : channels == 4 ? s[3] : 65535;
     }
-}
-
-const char* format_name(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::png: return "PNG";
-        case PictureFormat::pbm: return "PBM";
-        case PictureFormat::pgm: return "PGM";
-        case PictureFormat::ppm: return "PPM";
-        case PictureFormat::pam: return "PAM";
-    }
-    return "";
 }
 
 std::string size_problem(long long width, long long height, int max_side) {

@@ -1,6 +1,6 @@
 // Picture files read a band of rows at a time, so memory does not grow with the picture's
-// height: PNG, and netpbm's PBM, PGM, PPM and PAM (plain and raw), told apart by their
-// content, not their name.
+// height: PNG, JPEG, and netpbm's PBM, PGM, PPM and PAM (plain and raw), told apart by
+// their content, not their name. WebP, which its library decodes only whole, is held whole.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-enum class PictureFormat { png, pbm, pgm, ppm, pam };
+enum class PictureFormat { png, jpeg, webp, pbm, pgm, ppm, pam };
 
 // How the rows come from read_rows: the file's own samples, with a palette expanded to
 // RGB (and its transparency to alpha), PNG's grey below 8 bits and PBM's bits widened to
@@ -37,7 +37,8 @@ public:
     // Opens a host path and reads the header. False, with `error` saying why (without the
     // path), for a file that is missing, not a regular file (a FIFO or a device is never
     // opened for reading, so it cannot block), of no known format, damaged, or wider or
-    // higher than `max_side`.
+    // higher than `max_side`. "-" is standard input, copied first into an unnamed file
+    // when it is not one already.
     bool open(const std::string& path, int max_side, std::string& error);
     const PictureLayout& layout() const { return layout_; }
 
@@ -58,5 +59,5 @@ private:
 // max_value count as max_value). Pure: any thread may call it.
 void rows_to_rgba16(const PictureLayout& layout, const uint8_t* rows, int count, uint16_t* rgba);
 
-// "PNG", "PGM", ... for messages.
-const char* format_name(PictureFormat format);
+// The reason open() gives for a file of no format it knows: every format it reads, named.
+extern const char* const unknown_picture_reason;

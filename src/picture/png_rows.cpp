@@ -15,8 +15,6 @@ namespace {
 // Ancillary chunks (text above all) are held whole by libpng: none may take more than this,
 // nor more than the file itself holds.
 constexpr long long chunk_cap_bytes = 8ll << 20;
-// An interlaced file gives its rows in seven passes, so it is decoded whole; beyond this it is refused.
-constexpr double interlaced_cap_bytes = 512.0 * (1 << 20);
 
 class PngRows final : public RowSource {
 public:
@@ -94,7 +92,8 @@ std::string libpng_error(const PngErrorSlot& slot) {
 }
 
 bool PngRows::decode_whole(std::string& error) {
-    if (double(row_bytes_) * height_ > interlaced_cap_bytes) {
+    // An interlaced file gives its rows in seven passes, so it is decoded whole.
+    if (double(row_bytes_) * height_ > whole_picture_cap_bytes) {
         error = "an interlaced PNG file too large to read; save it without interlacing";
         return false;
     }

@@ -25,6 +25,12 @@ struct OpenFile {
 
 std::unique_ptr<RowSource> open_png_rows(OpenFile file, PictureLayout& layout, std::string& error);
 std::unique_ptr<RowSource> open_pnm_rows(OpenFile file, PictureLayout& layout, std::string& error);
+std::unique_ptr<RowSource> open_jpeg_rows(OpenFile file, PictureLayout& layout, std::string& error);
+std::unique_ptr<RowSource> open_webp_rows(OpenFile file, PictureLayout& layout, std::string& error);
+
+// A picture that its format makes us hold whole (interlaced PNG, progressive JPEG, WebP) is
+// refused beyond this.
+constexpr long long whole_picture_cap_bytes = 512ll << 20;
 
 // Refusals every format shares: no dots, or a side over the limit. Empty when the size is good.
 std::string size_problem(long long width, long long height, int max_side);

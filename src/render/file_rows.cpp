@@ -1,5 +1,7 @@
 #include "render/file_rows.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace {
@@ -24,11 +26,32 @@ void pack_bits(const uint8_t* grey, int width, uint8_t* out) {
 
 }  // namespace
 
-FileFormat format_for_name(const std::string& path) {
+std::optional<FileFormat> format_for_name(const std::string& path) {
+    if (path == "-" || ends_with_blind(path, ".png")) return FileFormat::png;
     if (ends_with_blind(path, ".pam")) return FileFormat::pam;
     if (ends_with_blind(path, ".ppm")) return FileFormat::ppm;
     if (ends_with_blind(path, ".pgm")) return FileFormat::pgm;
-    return FileFormat::png;
+    if (ends_with_blind(path, ".pnm")) return FileFormat::pnm;
+    if (ends_with_blind(path, ".jpg") || ends_with_blind(path, ".jpeg")) return FileFormat::jpeg;
+    return std::nullopt;
+}
+
+std::string output_name_problem(const std::string& path, JpegOutput jpeg) {
+    const char* const written = jpeg == JpegOutput::taken ? ".png, .pam, .pgm, .ppm, .pnm or .jpg"
+                                                          : ".png, .pam, .pgm, .ppm or .pnm (.jpg with --lossy)";
+    std::optional<FileFormat> format = format_for_name(path);
+    // A device (/dev/stdout, /dev/null) is a stream as "-" is: it takes a PNG.
+    struct stat facts {};
+    if (!format && ::stat(path.c_str(), &facts) == 0 && S_ISCHR(facts.st_mode)) return {};
+    if (format == FileFormat::jpeg && jpeg == JpegOutput::refused) {
+        return "JPEG blurs random dots until the depth no longer shows; name a .png file, or give --lossy";
+    }
+    if (format) return {};
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.find('.') == std::string::npos || name.back() == '.') {
+        return std::string("no extension to say which picture to write: name a file ") + written;
+    }
+    return std::string("not a picture this program writes: name a file ") + written;
 }
 
 FileRows file_rows(FileFormat format, int width, int height, int dot_channels, bool two_level) {
@@ -36,6 +59,7 @@ FileRows file_rows(FileFormat format, int width, int height, int dot_channels, b
     if (format == FileFormat::pgm) rows.channels = 1;
     if (format == FileFormat::ppm) rows.channels = 3;
     if (format == FileFormat::png && rows.two_level) rows.bit_depth = 1;
+    if (format == FileFormat::jpeg) rows.two_level = false;
     return rows;
 }
 

@@ -20,15 +20,17 @@
 namespace {
 
 // What one worker holds between rows. Dots are made straight into the file's rows, and
-// encoded there, when those are as long.
+// encoded there, when those are as long. A file that compresses its bands has them made
+// first into the worker's own band of rows, the picture's and the mask's.
 struct Worker {
-    Worker(const RowPlan& plan, const FileRows& file, bool mask)
-        : rows(plan),
-          dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
-          mask(mask ? plan.width : 0) {}
+    Worker(const RowPlan& plan, const FileRows& file, bool mask, std::size_t band_bytes, std::size_t mask_band_bytes)
+        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
+          mask(mask ? plan.width : 0), band(band_bytes), mask_band(mask_band_bytes) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
     std::vector<uint8_t> mask;
+    std::vector<uint8_t> band;
+    std::vector<uint8_t> mask_band;
 };
 
 // Everything a render needs once the files are open, checked and planned.
@@ -81,7 +83,7 @@ RenderResult plan_job(const std::string& depth_path, const RenderSettings& s, in
     const RowPlan& plan = job.planned.rows;
     const int rows = height + plan.guides.strip_rows;
     job.file = file_rows(format, width, rows, dot_channels(plan.dots), job.planned.two_level);
-    if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask), width, rows, 1, true);
+    if (!s.mask.empty()) job.mask = file_rows(format_for_name(s.mask).value_or(FileFormat::png), width, rows, 1, true);
     job.source = make_source(width, height);
     std::string error;
     if (!s.texture.empty()) {
@@ -115,13 +117,24 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
     int rows = job.jobs == 1 ? band_rows_for(row_bytes, 32 * 1024)
                              : band_rows_for(row_bytes + job.source->band_bytes(1) + texture_row, 40 * 1024);
     plan.band_rows = std::min(rows, std::max(1, plan.rows / (4 * job.jobs)));
+    // Each band is deflated on its own: bands of one size, whatever the jobs and the depth
+    // map, give one file.
+    const bool encoded = sink.encodes(), mask_encoded = mask_sink && mask_sink->encodes();
+    if (encoded || mask_encoded) plan.band_rows = band_rows_for(row_bytes, 32 * 1024);
     const std::size_t depth_bytes = aligned(job.source->band_bytes(plan.band_rows));
     plan.input_bytes = depth_bytes + texture_row * plan.band_rows;
-    const std::size_t picture_bytes = aligned(row_bytes * plan.band_rows);
-    plan.output_bytes = picture_bytes + mask_row_bytes * plan.band_rows;
+    const std::size_t picture_bytes =
+        aligned(encoded ? sink.encoded_bytes(plan.band_rows) : row_bytes * plan.band_rows);
+    plan.output_bytes = picture_bytes + (mask_encoded ? mask_sink->encoded_bytes(plan.band_rows)
+                                                      : mask_row_bytes * plan.band_rows);
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
+    sink.prepare(plan.jobs);
+    if (mask_encoded) mask_sink->prepare(plan.jobs);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (int w = 0; w < plan.jobs; ++w) workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink));
+    for (int w = 0; w < plan.jobs; ++w) {
+        workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink, encoded ? row_bytes * plan.band_rows : 0,
+                                                   mask_encoded ? mask_row_bytes * plan.band_rows : 0));
+    }
 
     // The picture rows a band of output rows [first, first + count) holds.
     auto picture_span = [&](int first, int count) {
@@ -138,9 +151,11 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
     work.make = [&](int w, int first, int count, const uint8_t* input, uint8_t* output) {
         Worker& worker = *workers[w];
         const int from = picture_span(first, count).first;
+        uint8_t* band = worker.band.empty() ? output : worker.band.data();
+        uint8_t* mask_rows = worker.mask_band.empty() ? output + picture_bytes : worker.mask_band.data();
         for (int i = 0; i < count; ++i) {
             int row = first + i, picture_row = row - above;
-            uint8_t* file_row = output + row_bytes * i;
+            uint8_t* file_row = band + row_bytes * i;
             uint8_t* dots = worker.dots.empty() ? file_row : worker.dots.data();
             uint8_t* mask = worker.mask.empty() ? nullptr : worker.mask.data();
             if (picture_row < 0 || picture_row >= picture_rows) {
@@ -153,8 +168,11 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
                 worker.rows.make(picture_row, dots, texture, mask);
             }
             encode_row(job.file, dots, file_row);
-            if (mask) encode_row(job.mask, mask, output + picture_bytes + mask_row_bytes * i);
+            if (mask) encode_row(job.mask, mask, mask_rows + mask_row_bytes * i);
         }
+        const bool last = first + count == plan.rows;
+        if (encoded) sink.encode(w, band, count, last, output);
+        if (mask_encoded) mask_sink->encode(w, mask_rows, count, last, output + picture_bytes);
     };
     bool write_failed = false;
     work.write = [&](const uint8_t* output, int count, std::string& error) {
@@ -179,10 +197,9 @@ RenderResult render_job(Job& job, const std::string& depth_path, const std::stri
                         const RenderSettings& settings, const std::string& software) {
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
-    const bool noise = !job.plan.dots.pattern && !job.plan.dots.texture;
     auto write = [&](std::FILE* stream, std::FILE* mask_stream) {
-        std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, noise);
-        std::unique_ptr<Sink> mask = mask_stream ? make_sink(job.mask, mask_stream, job.texts, false) : nullptr;
+        std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts);
+        std::unique_ptr<Sink> mask = mask_stream ? make_sink(job.mask, mask_stream, job.texts) : nullptr;
         return run_job(job, *sink, mask.get(), read_error, write_error);
     };
     auto write_picture = [&](std::FILE* mask_stream) {
@@ -209,13 +226,15 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     if (std::string problem = settings_problem(settings); !problem.empty()) return failure(2, problem);
     PictureReader reader;
     std::string error;
-    if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
+    const std::string shown = depth_path == "-" ? "standard input" : depth_path;
+    if (!reader.open(depth_path, render_max_side, error)) return failure(1, shown + ": " + error);
     Job job;
     auto source = [&](int width, int height) { return depth_source(reader, width, height); };
     RenderResult planned =
-        plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, format_for_name(output_path), job);
+        plan_job(shown, settings, reader.layout().width, reader.layout().height, source,
+                 format_for_name(output_path).value_or(FileFormat::png), job);
     if (planned.exit_code != 0) return planned;
-    return render_job(job, depth_path, output_path, settings, software);
+    return render_job(job, shown, output_path, settings, software);
 }
 
 RenderResult render_stream(const std::string& depth_path, std::FILE* stream, FileFormat format,
@@ -231,7 +250,7 @@ RenderResult render_stream(const std::string& depth_path, std::FILE* stream, Fil
     if (planned.exit_code != 0) return planned;
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
-    std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts, !job.plan.dots.pattern && !job.plan.dots.texture);
+    std::unique_ptr<Sink> sink = make_sink(job.file, stream, job.texts);
     if (run_job(job, *sink, nullptr, read_error, write_error)) {
         RenderResult made;
         made.note = job.planned.note;
@@ -249,7 +268,7 @@ RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name
     if (settings.width <= 0 || settings.height <= 0) return failure(2, name + ": the picture's size is needed");
     Job job;
     auto source = [&](int, int) { return std::make_unique<MadeRows>(rows); };
-    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, format_for_name(output_path), job);
+    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, format_for_name(output_path).value_or(FileFormat::png), job);
     if (planned.exit_code != 0) return planned;
     return render_job(job, name, output_path, settings, software);
 }

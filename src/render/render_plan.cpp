@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
+#include "platform/host/processors.h"
 #include "render/pattern.h"
 #include "render/texture_source.h"
 
@@ -22,7 +22,7 @@ std::string shortest_text(double value) {
 // starting a thread and holding its rows and bands than it saves.
 int render_jobs(const RenderSettings& settings, int width, int height) {
     if (settings.jobs > 0) return settings.jobs;
-    int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    int cores = usable_processors();
     long long dots = static_cast<long long>(width) * settings.oversample * height;
     return static_cast<int>(std::clamp<long long>(dots >> 19, 1, cores));
 }

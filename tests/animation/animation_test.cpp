@@ -239,6 +239,11 @@ TEST_F(Animation, EveryOutputHoldsTheFolderFrames) {
         ASSERT_EQ(result.exit_code, 0) << name << ": " << result.error;
         EXPECT_TRUE(same_pictures(decoded_frames(dir + "/" + name, dir + "/" + name + ".d"), expected)) << name;
     }
+    // Black-and-white dots too, which a still picture keeps at one bit a dot.
+    AnimationSettings bw = settings(dir + "/bw.png");
+    bw.render.dots = DotKind::bw;
+    animate_or_fail(paths, bw);
+    EXPECT_EQ(decoded_frames(dir + "/bw.png", dir + "/bw.d").size(), paths.size());
 }
 
 TEST_F(Animation, TheProgramSaysWhatIsWrong) {

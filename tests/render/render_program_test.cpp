@@ -120,7 +120,7 @@ TEST_F(RenderProgram, SeveralDepthMapsGoIntoAFolder) {
                                                   "--separation", "30,45"});
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_EQ(outcome.standard_error,
-              "dotweave-convert: notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)\n"
+              "dotweave-convert: notes.txt: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM\n"
               "dotweave-convert: 1 of 3 inputs failed\n");
     EXPECT_EQ(files_in(dir + "/made/here"), (std::vector<std::string>{"depth.png", "narrow.png"}));
 
@@ -142,7 +142,7 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         std::string message;
     } cases[] = {
         {{"nowhere.png"}, 1, "nowhere.png: no such file"},
-        {{"notes.txt"}, 1, "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+        {{"notes.txt"}, 1, "notes.txt: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM"},
         {{"fifo"}, 1, "fifo: not a regular file"},
         {{"cut.png"}, 1, "cut.png: a damaged PNG file: the file ends early"},
         {{"cut.pgm"}, 1, "cut.pgm: too small to hold a 300x120 picture"},
@@ -151,7 +151,7 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         {{"narrow.pgm"}, 1, "narrow.pgm: the picture is 100 dots wide, not wider than the far separation (120 dots)"},
         {{"depth.pgm", "--pattern", "notes.txt"},
          1,
-         "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+         "notes.txt: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM"},
         {{"depth.pgm", "--pattern", "gone.png"}, 1, "gone.png: no such file"},
         {{"depth.pgm", "--size", "0x100"}, 2, "--size 0x100: each side must be from 1 to 32768"},
         {{"depth.pgm", "--size", "40000x100"}, 2, "--size 40000x100: each side must be from 1 to 32768"},
@@ -217,7 +217,7 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
          "--colours cannot be given with --pattern, --dots or --density"},
         {{"depth.pgm", "--colours", "notes.txt"},
          1,
-         "notes.txt: not a picture this program reads (PNG, PGM, PPM, PAM or PBM)"},
+         "notes.txt: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM"},
         {{"depth.pgm", "--start", "middle"}, 2, "--start must be left, centre or right, not 'middle'"},
         {{"depth.pgm", "--start", "left", "--classic"},
          2,

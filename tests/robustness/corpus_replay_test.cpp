@@ -42,7 +42,8 @@ TEST_P(CorpusReplay, EveryInputPassesItsTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                          ::testing::Values(Target{"settings", fuzz_settings}, Target{"planes", fuzz_planes},
-                                           Target{"png", fuzz_png}, Target{"key_script", fuzz_key_script},
+                                           Target{"png", fuzz_png}, Target{"jpeg", fuzz_jpeg},
+                                           Target{"webp", fuzz_webp}, Target{"key_script", fuzz_key_script},
                                            Target{"console", fuzz_console}, Target{"text", fuzz_text},
                                            Target{"options", fuzz_options}, Target{"render", fuzz_render},
                                            Target{"reveal", fuzz_reveal}),

@@ -68,7 +68,8 @@ TEST(ConvertHostNames, ASetWhoseNameHasNoShiftJisSpellingIsWrittenWithAWarning) 
 
 TEST(ConvertHostNames, AnInputThatIsNeitherAPictureNorAPlaneSetIsToldSo) {
     std::string dir = make_temp_dir();
-    write_file(dir + "/sphere.jpg", "\xFF\xD8\xFF\xE0 a JPEG file");
+    write_file(dir + "/sphere.jpg", "\xFF\xD8\xFF\xE0 a JPEG file cut short");
+    write_file(dir + "/sphere.gif", "GIF89a a picture of a kind not read");
     write_file(dir + "/sphere", "no extension, no picture");
     write_grey_png(dir + "/depthmap", 640, 400, grey_box);   // a PNG without its extension
     write_plane_set(dir + "/SET.V2", index_page(level_box));  // a base with a dot
@@ -77,8 +78,10 @@ TEST(ConvertHostNames, AnInputThatIsNeitherAPictureNorAPlaneSetIsToldSo) {
         const char* message;   // "" when it is made
     };
     const Case cases[] = {
-        {"sphere.jpg", "sphere.jpg: not a PNG file or a plane set"},
-        {"sphere", "sphere: not a PNG file or a plane set"},
+        {"sphere.jpg", "sphere.jpg: a damaged JPEG file: the file ends early"},
+        {"sphere.gif",
+         "sphere.gif: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM, nor a plane set"},
+        {"sphere", "sphere: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM, nor a plane set"},
         {"photo.jpg", "photo.jpg: no such file or plane set"},
         {"NONE", "NONE.B1: no such file"},
         {"depthmap", ""},

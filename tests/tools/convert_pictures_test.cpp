@@ -174,11 +174,8 @@ TEST(ConvertPictures, DashIsRefusedWhereItCannotBeMeant) {
         {{"stereogram", "map.png", "SET", "-o", "-", "--png"}, "standard output (-o -) takes one stereogram"},
         {{"stereogram", "SET", "-o", "-"}, "a plane set cannot go to standard output: -o - needs --png"},
         {{"stereogram", "-", "-o", "out"}, "the stereogram of standard input (-) goes to standard output"},
-        {{"render", "-", "-o", "out.png"}, "a depth map for render cannot come from standard input (-)"},
-        {{"render", "map.png", "-", "-o", "out"}, "a depth map for render cannot come from standard input (-)"},
+        {{"render", "-", "map.png", "-", "-o", "out"}, "standard input (-) can be given only once"},
         {{"render", "map.png", "--pattern", "-", "-o", "out.png"}, "--pattern cannot come from standard input (-)"},
-        {{"reveal", "-", "-o", "depth.png"}, "a stereogram for reveal cannot come from standard input (-)"},
-        {{"reveal", "map.png", "-o", "-"}, "reveal's depth map cannot go to standard output (-o -)"},
         {{"depth", "--text", "hi", "-o", "-"}, "depth's map cannot go to standard output (-o -)"},
     };
     auto contents = [&dir] {

@@ -213,7 +213,8 @@ struct BadInput {
 std::vector<BadInput> bad_inputs() {
     return {
         {"not a picture", "text.png", [](const std::string& d) { write_file(d + "/text.png", "just some text\n"); },
-         "text.png: not a PNG file or a plane set", "text.png: not a picture this program reads"},
+         "text.png: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM, nor a plane set",
+         "text.png: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM"},
         {"a truncated PNG", "cut.png",
          [](const std::string& d) {
              write_grey_png(d + "/whole.png", 640, 400, map_grey);

@@ -75,13 +75,19 @@ TEST(ConvertOptions, HelpVersionAndHowMuchIsSaid) {
                     p.help_text.find("planes IN.png") == std::string::npos;
          }},
         {"png --help A", [](const ParsedOptions& p) { return p.help && p.command == "png"; }},
+        {"help", [](const ParsedOptions& p) { return p.help && p.help_text.find("Commands:") != std::string::npos; }},
+        {"help render",
+         [](const ParsedOptions& p) {
+             return p.help && p.help_text.rfind("Usage: dotweave-convert render DEPTH...", 0) == 0;
+         }},
+        {"version", [](const ParsedOptions& p) { return p.version; }},
         {"--version", [](const ParsedOptions& p) { return p.version; }},
         {"planes --version", [](const ParsedOptions& p) { return p.version; }},
-        {"planes a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::normal; }},
-        {"planes -q a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
-        {"-q planes a.png B", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
-        {"stereogram -qj2 -o o A", [](const ParsedOptions& p) { return p.chatter == Chatter::quiet; }},
-        {"stereogram -v -o o A --verbose", [](const ParsedOptions& p) { return p.chatter == Chatter::verbose; }},
+        {"planes a.png B", [](const ParsedOptions& p) { return p.verbosity == Verbosity::normal; }},
+        {"planes -q a.png B", [](const ParsedOptions& p) { return p.verbosity == Verbosity::quiet; }},
+        {"-q planes a.png B", [](const ParsedOptions& p) { return p.verbosity == Verbosity::quiet; }},
+        {"stereogram -qj2 -o o A", [](const ParsedOptions& p) { return p.verbosity == Verbosity::quiet; }},
+        {"stereogram -v -o o A --verbose", [](const ParsedOptions& p) { return p.verbosity == Verbosity::verbose; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -113,6 +119,9 @@ TEST(ConvertOptions, BadUsageSaysWhatIsWrong) {
         {"stereogram -o out -j 0 A", "--jobs must be"},
         {"stereogram -o out --scale 2 A", "--scale needs --png"},
         {"stereogram -o out --colour A", "unknown option '--colour'"},
+        {"render d.png -o o.png --sise 3x3", "unknown option '--sise'; did you mean '--size'?"},
+        {"render d.png -o o.png --sed 3", "unknown option '--sed'; did you mean '--seed'?"},
+        {"--verbos planes a.png B", "unknown option '--verbos'; did you mean '--verbose'?"},
         {"stereogram -o out -x A", "unknown option '-x'"},
         {"stereogram -o out --png=yes A", "takes no value"},
         {"-j 2 stereogram -o out A", "must come after the command"},

@@ -18,13 +18,12 @@ std::string shown_name(const std::string& names) {
 }
 
 std::string whole_number(const std::string& value, int low, int high, int& out, const std::string& what) {
-    int number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || number < low || number > high) {
+    std::optional<int> number = whole_of(value);
+    if (!number || *number < low || *number > high) {
         return what + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                ", not '" + value + "'";
     }
-    out = number;
+    out = *number;
     return {};
 }
 
@@ -35,7 +34,7 @@ std::string set_reading(PngReading& reading, PngReading wanted) {
 }
 
 // -q and -v say less or more than usual; both at once mean nothing.
-std::string set_chatter(bool& chosen, const bool& other) {
+std::string set_verbosity(bool& chosen, const bool& other) {
     if (other) return "-q and -v cannot be given together";
     chosen = true;
     return {};
@@ -44,11 +43,26 @@ std::string set_chatter(bool& chosen, const bool& other) {
 void add_common_flags(CLI::App* app, CommandLine& line) {
     add_flag(app, "-h,--help", [&line] { return line.help = true, std::string(); });
     add_flag(app, "--version", [&line] { return line.version = true, std::string(); });
-    add_flag(app, "-q,--quiet", [&line] { return set_chatter(line.quiet, line.verbose); });
-    add_flag(app, "-v,--verbose", [&line] { return set_chatter(line.verbose, line.quiet); });
+    add_flag(app, "-q,--quiet", [&line] { return set_verbosity(line.quiet, line.verbose); });
+    add_flag(app, "-v,--verbose", [&line] { return set_verbosity(line.verbose, line.quiet); });
 }
 
 }  // namespace
+
+std::optional<int> whole_of(std::string_view text) {
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+std::optional<std::pair<int, int>> pair_of(std::string_view text, char between) {
+    std::size_t at = text.find(between);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::optional<int> first = whole_of(text.substr(0, at)), second = whole_of(text.substr(at + 1));
+    if (!first || !second) return std::nullopt;
+    return std::pair{*first, *second};
+}
 
 // CLI11 tells of errors by exceptions; they stay inside the command line (parse_options).
 void add_flag(CLI::App* app, const std::string& names, std::function<std::string()> set) {

@@ -8,7 +8,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "jobs/messages.h"
@@ -47,6 +50,11 @@ CommandEntry& add_command(CommandLine& line, const std::string& name, std::vecto
 void add_flag(CLI::App* app, const std::string& names, std::function<std::string()> set);
 // An option whose value is a whole number from low to high.
 void add_whole_number(CLI::App* app, const std::string& names, int low, int high, int& out);
+// The values of options, read one way for every command: a whole number (digits, a sign
+// allowed), and two of them with `between` between ("1920x1080", "80,120"). Nullopt when
+// the text is not that.
+std::optional<int> whole_of(std::string_view text);
+std::optional<std::pair<int, int>> pair_of(std::string_view text, char between);
 // An option whose value is any text.
 void add_text(CLI::App* app, const std::string& names, std::string& out);
 

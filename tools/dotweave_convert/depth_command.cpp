@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "commands.h"
 #include "jobs/text_depth_job.h"
 
@@ -12,7 +10,8 @@ const char* const help = R"(  depth --text TEXT -o DEPTH.png [--size WxH] [--lev
       over the far plane. A line feed in TEXT starts a new line. Characters
       the fonts do not have are named (U+1F600) and nothing is written.
         --text TEXT     what to write
-        -o, --output FILE  the depth map (PNG, grey = level x 17)
+        -o, --output FILE  the depth map (grey = level x 17): .png, .pam,
+                           .pgm, .ppm, .pnm or .jpg as its name says
         --size WxH      its size (default 1920x1080; at most 16384 a side)
         --level N       the text's depth level, 1 (far) to 15 (near; default)
         --lines         break the text onto as many lines as make it largest
@@ -22,16 +21,10 @@ const char* const help = R"(  depth --text TEXT -o DEPTH.png [--size WxH] [--lev
         dotweave-convert stereogram hello.png --depth -o out
 )";
 
-bool whole(const std::string& text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 std::string take_size(const std::string& value, TextDepthOptions& options) {
-    std::size_t x = value.find('x');
-    int width = 0, height = 0;
-    if (x == std::string::npos || !whole(value.substr(0, x), width) || !whole(value.substr(x + 1), height) ||
-        width < 1 || height < 1 || width > max_depth_side || height > max_depth_side) {
+    auto size = pair_of(value, 'x');
+    auto [width, height] = size.value_or(std::pair{0, 0});
+    if (width < 1 || height < 1 || width > max_depth_side || height > max_depth_side) {
         return "--size must be WIDTHxHEIGHT, each 1 to " + std::to_string(max_depth_side) + ", not '" + value + "'";
     }
     options.width = width;

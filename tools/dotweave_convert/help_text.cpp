@@ -4,11 +4,11 @@ namespace {
 
 const char* const introduction = R"(Usage: dotweave-convert COMMAND [OPTIONS] ARGUMENTS
 
-Converts between picture files (PNG, PGM, PPM, PAM) and Dotweave's plane picture
-sets (BASE.B1, BASE.R1, BASE.G1, BASE.E1), and makes random-dot stereograms in
-batch with the same generator as dotweave, dot for dot. Renders single-image
-stereograms of any size from depth maps, reveals the depth map hidden in any
-stereogram, and writes text as a depth map.
+Converts between picture files (PNG, JPEG, WebP, PGM, PPM, PAM) and Dotweave's
+plane picture sets (BASE.B1, BASE.R1, BASE.G1, BASE.E1), and makes random-dot
+stereograms in batch with the same generator as dotweave, dot for dot. Renders
+single-image stereograms of any size from depth maps, reveals the depth map
+hidden in any stereogram, and writes text as a depth map.
 
 Commands:
 )";

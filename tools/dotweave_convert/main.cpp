@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     end_when_memory_runs_out("dotweave-convert: not enough memory\n");
     ParsedOptions parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        tell(parsed.error + " (see dotweave-convert --help)");
+        report_problem(parsed.error + " (see dotweave-convert --help)");
         return exit_bad_usage;
     }
     if (parsed.help) {
@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
         std::printf("dotweave-convert %s\n", DOTWEAVE_VERSION);
         return 0;
     }
-    set_chatter(parsed.chatter);
+    set_verbosity(parsed.verbosity);
     return parsed.run();
 }

@@ -25,6 +25,43 @@ bool has_option(const CommandEntry& entry, const std::string& called) {
     return entry.app->get_option_no_throw(called) != nullptr;
 }
 
+// Letters to add, drop or change to make one word the other.
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean '--size'?" for a long option a letter or two away from one the command
+// (or, before a command, any command) has; "" when none is that near.
+std::string suggestion(const CommandLine& line, const CommandEntry* chosen, const std::string& called) {
+    if (called.rfind("--", 0) != 0) return {};
+    std::string best;
+    std::size_t best_distance = 3;
+    auto consider = [&](const CLI::App& app) {
+        for (const CLI::Option* option : app.get_options()) {
+            for (const std::string& name : option->get_lnames()) {
+                std::size_t distance = edit_distance(called, "--" + name);
+                if (distance < best_distance) best_distance = distance, best = "--" + name;
+            }
+        }
+    };
+    consider(line.app);
+    if (chosen) consider(*chosen->app);
+    else
+        for (const CommandEntry& entry : line.commands) consider(*entry.app);
+    return best.empty() ? std::string() : "; did you mean '" + best + "'?";
+}
+
 // The first word nobody took: an unknown command, or an option in the wrong place or unknown.
 std::string leftover_error(const CommandLine& line, const CommandEntry* chosen, const std::string& word) {
     if (word.empty() || word[0] != '-' || word == "-") {
@@ -33,7 +70,7 @@ std::string leftover_error(const CommandLine& line, const CommandEntry* chosen, 
     std::string called = option_called(word);
     bool elsewhere = std::any_of(line.commands.begin(), line.commands.end(),
                                  [&](const CommandEntry& entry) { return has_option(entry, called); });
-    if (!elsewhere) return "unknown option '" + called + "'";
+    if (!elsewhere) return "unknown option '" + called + "'" + suggestion(line, chosen, called);
     if (!chosen) return "option '" + called + "' must come after the command";
     return "option '" + called + "' does not belong to the command '" + chosen->app->get_name() + "'";
 }
@@ -86,7 +123,7 @@ void read_command_line(CommandLine& line, const std::vector<std::string>& argume
     }
     parsed.help = line.help;
     parsed.version = line.version;
-    parsed.chatter = line.quiet ? Chatter::quiet : line.verbose ? Chatter::verbose : Chatter::normal;
+    parsed.verbosity = line.quiet ? Verbosity::quiet : line.verbose ? Verbosity::verbose : Verbosity::normal;
     parsed.help_text = chosen ? command_help_text(chosen->help) : whole_help_text(line.commands);
     if (!parsed.error.empty() || parsed.help || parsed.version) return;
     if (!chosen) {
@@ -131,7 +168,15 @@ ParsedOptions parse_with(const std::vector<std::string>& arguments, const Comman
 // Making every command's options is most of what a short run spends before its work: a line
 // that starts with a command and names no other is read with that command alone. Anything
 // wrong with it is read again with all of them, whose options the messages may name.
-ParsedOptions parse_options(const std::vector<std::string>& arguments) {
+ParsedOptions parse_options(const std::vector<std::string>& given) {
+    // "help [COMMAND]" and "version", as other programs with commands take them.
+    std::vector<std::string> arguments = given;
+    if (!arguments.empty() && arguments[0] == "help") {
+        arguments.erase(arguments.begin());
+        arguments.push_back("--help");
+    } else if (arguments.size() == 1 && arguments[0] == "version") {
+        arguments[0] = "--version";
+    }
     if (const CommandMaker* only = sole_command(arguments)) {
         ParsedOptions parsed = parse_with(arguments, only);
         if (parsed.error.empty()) return parsed;

@@ -14,7 +14,7 @@ struct ParsedOptions {
     bool version = false;
     std::string help_text;      // for --help: the whole, or after a command, that command's
     std::string command;        // the command's name; empty when none was given
-    Chatter chatter = Chatter::normal;
+    Verbosity verbosity = Verbosity::normal;
     Options options;            // what planes, png and stereogram were given
     std::function<int()> run;   // the command; its exit code
 };

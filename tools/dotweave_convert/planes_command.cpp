@@ -5,10 +5,10 @@ namespace {
 
 const char* const help = R"(  planes IN OUT_BASE [--depth | --indexed]
       A picture file into a plane set (OUT_BASE.B1, .R1, .G1 and .E1): PNG,
-      or netpbm's PGM, PPM and PAM (8 or 16 bits, any maxval), told apart by
-      their content; IN "-" reads standard input. Pictures of up to 8192 dots
-      a side are read; one of another size than 640x400 is scaled to fit,
-      keeping its shape, centred on black.
+      JPEG, WebP, or netpbm's PGM, PPM and PAM (8 or 16 bits, any maxval),
+      told apart by their content; IN "-" reads standard input. Pictures of up
+      to 8192 dots a side are read; one of another size than 640x400 is scaled
+      to fit, keeping its shape, centred on black.
 
       A grey depth map (brighter is nearer) becomes the 16 depth levels,
       level = round(grey x 15 / 255), drawn in the palette index of that level

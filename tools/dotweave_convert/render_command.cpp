@@ -12,12 +12,14 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
   render --text TEXT -o OUT [OPTIONS]
   render --animate FRAMES... -o OUT [OPTIONS]
       Single-image stereograms of any size from depth maps (brighter is
-      nearer): 8- or 16-bit grey or colour PNG, PGM, PPM or PAM files of up
-      to 32768 dots a side, any transparency on the far plane. Both eyes'
-      dots are linked symmetrically about each visible point, hidden surfaces
-      left out (Thimbleby, Inglis and Witten, 1994). OUT is a .png, .pam, .ppm
-      or .pgm file, or - for a PNG on standard output; with several depth
-      maps, a folder (made if missing) that takes NAME.png for each.
+      nearer): 8- or 16-bit grey or colour PNG, JPEG, WebP, PGM, PPM or PAM
+      files of up to 32768 dots a side, "-" standard input, any transparency
+      on the far plane. Both eyes' dots are linked symmetrically about each
+      visible point, hidden surfaces left out (Thimbleby, Inglis and Witten,
+      1994). OUT is a .png, .pam, .ppm, .pgm or .pnm file as its extension
+      says (.jpg only with --lossy; any other is refused), or - for a PNG on
+      standard output; with several depth maps, a folder (made if missing)
+      that takes NAME.png for each.
       A picture is written under a temporary name and renamed into place. A
       PNG file keeps the options that made it, the seed among them, in its
       Comment text, and netpbm files in header comments, so that it can be
@@ -61,6 +63,7 @@ const char* const help = R"(  render DEPTH... -o OUT [OPTIONS]
                                above the picture (top, the default), below
                                it (bottom), or over its top (inside)
         --guide-size N         the marks' width in dots
+        --lossy                let OUT be a .jpg, whose blur may hide the depth
         --seed N               the random dots' seed (default: a fresh one);
                                the same seed gives the same bytes for any -j
         -j, --jobs N           rows made at once (default: one per core,
@@ -124,24 +127,16 @@ double positive_number(const std::string& value, const std::string& what) {
     return number;
 }
 
-int whole(std::string_view text) {
-    int number = -1;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size() ? number : -1;
-}
-
-// "AxB" or "A,B" into two whole numbers; false when it is not that.
-bool pair_of(const std::string& value, char between, int& first, int& second) {
-    std::size_t at = value.find(between);
-    if (at == std::string::npos) return false;
-    first = whole(std::string_view(value).substr(0, at));
-    second = whole(std::string_view(value).substr(at + 1));
-    return first >= 0 && second >= 0;
+// Two whole numbers, neither below 0.
+std::optional<std::pair<int, int>> counts(const std::string& value, char between) {
+    auto pair = pair_of(value, between);
+    return pair && pair->first >= 0 && pair->second >= 0 ? pair : std::nullopt;
 }
 
 void take_size(RenderSettings& s, const std::string& value) {
-    int width, height;
-    if (!pair_of(value, 'x', width, height)) fail("--size must be WIDTHxHEIGHT, not '" + value + "'");
+    auto size = counts(value, 'x');
+    if (!size) fail("--size must be WIDTHxHEIGHT, not '" + value + "'");
+    auto [width, height] = *size;
     if (width < 1 || height < 1 || width > render_max_side || height > render_max_side) {
         fail("--size " + value + ": each side must be from 1 to " + std::to_string(render_max_side));
     }
@@ -150,7 +145,10 @@ void take_size(RenderSettings& s, const std::string& value) {
 }
 
 void take_separation(RenderSettings& s, const std::string& value) {
-    if (!pair_of(value, ',', s.near, s.far) || s.far < 1) fail("--separation must be NEAR,FAR in dots, not '" + value + "'");
+    auto planes = counts(value, ',');
+    if (!planes || planes->second < 1) fail("--separation must be NEAR,FAR in dots, not '" + value + "'");
+    s.near = planes->first;
+    s.far = planes->second;
 }
 
 DotKind dot_kind(const std::string& value) {
@@ -287,7 +285,7 @@ void add_dot_options(CLI::App* app, const std::shared_ptr<RenderCommand>& c) {
     });
     add_flag(app, "--pattern-fit", [&s] { return s.pattern_fit = true, std::string(); });
     add_value(app, "--dot-size", [c, &s](const std::string& v) {
-        s.dot_size = whole(v);
+        s.dot_size = whole_of(v).value_or(-1);
         if (s.dot_size < 1 || s.dot_size > 256)
             fail("--dot-size must be a whole number from 1 to 256, not '" + v + "'");
         c->dot_size_given = true;
@@ -316,9 +314,10 @@ void add_render_command(CommandLine& line) {
     add_dot_options(app, c);
     add_flag(app, "--classic", [&s] { return s.classic = true, std::string(); });
     add_flag(app, "--cross", [&s] { return s.cross = true, std::string(); });
+    add_flag(app, "--lossy", [c] { return c->batch.lossy = true, std::string(); });
     add_guides(app, s);
     add_value(app, "--guide-size", [c, &s](const std::string& v) {
-        s.guide_size = whole(v);
+        s.guide_size = whole_of(v).value_or(-1);
         if (s.guide_size < 2 || s.guide_size > 1024)
             fail("--guide-size must be a whole number from 2 to 1024, not '" + v + "'");
         c->guide_size_given = true;

@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "commands.h"
 #include "jobs/reveal_job.h"
 #include "jobs/stereogram_reading.h"
@@ -9,16 +7,19 @@ namespace {
 const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [OPTIONS]
       The depth map hidden in a single-image stereogram, nearer brighter: for
       each dot, the separation at which the picture best repeats around it.
-      Reads plane sets (a base, or its .B1 file) and PNG, PBM, PGM, PPM and PAM
-      files of up to 32768 dots a side and 16384x16384 dots in all; any
-      random-dot or pattern stereogram, scaled, stored lossily or turned by up
-      to 2 degrees. The PC-98 program's stereograms are recognised and give
-      back its 16 levels (grey = level x 17). Where nothing repeats (not a
-      stereogram, or a picture narrower than two far separations) it says so
-      and the map is flat. When few dots repeat clearly, or the picture is a
-      pattern that tiles down as well, it says it is unsure and, having
-      written the map, exits with code 3.
-        -o, --output FILE        the depth map (PNG)
+      Reads plane sets (a base, or its .B1 file) and PNG, JPEG, WebP, PBM, PGM,
+      PPM and PAM files of up to 32768 dots a side and 16384x16384 dots in
+      all, "-" standard input; any random-dot or pattern stereogram, scaled,
+      stored lossily or turned by up to 2 degrees. The PC-98 program's
+      stereograms are recognised and give back its 16 levels (grey = level x
+      17). Where nothing repeats (not a stereogram, or a picture narrower than
+      two far separations) it says so and the map is flat. When few dots
+      repeat clearly, or the picture is a pattern that tiles down as well, it
+      says it is unsure and, having written the map, exits with code 3.
+        -o, --output FILE        the depth map: .png, .pam, .pgm, .ppm or .pnm
+                                 as its name says; - for a PNG on standard
+                                 output
+        --lossy                  let FILE be a .jpg
         --separation NEAR,FAR    the near and far planes' separations in dots,
                                  as given to render (a few per cent out is
                                  searched around): depth then follows render's
@@ -30,24 +31,18 @@ const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [OPTIONS]
                                  --classic); the PC-98 program's are told
                                  apart by themselves
         --cross                  the stereogram is made for crossed eyes
-        -j, --jobs N             threads (default: one per core)
+        -j, --jobs N             threads (default: one per processor it may use)
       Examples:
         dotweave-convert reveal out/DISC -o disc-depth.png
         dotweave-convert reveal wallpaper.png --separation 96,120 -o depth.png
         dotweave-convert reveal wallpaper.png --view -o view.png
+        dotweave-convert render depth.pgm -o - | dotweave-convert reveal - -o -
 )";
 
-bool whole(const std::string& text, int& out) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 std::string take_separations(const std::string& value, std::optional<SeparationRange>& out) {
-    std::size_t comma = value.find(',');
-    int near = 0, far = 0;
-    if (comma == std::string::npos || !whole(value.substr(0, comma), near) || !whole(value.substr(comma + 1), far)) {
-        return "--separation must be NEAR,FAR in dots, not '" + value + "'";
-    }
+    auto planes = pair_of(value, ',');
+    if (!planes) return "--separation must be NEAR,FAR in dots, not '" + value + "'";
+    auto [near, far] = *planes;
     if (near < 2 || near >= far || far > max_stereogram_side) {
         return "--separation needs 2 <= NEAR < FAR <= " + std::to_string(max_stereogram_side) + ", not '" + value + "'";
     }
@@ -58,8 +53,6 @@ std::string take_separations(const std::string& value, std::optional<SeparationR
 std::string check_reveal(const RevealOptions& options, const std::vector<std::string>& operands) {
     if (operands.size() != 1) return "reveal takes one stereogram";
     if (options.output.empty()) return "reveal needs an output file (-o FILE)";
-    if (operands.front() == "-") return "a stereogram for reveal cannot come from standard input (-)";
-    if (options.output == "-") return "reveal's depth map cannot go to standard output (-o -)";
     return {};
 }
 
@@ -78,6 +71,7 @@ void add_reveal_command(CommandLine& line) {
     add_flag(app, "--view", [options] { return options->view = true, std::string(); });
     add_flag(app, "--classic", [options] { return options->classic = true, std::string(); });
     add_flag(app, "--cross", [options] { return options->cross = true, std::string(); });
+    add_flag(app, "--lossy", [options] { return options->lossy = true, std::string(); });
     add_whole_number(app, "-j,--jobs", 1, max_jobs, options->jobs);
     command.check = [options, operands] { return check_reveal(*options, *operands); };
     command.run = [options, operands] {

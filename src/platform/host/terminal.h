@@ -3,3 +3,4 @@
 
 // True when standard error is a terminal, where a progress line that rewrites itself is welcome.
 bool standard_error_is_terminal();
+bool standard_output_is_terminal();
