@@ -38,3 +38,15 @@ enter_work_folder() {   # name
 
 # The median of numbers read one a line.
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The reveal benches' programs, built in build-bench/ (or DOTWEAVE_BUILD_DIR) with the benchmarks
+# on, and the peers they use: $convert and $tool.
+build_reveal_tools() {
+  bench_build_dir build-bench
+  install_package pamstereogram netpbm
+  install_package convert imagemagick
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWEAVE_BENCH=ON >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target dotweave-convert reveal_tool >/dev/null
+  convert="$build/tools/dotweave-convert"
+  tool="$build/bench/reveal_tool"
+}

@@ -19,15 +19,7 @@
 set -euo pipefail
 source "$(dirname "$0")/bench_setup.sh"
 runs=${1:-7}
-bench_build_dir build-bench
-
-install_package pamstereogram netpbm
-install_package convert imagemagick
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWEAVE_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target dotweave-convert reveal_tool >/dev/null
-convert="$build/tools/dotweave-convert"
-tool="$build/bench/reveal_tool"
+build_reveal_tools
 
 enter_work_folder reveal
 
@@ -48,8 +40,8 @@ printf '%-6s %-14s %12s %12s   %s\n' "map" "dots" "--separation" "found" "separa
 for map in dome steps text; do
   for kind in blackandwhite grayscale color pattern; do
     stereogram $map.pgm $kind s.pam
-    "$convert" reveal s.pam --separation 100,125 -o given.png 2>/dev/null
-    found_range=$("$convert" reveal s.pam -o found.png 2>&1 | sed -n 's/.*separations \([0-9]*\) (near) to \([0-9]*\) (far).*/\1,\2/p')
+    "$convert" reveal s.pam --separation 100,125 -o given.png 2>/dev/null || true   # 3: written, but a tiled pattern is doubtful
+    found_range=$("$convert" reveal s.pam -o found.png 2>&1 | sed -n 's/.*separations \([0-9]*\) (near) to \([0-9]*\) (far).*/\1,\2/p' || true)
     truth=$map.pgm
     printf '%-6s %-14s %11s%% %11s%%   %s\n' $map $kind "$("$tool" agree $truth given.png)" \
       "$("$tool" agree $truth found.png)" "${found_range:-none}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's reveal pictures in docs/: stereograms of Japanese text, one from the
-# faithful generator and one from render --text, and the depth maps revealed from them.
+# classic generator and one from render --text, and the depth maps revealed from them.
 #   docs/make_reveal_pictures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

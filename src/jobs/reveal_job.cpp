@@ -10,7 +10,6 @@
 #include "render/file_rows.h"
 #include "reveal/reveal.h"
 #include "reveal/reveal_summary.h"
-#include "reveal/view_picture.h"
 #include "stereogram_reading.h"
 
 namespace {
@@ -19,6 +18,7 @@ RevealSettings settings_of(const RevealOptions& options) {
     RevealSettings settings;
     settings.separation = options.separation;
     if (options.classic) settings.linking = Linking::copy_from_left;
+    settings.cross = options.cross;
     settings.jobs = options.jobs > 0 ? options.jobs : usable_processors();
     return settings;
 }
@@ -40,30 +40,22 @@ bool written(const std::string& path, int width, int height, int channels, const
 
 // The far separation is the one the whole picture holds, not only the search's first guess.
 int write_view(const RevealOptions& options, const StereoPicture& stereogram) {
-    RevealPlan plan = reveal_depth(stereogram, settings_of(options)).plan;
+    RevealPlan plan;
+    StereoPicture view = reveal_view(stereogram, settings_of(options), plan);
     if (!plan.found) {
         report_problem(shown_input(options.input) + ": " + plan.why_not + "; nothing to line up, nothing written");
         return 1;
     }
-    int far = static_cast<int>(std::lround(plan.range.far));
-    StereoPicture view = view_picture(stereogram, far, plan.linking);
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(view.width) * view.height * 3);
-    for (int y = 0; y < view.height; ++y) {
-        for (int x = 0; x < view.width; ++x) {
-            uint32_t colour = rgb_at(view, x, y);
-            uint8_t* dot = &rgb[(static_cast<std::size_t>(y) * view.width + x) * 3];
-            dot[0] = static_cast<uint8_t>(colour >> 16), dot[1] = static_cast<uint8_t>(colour >> 8);
-            dot[2] = static_cast<uint8_t>(colour);
-        }
-    }
-    note(shown_input(options.input) + ": shifted by the far separation, " + dots(far) + " dots");
-    return written(options.output, view.width, view.height, 3, rgb) ? 0 : 1;
+    note(shown_input(options.input) + ": unlike its copy one far separation on (" + dots(plan.range.far) +
+         " dots), white where the shapes are");
+    return written(options.output, view.width, view.height, 1, view.red) ? 0 : 1;
 }
 
 void tell_what_was_found(const RevealOptions& options, const Revealed& revealed) {
     std::string what = shown_input(options.input) + ": " + reveal_summary(revealed, options.separation.has_value());
     if (revealed.plan.found) note(what);
     else report_problem(what);
+    if (std::string doubt = reveal_doubt(revealed); !doubt.empty()) report_problem(shown_input(options.input) + ": " + doubt);
 }
 
 }  // namespace
@@ -93,5 +85,6 @@ int run_reveal(const RevealOptions& options) {
     if (options.view) return write_view(options, stereogram);
     Revealed revealed = reveal_depth(stereogram, settings_of(options));
     tell_what_was_found(options, revealed);
-    return written(options.output, revealed.depth.width, revealed.depth.height, 1, revealed.depth.grey) ? 0 : 1;
+    if (!written(options.output, revealed.depth.width, revealed.depth.height, 1, revealed.depth.grey)) return 1;
+    return revealed.sure || (!revealed.plan.found && !revealed.tiled) ? 0 : 3;
 }

@@ -49,6 +49,10 @@ std::string read_picture_file(const std::string& path, StereoPicture& picture) {
     const std::string shown = path == "-" ? "standard input" : path;
     if (!reader.open(path, max_stereogram_side, error)) return shown + ": " + error;
     const PictureLayout& layout = reader.layout();
+    if (static_cast<long long>(layout.width) * layout.height > max_stereogram_dots) {
+        return path + ": the picture is " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+               ", more than the " + std::to_string(max_stereogram_dots) + " dots allowed";
+    }
     picture = StereoPicture{layout.width, layout.height, {}, {}, {}};
     std::size_t dots = static_cast<std::size_t>(layout.width) * layout.height;
     picture.red.resize(dots);

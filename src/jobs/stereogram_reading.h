@@ -7,7 +7,9 @@
 #include "input_guard.h"
 #include "reveal/stereo_picture.h"
 
-constexpr int max_stereogram_side = 16384;
+// Refused by area, not by side: a long strip is as easy to reveal as a square of its dots.
+constexpr int max_stereogram_side = 32768;
+constexpr long long max_stereogram_dots = 16384LL * 16384;
 
 // "" when read; else "PATH: reason", naming the file as the user wrote it.
 std::string read_stereogram(const std::string& path, StereoPicture& picture);

@@ -30,7 +30,10 @@ public:
           columns_(width_ + 2 * plan.radius_x), powers_(columns_.size()), window_(static_cast<std::size_t>(end - first) * width_),
           previous_(static_cast<std::size_t>(end - first) * width_, no_cost),
           best_(static_cast<std::size_t>(end - first) * width_), tried_(width_, 0) {
-        if (plan.first_clear_dip) curves_.resize(static_cast<std::size_t>(steps()) * (end - first) * width_);
+        if (plan.first_clear_dip) {
+            dips_.assign(window_.size(), 0);
+            dip_before_.assign(window_.size(), no_cost);
+        }
     }
 
     void run(float* separations, float* shares) {
@@ -43,7 +46,7 @@ public:
                 uint16_t* window = &window_[static_cast<std::size_t>(y - first_) * width_];
                 sum_across(window);
                 keep_best(h, span, y - first_, window);
-                if (plan_.first_clear_dip) std::copy_n(window, width_, &curves_[curve_index(h, y - first_, 0)]);
+                if (plan_.first_clear_dip && h > lowest_) look_for_dips(h - 1, y - first_, window);
             }
             std::swap(previous_, window_);
         }
@@ -148,31 +151,22 @@ private:
         return steps / static_cast<float>(parts_);
     }
 
-    std::size_t curve_index(int h, int band_row, int x) const {
-        return (static_cast<std::size_t>(h - lowest_) * (end_ - first_) + band_row) * width_ + x;
-    }
-
-    // For each dot, the shortest separation (in steps) that is a dip in the costs and
-    // clearly below chance; 0 where there is none. Separation by separation, so that memory is read in order
-    // and the vector unit takes many dots at once.
-    std::vector<uint16_t> first_clear_dips(int band_row) const {
-        std::vector<uint16_t> found(width_, 0), before(width_, no_cost);
-        const uint32_t* total = &best_.total[static_cast<std::size_t>(band_row) * width_];
-        for (int h = lowest_; h < highest_; ++h) {
-            AnchorSpan span = anchors(h);
-            std::fill(before.begin(), before.begin() + span.first, no_cost);
-            first_dip_row(h, span.end - span.first, &curves_[curve_index(h, band_row, span.first)],
-                          &curves_[curve_index(h + 1, band_row, span.first)], &tried_[span.first], &total[span.first],
-                          &found[span.first], &before[span.first]);
-            std::fill(before.begin() + span.end, before.end(), no_cost);
-        }
-        return found;
+    // The dip at step h, whose costs a step before and after are at hand now: chance is the
+    // mean over the steps tried so far, so that no step's costs need be kept.
+    void look_for_dips(int h, int band_row, const uint16_t* next) {
+        AnchorSpan span = anchors(h);
+        std::size_t row = static_cast<std::size_t>(band_row) * width_;
+        uint16_t* before = &dip_before_[row];
+        std::fill(before, before + span.first, no_cost);
+        first_dip_row(h, span.end - span.first, &previous_[row + span.first], next + span.first, &tried_[span.first],
+                      &best_.total[row + span.first], &dips_[row + span.first], before + span.first);
+        std::fill(before + span.end, before + width_, no_cost);
     }
 
     void settle_row(int y, float* out, float* shares) const {
         int rows = window_rows(y);
         std::size_t base = static_cast<std::size_t>(y - first_) * width_;
-        std::vector<uint16_t> dips = plan_.first_clear_dip ? first_clear_dips(y - first_) : std::vector<uint16_t>();
+        const uint16_t* dips = plan_.first_clear_dip ? &dips_[base] : nullptr;
         for (int x = 0; x < width_; ++x) {
             std::size_t i = base + x;
             float share = share_of_chance(i, rows * window_columns(x));
@@ -199,7 +193,8 @@ private:
     std::vector<uint16_t> previous_;   // ... and at the step before
     BestMatches best_;                 // separations in n-ths of a dot
     std::vector<uint16_t> tried_;      // separations whose pair lies inside, by anchor
-    std::vector<uint16_t> curves_;     // with first_clear_dip: every window sum, by separation
+    std::vector<uint16_t> dips_;        // with first_clear_dip: the first dip's step, 0 before one
+    std::vector<uint16_t> dip_before_;  // ... and the costs two steps back
 };
 
 }  // namespace

@@ -19,6 +19,11 @@ void pair_cost_row(const StereoPicture& left, const StereoPicture& right, bool b
     std::fill(costs + span.end, costs + width, static_cast<uint8_t>(pair_cost_ceiling));
     std::size_t at = static_cast<std::size_t>(y) * width + (span.first - offset);
     const uint8_t* red = left.red.data() + at;
+    if (left.green.empty()) {
+        grey_cost_loop(span.end - span.first, red, right.red.data() + at + separation,
+                       static_cast<uint8_t>(pair_cost_ceiling), costs + span.first);
+        return;
+    }
     const uint8_t* green = left.green.data() + at;
     const uint8_t* blue = left.blue.data() + at;
     const uint8_t* right_red = right.red.data() + at + separation;
@@ -31,6 +36,7 @@ void pair_cost_row(const StereoPicture& left, const StereoPicture& right, bool b
 namespace {
 
 void part_plane(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int width, int height, int part, int n) {
+    if (in.empty()) return;
     for (int y = 0; y < height; ++y) {
         std::size_t row = static_cast<std::size_t>(y) * width;
         for (int x = 0; x + 1 < width; ++x) {

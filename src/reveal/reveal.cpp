@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reveal/faithful_layout.h"
+#include "reveal/classic_layout.h"
 #include "reveal/match_rows.h"
 #include "reveal/pair_costs.h"
 #include "reveal/parallel_bands.h"
 #include "reveal/separation_map.h"
 #include "reveal/separation_search.h"
+#include "reveal/view_picture.h"
 
 namespace {
 
 constexpr int band_rows = 16;
 // Whole dots searched beyond the range, so that its ends are refined like any separation.
 constexpr int range_margin = 2;
+// Separations given may be a few per cent out: so much more is searched on either side.
+constexpr double given_tolerance = 0.05;
 // A weaker match, up to this share of chance, counts where it agrees within so many dots
 // with the weaker matches around it: a stereogram linked on a finer grid than its dots, and
 // one whose surface slopes across a window, match no better.
@@ -26,7 +29,25 @@ constexpr double least_matched_share = 0.3;
 // Separations are searched to half a dot: a stereogram scaled down, or linked on a finer
 // grid than its dots, repeats between whole dots.
 constexpr int parts_of_a_dot = 2;
-constexpr int faithful_near_separation = faithful_far_separation - (faithful_levels - 1);
+constexpr double finest_range = 64;
+constexpr int classic_near_separation = classic_far_separation - (classic_levels - 1);
+
+// Sure: so many dots matched coherently, their costs' mean share of chance at most so much.
+constexpr double sure_matched_share = 0.6;
+constexpr double sure_dip_depth = 0.35;
+// A coarse search that matched fewer of its dots looks for a skew.
+constexpr double skew_trigger = 0.7;
+
+double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (coherent.dots[i] == unmatched) continue;
+        sum += shares[i];
+        ++count;
+    }
+    return count ? sum / static_cast<double>(count) : 1;
+}
 
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
 
@@ -40,22 +61,27 @@ RevealPlan nothing(RevealPlan plan, std::string why) {
 struct Matches {
     SeparationMap clear;
     SeparationMap weak;
+    std::vector<float> shares;   // each dot's best cost's share of chance
 };
 
-Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int jobs) {
+Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, BandWorkers& workers) {
     std::vector<StereoPicture> between;
-    for (int part = 1; part < parts_of_a_dot; ++part) between.push_back(part_dot_on(picture, part, parts_of_a_dot));
+    // Wide separations are told apart well enough by whole dots.
+    int parts = plan.range.far - plan.range.near < finest_range ? parts_of_a_dot : 1;
+    for (int part = 1; part < parts; ++part) between.push_back(part_dot_on(picture, part, parts));
     MatchPlan match;
     match.between = &between;
-    match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - range_margin);
-    match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + range_margin);
+    match.lowest = std::max(2, static_cast<int>(std::floor(plan.range.near)) - margin);
+    match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + margin);
     match.linking = plan.linking;
     match.most_of_chance = weak_share_of_chance;
     std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
     Matches matches{{picture.width, picture.height, std::vector<float>(dots, unmatched)},
-                    {picture.width, picture.height, std::vector<float>(dots, unmatched)}};
-    std::vector<float> shares(dots, 1);
-    for_each_band(picture.height, band_rows, jobs, [&](int first, int end) {
+                    {picture.width, picture.height, std::vector<float>(dots, unmatched)},
+                    {}};
+    matches.shares.assign(dots, 1);
+    std::vector<float>& shares = matches.shares;
+    workers.for_each_band(picture.height, band_rows, [&](int first, int end) {
         std::size_t at = static_cast<std::size_t>(first) * picture.width;
         match_rows(picture, match, first, end, &matches.weak.dots[at], &shares[at]);
     });
@@ -76,7 +102,7 @@ void unmatch_assist_marks(SeparationMap& map, int radius) {
 }
 
 uint8_t grey_of(float separation, const RevealPlan& plan, bool levels) {
-    if (levels) return static_cast<uint8_t>(faithful_level_of_separation(separation) * 17);
+    if (levels) return static_cast<uint8_t>(classic_level_of_separation(separation) * 17);
     return static_cast<uint8_t>(std::lround(255 * depth_of_separation(separation, plan.range)));
 }
 
@@ -87,22 +113,62 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
     return depth;
 }
 
+// A picture turned a little repeats poorly along its rows: then along the slant it repeats
+// best, if that is better, the grey picture sheared to it.
+SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& workers) {
+    SeparationSearch found = find_separations(grey, workers);
+    if (found.share >= skew_trigger) return found;
+    double skew = skew_of(grey, workers);
+    if (skew == 0) return found;
+    StereoPicture straightened = sheared(grey, skew);
+    SeparationSearch again = find_separations(straightened, workers);
+    if (again.share <= found.share) return found;
+    plan.skew = skew;
+    grey = std::move(straightened);
+    return again;
+}
+
+DepthMap unsheared(DepthMap depth, double skew) {
+    if (skew == 0) return depth;
+    StereoPicture plane{depth.width, depth.height, std::move(depth.grey), {}, {}};
+    plane = sheared(plane, -skew);
+    depth.grey = std::move(plane.red);
+    return depth;
+}
+
+RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings,
+                   BandWorkers& workers);
+
 }  // namespace
 
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
+    StereoPicture grey = luminance_of(picture);
+    return plan_reveal(picture, grey, settings);
+}
+
+RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings) {
+    BandWorkers workers(settings.jobs);
+    return planned(picture, grey, settings, workers);
+}
+
+namespace {
+
+RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings,
+                   BandWorkers& workers) {
     RevealPlan plan;
-    plan.faithful = has_faithful_layout(picture);
-    plan.linking = settings.linking.value_or(plan.faithful ? Linking::copy_to_right : Linking::symmetric);
+    plan.classic = has_classic_layout(picture);
+    plan.linking = settings.linking.value_or(plan.classic ? Linking::copy_to_right : Linking::symmetric);
     if (settings.separation) {
         plan.range = *settings.separation;
         if (picture.width < 2 * plan.range.far) {
             return nothing(plan, "the picture is " + dots(picture.width) +
                                      " wide, less than twice the far separation of " + dots(plan.range.far));
         }
-    } else if (plan.faithful) {
-        plan.range = {faithful_near_separation, faithful_far_separation};
-    } else if (std::optional<SeparationRange> found = find_separations(picture, settings.jobs)) {
-        plan.range = *found;
+    } else if (plan.classic) {
+        plan.range = {classic_near_separation, classic_far_separation};
+    } else if (SeparationSearch found = searched(grey, plan, workers); found.range) {
+        plan.range = *found.range;
+        plan.coarseness = found.coarseness;
     } else {
         return nothing(plan, "no part of the picture repeats across it at any separation from " +
                                  dots(shortest_searched(picture.width)) + " to half its width: "
@@ -112,32 +178,56 @@ RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& setti
     return plan;
 }
 
+}  // namespace
+
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings) {
     Revealed revealed;
-    revealed.plan = plan_reveal(picture, settings);
+    StereoPicture grey = luminance_of(picture);
+    BandWorkers workers(settings.jobs);
+    revealed.plan = planned(picture, grey, settings, workers);
+    revealed.tiled = !revealed.plan.classic && tiles_down(grey);
     revealed.depth = DepthMap{picture.width, picture.height,
                               std::vector<uint8_t>(static_cast<std::size_t>(picture.width) * picture.height, 0)};
     if (!revealed.plan.found) return revealed;
 
-    Matches matches = matched_separations(picture, revealed.plan, settings.jobs);
+    // The classic generator's few colours may share a luminance: it is matched in colour.
+    const StereoPicture& matched = revealed.plan.classic ? picture : grey;
+    int margin = range_margin + revealed.plan.coarseness;
+    if (settings.separation) margin += static_cast<int>(std::ceil(given_tolerance * settings.separation->far));
+    Matches matches = matched_separations(matched, revealed.plan, margin, workers);
     SeparationMap& map = matches.clear;
-    if (revealed.plan.faithful && has_assist_marks(picture)) {
+    if (revealed.plan.classic && has_assist_marks(picture)) {
         unmatch_assist_marks(map, MatchPlan{}.radius_x);
         unmatch_assist_marks(matches.weak, MatchPlan{}.radius_x);
     }
-    SeparationMap coherent = coherent_matches(map, agreeing_dots);
+    SeparationMap coherent = coherent_matches(map, agreeing_dots, workers);
     revealed.matched_share = matched_share(coherent);
+    revealed.dip_depth = mean_dip(coherent, matches.shares);
     if (revealed.matched_share < least_matched_share) {
         revealed.plan = nothing(revealed.plan, "only " + std::to_string(std::lround(100 * revealed.matched_share)) +
                                                    "% of the picture matches itself: it does not look like a "
                                                    "stereogram");
         return revealed;
     }
-    if (!settings.separation && !revealed.plan.faithful) revealed.plan.range = separations_held(coherent);
-    admit_agreeing(map, matches.weak, agreeing_dots);
+    if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
+    admit_agreeing(map, matches.weak, agreeing_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
-    median_filter(map, settings.jobs);
-    bool levels = revealed.plan.faithful && !settings.separation;
-    revealed.depth = depth_map(map, revealed.plan, levels);
+    median_filter(map, workers);
+    bool levels = revealed.plan.classic && !settings.separation;
+    revealed.depth = unsheared(depth_map(map, revealed.plan, levels), revealed.plan.skew);
+    // Crossed eyes see a longer separation nearer.
+    if (settings.cross) {
+        for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
+    }
+    revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
+                    !revealed.tiled;
     return revealed;
+}
+
+StereoPicture reveal_view(const StereoPicture& picture, const RevealSettings& settings, RevealPlan& plan) {
+    StereoPicture grey = luminance_of(picture);
+    plan = plan_reveal(picture, grey, settings);
+    if (!plan.found) return {};
+    int far = static_cast<int>(std::lround(plan.range.far));
+    return sheared(view_picture(grey, far, plan.linking), -plan.skew);
 }

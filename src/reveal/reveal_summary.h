@@ -1,5 +1,5 @@
-// What a reveal found, in one line for people: the separations (or the faithful generator's
-// levels) and how much of the picture matched, which says how sure it is.
+// What a reveal found, in one line for people: the separations (or the classic generator's
+// levels), how much of the picture matched and how clearly, which says how sure it is.
 #pragma once
 
 #include <string>
@@ -7,3 +7,6 @@
 #include "reveal/reveal.h"
 
 std::string reveal_summary(const Revealed& revealed, bool separation_given = false);
+// Why the map is doubtful, in one line; "" when it is to be trusted (or nothing was found in
+// a picture that holds no stereogram).
+std::string reveal_doubt(const Revealed& revealed);

@@ -20,6 +20,15 @@ void pair_cost_loop(int count, const uint8_t* __restrict red, const uint8_t* __r
 }
 
 DOTWEAVE_VECTOR_CLONES
+void grey_cost_loop(int count, const uint8_t* __restrict grey, const uint8_t* __restrict right_grey, uint8_t ceiling,
+                    uint8_t* __restrict costs) {
+    for (int i = 0; i < count; ++i) {
+        uint8_t difference = distance(grey[i], right_grey[i]);
+        costs[i] = difference < ceiling ? difference : ceiling;
+    }
+}
+
+DOTWEAVE_VECTOR_CLONES
 void add_costs(int count, const uint8_t* __restrict costs, int sign, uint16_t* __restrict sums) {
     if (sign > 0) {
         for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + costs[x]);

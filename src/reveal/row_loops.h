@@ -16,6 +16,9 @@ constexpr uint16_t no_cost = UINT16_MAX;
 void pair_cost_loop(int count, const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* right_red,
                     const uint8_t* right_green, const uint8_t* right_blue, uint8_t ceiling, uint8_t* costs);
 
+// The same for pictures of one plane.
+void grey_cost_loop(int count, const uint8_t* grey, const uint8_t* right_grey, uint8_t ceiling, uint8_t* costs);
+
 // sums[x] += costs[x] (sign > 0) or -= costs[x].
 void add_costs(int count, const uint8_t* costs, int sign, uint16_t* sums);
 // sums[x] += more[x].

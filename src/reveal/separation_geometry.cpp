@@ -26,7 +26,7 @@ double depth_of_separation(double separation, SeparationRange range) {
     return std::clamp(depth, 0.0, 1.0);
 }
 
-int faithful_level_of_separation(double separation) {
-    long level = std::lround(faithful_far_separation - separation);
-    return static_cast<int>(std::clamp<long>(level, 0, faithful_levels - 1));
+int classic_level_of_separation(double separation) {
+    long level = std::lround(classic_far_separation - separation);
+    return static_cast<int>(std::clamp<long>(level, 0, classic_levels - 1));
 }

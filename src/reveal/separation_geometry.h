@@ -11,7 +11,7 @@ struct SeparationRange {
 enum class Linking {
     symmetric,        // halfway between the two eyes' dots
     copy_from_left,   // at the right dot, which copies the one s dots to its left (render --classic)
-    copy_to_right,    // at the left dot, whose colour the one s dots on takes (the faithful generator)
+    copy_to_right,    // at the left dot, whose colour the one s dots on takes (the classic generator)
 };
 
 // The far plane's separation is half the eye separation E, the near plane's sets the depth of
@@ -20,10 +20,10 @@ double separation_of_depth(double depth, SeparationRange range);
 // Its inverse, clamped to 0..1; 0 when the range is empty.
 double depth_of_separation(double separation, SeparationRange range);
 
-// The faithful generator repeats level L (0..15) every 60 - L dots.
-constexpr int faithful_far_separation = 60;
-constexpr int faithful_levels = 16;
-int faithful_level_of_separation(double separation);
+// The classic generator repeats level L (0..15) every 60 - L dots.
+constexpr int classic_far_separation = 60;
+constexpr int classic_levels = 16;
+int classic_level_of_separation(double separation);
 
 // Dots left of a depth point to the left dot of its pair, for a separation of `parts`
 // n-ths of a dot.

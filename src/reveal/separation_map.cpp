@@ -8,8 +8,12 @@
 
 namespace {
 
-// A share of the matched dots below which a separation counts as stray.
-constexpr double stray_share = 0.002;
+// Of the picture's dots: a whole separation held by fewer is stray, a surface that holds
+// fewer is chance's (a near object of 0.3% of the picture is a real one).
+constexpr double bin_share = 0.00003;
+constexpr double surface_share = 0.0008;
+// Of a surface's dots, those beyond its ends: the refinement's scatter.
+constexpr double end_share = 0.002;
 
 // How many matched dots from `from` on, a `step` at a time, hold its separation within a dot.
 int run_from(const float* row, int width, int from, int step) {
@@ -61,19 +65,61 @@ double matched_share(const SeparationMap& map) {
     return static_cast<double>(matched) / static_cast<double>(map.dots.size());
 }
 
-SeparationRange separations_held(const SeparationMap& map) {
-    std::vector<float> matched;
-    matched.reserve(map.dots.size());
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale) {
+    int top = 0;
+    for (float s : map.dots) top = std::max(top, static_cast<int>(std::lround(s * scale)));
+    std::vector<int> counts(static_cast<std::size_t>(top) + 2, 0);
     for (float s : map.dots) {
-        if (s != unmatched) matched.push_back(s);
+        if (s != unmatched) ++counts[static_cast<std::size_t>(std::lround(s * scale))];
     }
-    if (matched.empty()) return {};
-    std::size_t stray = static_cast<std::size_t>(std::floor(stray_share * static_cast<double>(matched.size())));
-    std::nth_element(matched.begin(), matched.begin() + stray, matched.end());
-    double lowest = matched[stray];
-    std::size_t top = matched.size() - 1 - stray;
-    std::nth_element(matched.begin(), matched.begin() + top, matched.end());
-    return {lowest, matched[top]};
+    double dots = static_cast<double>(map.dots.size());
+    double bin_floor = std::max(2.0, bin_share * dots);
+    int gap = std::max(2, static_cast<int>(std::lround(2 * scale)));
+    std::vector<SeparationCluster> clusters;
+    for (int s = 0; s <= top; ++s) {
+        if (counts[s] < bin_floor) continue;
+        if (!clusters.empty() && s - clusters.back().last <= gap) {
+            clusters.back().last = s;
+        } else {
+            clusters.push_back({s, s, 0, s});
+        }
+        SeparationCluster& c = clusters.back();
+        c.dots += counts[s];
+        if (counts[s] > counts[c.peak]) c.peak = s;
+    }
+    std::erase_if(clusters, [&](const SeparationCluster& c) { return c.dots < surface_share * dots; });
+    // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
+    // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
+    std::erase_if(clusters, [&](const SeparationCluster& c) {
+        for (const SeparationCluster& a : clusters) {
+            for (const SeparationCluster& b : clusters) {
+                if (&a == &c || &b == &c || a.peak > b.peak || c.dots >= a.dots || c.dots >= b.dots) continue;
+                if (std::abs(a.peak + b.peak - c.peak) <= gap) return true;
+                if (c.peak < a.peak && std::abs(b.peak - a.peak - c.peak) <= gap) return true;
+            }
+        }
+        return false;
+    });
+    return clusters;
+}
+
+SeparationRange separations_held(const SeparationMap& map) {
+    std::vector<SeparationCluster> clusters = separation_clusters(map, 1);
+    if (clusters.empty()) return {};
+    // Within the nearest and the farthest surfaces, the ends their dots reach but a few.
+    auto inside = [&](const SeparationCluster& c) {
+        std::vector<float> held;
+        for (float s : map.dots) {
+            if (s != unmatched && s >= c.first - 0.5f && s < c.last + 0.5f) held.push_back(s);
+        }
+        return held;
+    };
+    std::vector<float> nearest = inside(clusters.front()), farthest = inside(clusters.back());
+    auto few = [](const std::vector<float>& v) { return static_cast<std::size_t>(end_share * static_cast<double>(v.size())); };
+    std::nth_element(nearest.begin(), nearest.begin() + few(nearest), nearest.end());
+    std::size_t top = farthest.size() - 1 - few(farthest);
+    std::nth_element(farthest.begin(), farthest.begin() + top, farthest.end());
+    return {nearest[few(nearest)], farthest[top]};
 }
 
 void fill_unmatched(SeparationMap& map, float ends) {
@@ -112,39 +158,43 @@ int agreeing_neighbours(const SeparationMap& map, int x, int y, float value, flo
 
 }  // namespace
 
-SeparationMap coherent_matches(const SeparationMap& map, float within) {
+SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorkers& workers) {
     SeparationMap coherent{map.width, map.height, std::vector<float>(map.dots.size(), unmatched)};
-    for (int y = 0; y < map.height; ++y) {
-        for (int x = 0; x < map.width; ++x) {
-            std::size_t i = static_cast<std::size_t>(y) * map.width + x;
-            float value = map.dots[i];
-            if (value != unmatched && agreeing_neighbours(map, x, y, value, within) >= 3) coherent.dots[i] = value;
+    workers.for_each_band(map.height, 32, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < map.width; ++x) {
+                std::size_t i = static_cast<std::size_t>(y) * map.width + x;
+                float value = map.dots[i];
+                if (value != unmatched && agreeing_neighbours(map, x, y, value, within) >= 3) coherent.dots[i] = value;
+            }
         }
-    }
+    });
     return coherent;
 }
 
-void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within) {
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers) {
     std::vector<float> admitted = map.dots;
-    for (int y = 0; y < map.height; ++y) {
-        for (int x = 0; x < map.width; ++x) {
-            std::size_t i = static_cast<std::size_t>(y) * map.width + x;
-            float candidate = candidates.dots[i];
-            if (map.dots[i] != unmatched || candidate == unmatched) continue;
-            if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+    workers.for_each_band(map.height, 32, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < map.width; ++x) {
+                std::size_t i = static_cast<std::size_t>(y) * map.width + x;
+                float candidate = candidates.dots[i];
+                if (map.dots[i] != unmatched || candidate == unmatched) continue;
+                if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+            }
         }
-    }
+    });
     map.dots.swap(admitted);
 }
 
 // The median of nine is the median of: the largest of the three columns' smallest, the
 // median of their medians and the smallest of their largest, each column sorted first. Only
 // minimums and maximums, so rows run in vector registers.
-void median_filter(SeparationMap& map, int jobs) {
+void median_filter(SeparationMap& map, BandWorkers& workers) {
     int width = map.width, height = map.height;
     if (width == 0 || height == 0) return;
     std::vector<float> out(map.dots.size());
-    for_each_band(height, 32, jobs, [&](int first, int end) {
+    workers.for_each_band(height, 32, [&](int first, int end) {
         std::vector<float> low(width + 2), middle(width + 2), high(width + 2);
         for (int y = first; y < end; ++y) {
             const float* above = &map.dots[static_cast<std::size_t>(std::max(y - 1, 0)) * width];

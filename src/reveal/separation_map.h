@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "reveal/match_rows.h"
+#include "reveal/parallel_bands.h"
 
 struct SeparationMap {
     int width = 0;
@@ -13,8 +14,16 @@ struct SeparationMap {
 
 // The share of dots matched.
 double matched_share(const SeparationMap& map);
-// The separations that at least a few dots hold, without a stray match's: its lowest and highest.
-// Empty (0, 0) when nothing matched.
+// Runs of whole separations (in dots, the map's times `scale`) that hold a surface: enough
+// dots, and no echo of two others. Nearest first.
+struct SeparationCluster {
+    int first = 0, last = 0;
+    int dots = 0;
+    int peak = 0;   // the separation most of them hold
+};
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
+// The separations the surfaces hold, from the nearest one's near end to the farthest one's
+// far end. Empty (0, 0) when nothing matched.
 SeparationRange separations_held(const SeparationMap& map);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
@@ -26,9 +35,9 @@ SeparationRange separations_held(const SeparationMap& map);
 void fill_unmatched(SeparationMap& map, float ends = unmatched);
 // The matches three of whose four matches two dots away agree with them within `within`
 // dots: a stereogram's separations change smoothly or in steps, chance's do not.
-SeparationMap coherent_matches(const SeparationMap& map, float within);
+SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorkers& workers);
 // Unmatched dots of `map` take their match in `candidates` where three of the four
 // candidates two dots away agree with it within `within` dots.
-void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within);
+void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers);
 // Each dot the median of its 3x3 neighbourhood.
-void median_filter(SeparationMap& map, int jobs);
+void median_filter(SeparationMap& map, BandWorkers& workers);

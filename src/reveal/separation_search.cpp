@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "reveal/match_rows.h"
 #include "reveal/pair_costs.h"
@@ -10,126 +12,151 @@
 
 namespace {
 
-constexpr int rows_sampled = 32;
-// Below this share of matched dots the picture holds no repeat worth the name.
+// Below this share of coherently matched dots the picture holds no repeat worth the name.
 constexpr double least_matched_share = 0.05;
-// Shares of the matched dots: a separation held by a strong share is a surface of its own,
-// one held by a weak share only belongs with separations near it.
-constexpr double strong_share = 0.02;
-constexpr double weak_share = 0.002;
-
-// How many matched dots hold each whole separation.
-struct Histogram {
-    int lowest = 0;
-    std::vector<int> counts;
-    int total = 0;
-    int at(int s) const { return s >= lowest && s < lowest + static_cast<int>(counts.size()) ? counts[s - lowest] : 0; }
-};
-
-Histogram histogram(const SeparationMap& map, int lowest, int highest) {
-    Histogram h{lowest, std::vector<int>(highest - lowest + 1, 0), 0};
-    for (float s : map.dots) {
-        if (s == unmatched) continue;
-        int whole = std::clamp(static_cast<int>(std::lround(s)), lowest, highest);
-        ++h.counts[whole - lowest];
-        ++h.total;
-    }
-    return h;
-}
-
-// Where a surface at a and one at b meet, chains of two links match at a + b: an echo, held
-// by fewer dots than either.
-class SeparationsHeld {
-public:
-    explicit SeparationsHeld(const Histogram& h) : h_(h), held_(h.counts.size(), false) {}
-
-    SeparationRange find() {
-        std::vector<int> seeds = strong_separations();
-        for (int s : seeds) {
-            if (held(s) || echo(s)) continue;
-            hold(s);
-            grow(s, -1);
-            grow(s, +1);
-        }
-        int first = -1, last = -1;
-        for (int s = h_.lowest; s < h_.lowest + static_cast<int>(held_.size()); ++s) {
-            if (!held(s)) continue;
-            if (first < 0) first = s;
-            last = s;
-        }
-        return {static_cast<double>(first), static_cast<double>(last)};
-    }
-
-private:
-    // By their counts, most first; at least the most held one.
-    std::vector<int> strong_separations() const {
-        std::vector<int> seeds;
-        for (int i = 0; i < static_cast<int>(h_.counts.size()); ++i) {
-            if (h_.counts[i] >= strong_share * h_.total) seeds.push_back(h_.lowest + i);
-        }
-        auto most = std::max_element(h_.counts.begin(), h_.counts.end());
-        if (seeds.empty()) seeds.push_back(h_.lowest + static_cast<int>(most - h_.counts.begin()));
-        std::sort(seeds.begin(), seeds.end(), [&](int a, int b) { return h_.at(a) > h_.at(b); });
-        return seeds;
-    }
-
-    // Weakly held separations next to a held one (gaps of a few dots allowed: stepped depths).
-    void grow(int s, int direction) {
-        int gap = std::max(2, s / 16);
-        for (int t = s + direction, last = s; std::abs(t - last) <= gap; t += direction) {
-            if (t < h_.lowest || t >= h_.lowest + static_cast<int>(held_.size())) return;
-            if (h_.at(t) < std::max(3.0, weak_share * h_.total) || held(t) || echo(t)) continue;
-            hold(t);
-            last = t;
-        }
-    }
-
-    bool echo(int s) const {
-        for (int a = h_.lowest; 2 * a <= s + 1; ++a) {
-            if (!held(a)) continue;
-            for (int b = std::max(a, s - a - 1); b <= s - a + 1; ++b) {
-                if (held(b) && h_.at(s) < h_.at(a) && h_.at(s) < h_.at(b)) return true;
-            }
-        }
-        return false;
-    }
-
-    bool held(int s) const {
-        int i = s - h_.lowest;
-        return i >= 0 && i < static_cast<int>(held_.size()) && held_[i];
-    }
-    void hold(int s) { held_[s - h_.lowest] = true; }
-
-    const Histogram& h_;
-    std::vector<bool> held_;
-};
+// The coarse picture: about so many dots across and rows down. Averaging rows keeps a repeat
+// where depth changes little over them; a shape a few rows high still spans a window.
+constexpr int coarse_width = 1024;
+constexpr int coarse_rows = 540;
+// Skews are tried up to so many degrees either way, on a coarser picture still.
+constexpr double most_skew = 2;
+constexpr int skew_rows = 135;
+constexpr double least_skewed_share = 0.2;
+// A tiled pattern repeats down the picture too, every tile's height: a dip in the costs of
+// columns matched with themselves shifted down, under this share of their mean.
+constexpr int shortest_tile = 8;
+constexpr int tile_columns = 48;
+constexpr double tile_dip = 0.7;
+// In a tiled pattern, repeats shorter than half the far separation are the pattern's grain.
+constexpr double least_of_far_when_tiled = 0.5;
 
 }  // namespace
 
-int shortest_searched(int width) { return std::max(4, width / 64); }
+int shortest_searched(int width) { return std::clamp(width / 64, 2, 8); }
 
-// Windows one dot short of a row pair's height and wide, so that a few rows suffice.
-std::optional<SeparationRange> find_separations(const StereoPicture& picture, int jobs) {
+namespace {
+
+// The coherently matched coarse separations of a grey picture.
+SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers) {
+    int floor = shortest_searched(grey.width);
+    int down = std::max(1, grey.height / rows);
+    StereoPicture coarse = coarser(grey, across, down);
+    stretch_contrast(coarse);
     MatchPlan plan;
-    plan.lowest = shortest_searched(picture.width);
-    plan.highest = picture.width / 2;
+    plan.lowest = std::max(2, floor / across);
+    plan.highest = coarse.width / 2;
     plan.linking = Linking::copy_to_right;
-    plan.radius_x = 12;
-    plan.radius_y = 1;
+    plan.radius_x = 3;
+    plan.radius_y = 2;
     plan.first_clear_dip = true;
-    if (plan.lowest > plan.highest || picture.height < 1) return std::nullopt;
     // Half dots too: a stereogram scaled down repeats between whole dots.
-    std::vector<StereoPicture> between{part_dot_on(picture, 1, 2)};
-    plan.between = &between;
-
-    int rows = std::min(picture.height, rows_sampled);
-    SeparationMap sampled{picture.width, rows, std::vector<float>(static_cast<std::size_t>(picture.width) * rows)};
-    for_each_band(rows, 1, jobs, [&](int first, int end) {
-        for (int k = first; k < end; ++k) {
-            int y = static_cast<int>((k + 0.5) * picture.height / rows);
-            match_rows(picture, plan, y, y + 1, &sampled.dots[static_cast<std::size_t>(k) * picture.width]);
-        }
+    std::vector<StereoPicture> between;
+    if (half_dots) between.push_back(part_dot_on(coarse, 1, 2));
+    plan.between = half_dots ? &between : nullptr;
+    SeparationMap map{coarse.width, coarse.height, std::vector<float>(coarse.red.size(), unmatched)};
+    if (plan.lowest > plan.highest || coarse.height < 1) return map;
+    workers.for_each_band(coarse.height, 4, [&](int first, int end) {
+        match_rows(coarse, plan, first, end, &map.dots[static_cast<std::size_t>(first) * coarse.width]);
     });
-    if (matched_share(sampled) < least_matched_share) return std::nullopt;
-    return SeparationsHeld(histogram(sampled, plan.lowest, plan.highest)).find();
+    return coherent_matches(map, 1, workers);
+}
+
+int coarseness_of(int width) {
+    // Never so coarse that the floor falls under two coarse dots.
+    return std::clamp(width / coarse_width, 1, std::max(1, shortest_searched(width) / 2));
+}
+
+}  // namespace
+
+StereoPicture sheared(const StereoPicture& grey, double slope) {
+    StereoPicture out = grey;
+    if (slope == 0) return out;
+    int w = grey.width, h = grey.height;
+    auto shear = [&](const std::vector<uint8_t>& in, std::vector<uint8_t>& plane) {
+        if (in.empty()) return;
+        for (int x = 0; x < w; ++x) {
+            double shift = slope * (x - w / 2.0);
+            int whole = static_cast<int>(std::floor(shift));
+            int part = static_cast<int>(std::lround((shift - whole) * 256));
+            for (int y = 0; y < h; ++y) {
+                int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
+                int value = ((256 - part) * in[static_cast<std::size_t>(a) * w + x] +
+                             part * in[static_cast<std::size_t>(b) * w + x] + 128) >> 8;
+                plane[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
+            }
+        }
+    };
+    shear(grey.red, out.red);
+    shear(grey.green, out.green);
+    shear(grey.blue, out.blue);
+    return out;
+}
+
+// Rows slanted by the slope repeat along the slant: the slope whose shear repeats best, found
+// coarsely over wide steps and then finer around the best.
+double skew_of(const StereoPicture& grey, BandWorkers& workers) {
+    auto share = [&](double slope) {
+        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
+    };
+    double best = 0, straight = share(0), best_share = straight;
+    for (double step : {0.5, 0.25, 0.125}) {
+        // Finer steps only about a slant that repeats clearly better than the rows do.
+        if (step < 0.5 && best_share < std::max(2 * straight, least_skewed_share)) break;
+        double around = best;
+        for (double degrees = -most_skew; degrees <= most_skew + 1e-9; degrees += step) {
+            double slope = std::tan(degrees * M_PI / 180);
+            if (step < 0.5 && std::abs(slope - around) > 1.01 * std::tan(2 * step * M_PI / 180)) continue;
+            if (std::abs(slope - around) < 1e-9) continue;
+            double here = share(slope);
+            if (here > best_share) best = slope, best_share = here;
+        }
+    }
+    return best;
+}
+
+SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers) {
+    SeparationSearch search;
+    search.coarseness = coarseness_of(grey.width);
+    SeparationMap coherent = coarse_matches(grey, search.coarseness, coarse_rows, true, workers);
+    search.share = matched_share(coherent);
+    if (search.share < least_matched_share) return search;
+    std::vector<SeparationCluster> clusters = separation_clusters(coherent, search.coarseness);
+    search.tiled = tiles_down(grey);
+    if (search.tiled && !clusters.empty()) {
+        double shortest = least_of_far_when_tiled * clusters.back().peak;
+        std::erase_if(clusters, [&](const SeparationCluster& c) { return c.last < shortest; });
+    }
+    if (std::getenv("REVEAL_DEBUG")) {
+        std::fprintf(stderr, "coarse %dx%d share %.3f\n", coherent.width, coherent.height, search.share);
+        for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
+    }
+    if (clusters.empty()) return search;
+    search.range = SeparationRange{static_cast<double>(clusters.front().first),
+                                   static_cast<double>(clusters.back().last)};
+    return search;
+}
+
+bool tiles_down(const StereoPicture& grey) {
+    int w = grey.width, h = grey.height;
+    if (h < 2 * shortest_tile || w < 1) return false;
+    int columns = std::min(w, tile_columns);
+    std::vector<double> costs;
+    for (int period = shortest_tile; period <= h / 2; ++period) {
+        long sum = 0, pairs = 0;
+        for (int c = 0; c < columns; ++c) {
+            int x = static_cast<int>((c + 0.5) * w / columns);
+            for (int y = 0; y + period < h; y += 2) {
+                sum += std::abs(grey.red[static_cast<std::size_t>(y) * w + x] -
+                                grey.red[static_cast<std::size_t>(y + period) * w + x]);
+                ++pairs;
+            }
+        }
+        costs.push_back(static_cast<double>(sum) / static_cast<double>(std::max(1L, pairs)));
+    }
+    double mean = 0;
+    for (double c : costs) mean += c;
+    mean /= static_cast<double>(costs.size());
+    // Not at the shortest shifts: a smooth picture differs least from itself shifted least.
+    auto least = std::min_element(costs.begin(), costs.end());
+    return least - costs.begin() > 2 && *least < tile_dip * mean;
 }

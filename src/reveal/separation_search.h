@@ -1,12 +1,31 @@
-// Which separations a stereogram repeats at, when nobody says: matches along rows spread over it.
+// Which separations a stereogram repeats at, when nobody says: every row matched with itself
+// at a coarse scale, over every separation from a small floor to half the width.
 #pragma once
 
 #include <optional>
 
+#include "reveal/parallel_bands.h"
 #include "reveal/separation_geometry.h"
 #include "reveal/stereo_picture.h"
 
 // The shortest separation looked for: shorter repeats are more often a pattern's own grain.
 int shortest_searched(int width);
-// Empty when hardly a dot matches better than chance at any separation up to half the width.
-std::optional<SeparationRange> find_separations(const StereoPicture& picture, int jobs);
+
+struct SeparationSearch {
+    std::optional<SeparationRange> range;   // empty when hardly a dot repeats
+    int coarseness = 1;                     // dots a coarse dot spans across: the range's precision
+    double share = 0;                       // of the coarse dots, those matched coherently
+    bool tiled = false;                     // a pattern that repeats down too: see tiles_down
+};
+// Of a grey picture (luminance_of).
+SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers);
+
+// A picture turned slightly repeats along slanted rows: the slope (rows per dot across, within
+// a couple of degrees) along which it repeats best, 0 if none is better than the rows.
+double skew_of(const StereoPicture& grey, BandWorkers& workers);
+// Each column moved up by slope x (its distance from the middle), between rows by interpolation.
+StereoPicture sheared(const StereoPicture& grey, double slope);
+
+// Whether the picture repeats down as well as across, as a tiled pattern does: its tile's own
+// width repeats like a separation, so what is found is doubtful.
+bool tiles_down(const StereoPicture& grey);

@@ -1,9 +1,11 @@
-// A picture for the eyes: the stereogram over its own copy shifted by the far separation.
-// What repeats at that separation (the background) stays sharp; the hidden shape, which
-// repeats sooner, blurs into a mixture and stands out without free-viewing.
+// A picture for the eyes that shows the hidden shape without free-viewing: how unlike each dot
+// is to its pair one far separation on. What repeats there (the background) goes black; a
+// surface nearer, which repeats sooner, differs and stands out white.
 #pragma once
 
 #include "reveal/separation_geometry.h"
 #include "reveal/stereo_picture.h"
 
-StereoPicture view_picture(const StereoPicture& picture, int far_separation, Linking linking);
+// Of a grey picture (luminance_of), as a grey picture: the differences blurred over a few dots
+// and stretched so the brightest shape is white.
+StereoPicture view_picture(const StereoPicture& grey, int far_separation, Linking linking);

@@ -17,7 +17,6 @@
 #include "render/render_file.h"
 #include "reveal/reveal.h"
 #include "reveal/reveal_summary.h"
-#include "reveal/view_picture.h"
 #include "studio/studio_options.h"
 
 namespace {
@@ -168,12 +167,11 @@ EMSCRIPTEN_KEEPALIVE int studio_reveal(const uint8_t* rgb, int width, int height
     reveal_view_dots.clear();
     reveal_text = reveal_summary(revealed);
     if (!revealed.plan.found) return 1;
-    StereoPicture view = view_picture(picture, int(std::lround(revealed.plan.range.far)), revealed.plan.linking);
+    RevealPlan plan;
+    StereoPicture view = reveal_view(picture, settings, plan);
     reveal_view_dots.resize(std::size_t(view.width) * view.height * 3);
     for (std::size_t i = 0; i < std::size_t(view.width) * view.height; ++i) {
-        reveal_view_dots[3 * i] = view.red[i];
-        reveal_view_dots[3 * i + 1] = view.green[i];
-        reveal_view_dots[3 * i + 2] = view.blue[i];
+        reveal_view_dots[3 * i] = reveal_view_dots[3 * i + 1] = reveal_view_dots[3 * i + 2] = view.red[i];
     }
     return 0;
 }

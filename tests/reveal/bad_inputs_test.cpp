@@ -41,7 +41,7 @@ struct BadInput {
 };
 
 TEST(BadInputs, NothingFoundIsSaidAndTheMapIsFlat) {
-    StereoPicture sample = faithful_sample("DISC").stereogram;
+    StereoPicture sample = classic_sample("DISC").stereogram;
     RevealSettings with_separations;
     with_separations.separation = SeparationRange{45, 60};
     std::vector<BadInput> cases{
@@ -73,7 +73,7 @@ TEST(BadInputs, NothingFoundIsSaidAndTheMapIsFlat) {
 // The same picture cropped only a little is still a stereogram: the refusal above is about
 // width, not about cropping.
 TEST(BadInputs, AWideEnoughCropIsStillRevealed) {
-    StereoPicture sample = faithful_sample("DISC").stereogram;
+    StereoPicture sample = classic_sample("DISC").stereogram;
     RevealSettings settings;
     settings.separation = SeparationRange{45, 60};
     settings.linking = Linking::copy_to_right;

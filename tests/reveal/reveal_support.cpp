@@ -74,14 +74,14 @@ LevelMap active_page_levels(const DepthSettings& settings) {
 
 }  // namespace
 
-FaithfulSample faithful_sample(const std::string& name) {
+ClassicSample classic_sample(const std::string& name) {
     std::string samples = std::string(DOTWEAVE_SOURCE_DIR) + "/samples";
     start_machine(samples);
     std::string error;
     std::optional<DepthSettings> settings = read_conditions_file(samples + "/" + name + ".RDS", error);
     EXPECT_TRUE(settings) << error;
     EXPECT_EQ(load_plane_set(samples + "/" + name), "");
-    FaithfulSample sample;
+    ClassicSample sample;
     gk_set_active_page(0);
     sample.levels = active_page_levels(*settings);
     depth_settings() = *settings;

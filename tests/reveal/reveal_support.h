@@ -16,7 +16,7 @@ struct LevelMap {
     int at(int x, int y) const { return levels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// A grey depth map's levels, as the faithful generator rounds them: round(grey x 15 / 255).
+// A grey depth map's levels, as the classic generator rounds them: round(grey x 15 / 255).
 LevelMap levels_of(const DepthMap& depth);
 
 // The shares of counted dots whose revealed level is within one of the truth's, and is it.
@@ -29,12 +29,12 @@ Agreement agreement(const LevelMap& truth, const LevelMap& revealed, const std::
 // Dots at least `distance` dots from any change of level in the truth of more than one level.
 std::function<bool(int x, int y)> away_from_edges(const LevelMap& truth, int distance);
 
-// A faithful stereogram of a sample of samples/ made by the generator in this process, and
+// A classic stereogram of a sample of samples/ made by the generator in this process, and
 // the sample's levels.
-struct FaithfulSample {
+struct ClassicSample {
     StereoPicture stereogram;
     LevelMap levels;
 };
-FaithfulSample faithful_sample(const std::string& name);
+ClassicSample classic_sample(const std::string& name);
 
 StereoPicture picture_of(int width, int height, const std::function<uint32_t(int x, int y)>& rgb_at);

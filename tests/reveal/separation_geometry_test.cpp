@@ -35,13 +35,13 @@ TEST(SeparationGeometry, DepthStaysWithinNearAndFar) {
     EXPECT_EQ(depth_of_separation(110, SeparationRange{125, 125}), 0);
 }
 
-TEST(SeparationGeometry, FaithfulLevelsRepeatSixtyDotsLessTheLevel) {
+TEST(SeparationGeometry, ClassicLevelsRepeatSixtyDotsLessTheLevel) {
     struct Case {
         double separation;
         int level;
     };
     for (Case c : {Case{60, 0}, Case{45, 15}, Case{52.4, 8}, Case{52.6, 7}, Case{70, 0}, Case{30, 15}}) {
-        EXPECT_EQ(faithful_level_of_separation(c.separation), c.level) << c.separation;
+        EXPECT_EQ(classic_level_of_separation(c.separation), c.level) << c.separation;
     }
 }
 

@@ -46,7 +46,8 @@ TEST(SeparationMap, MedianOfEachThreeByThreeWithTheSidesRepeated) {
         SeparationMap map{width, height, std::vector<float>(static_cast<std::size_t>(width) * height)};
         for (float& s : map.dots) s = static_cast<float>(random() % 7) + 0.5f;
         SeparationMap before = map;
-        median_filter(map, 3);
+        BandWorkers workers(3);
+        median_filter(map, workers);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 std::array<float, 9> around{};

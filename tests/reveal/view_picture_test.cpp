@@ -1,4 +1,5 @@
-// The picture for the eyes keeps what repeats at the far separation and mixes the rest.
+// The picture for the eyes: black where the stereogram repeats at the far separation, bright
+// where it repeats at another.
 #include <gtest/gtest.h>
 
 #include "reveal/view_picture.h"
@@ -6,29 +7,29 @@
 
 namespace {
 
-uint32_t dot(int x, int y) { return static_cast<uint32_t>((x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFF; }
+uint8_t dot(int x, int y) { return static_cast<uint8_t>(((x * 2654435761u) ^ (y * 40503u)) >> 7); }
 
-// Each dot of the view shows the pair its depth point has, as the depth map does: with
-// symmetric linking the picture comes out shifted by half the separation.
-TEST(ViewPicture, WhatRepeatsAtTheFarSeparationStaysAsItWas) {
-    const int far = 50;
-    StereoPicture repeating = picture_of(300, 20, [](int x, int y) { return dot(x % far, y); });
-    for (Linking linking : {Linking::symmetric, Linking::copy_from_left, Linking::copy_to_right}) {
-        StereoPicture view = view_picture(repeating, far, linking);
-        int shift = far - anchor_offset(far, linking);
-        for (int y = 0; y < 20; ++y) {
-            for (int x = 0; x < 300; ++x) ASSERT_EQ(rgb_at(view, x, y), dot((x + shift) % far, y)) << x << "," << y;
-        }
+StereoPicture grey_of(int width, int height, uint8_t (*value)(int x, int y, int far), int far) {
+    StereoPicture grey{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height), {}, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) grey.red[static_cast<std::size_t>(y) * width + x] = value(x, y, far);
     }
+    return grey;
 }
 
-TEST(ViewPicture, AShorterRepeatBecomesTheMeanOfTwoDots) {
-    StereoPicture picture = picture_of(200, 1, [](int x, int) { return (x % 40) * 0x010101u; });
-    StereoPicture view = view_picture(picture, 50, Linking::copy_to_right);
-    // Dot 100 is blended with dot 150: greys 20 and 30.
-    EXPECT_EQ(rgb_at(view, 100, 0), 25 * 0x010101u);
-    // Past the right edge only the dot itself is there.
-    EXPECT_EQ(rgb_at(view, 190, 0), rgb_at(picture, 190, 0));
+TEST(ViewPicture, TheFarPlaneIsBlackAndANearerSurfaceWhite) {
+    const int far = 50, near = 40;
+    // A near band across rows 20..39, repeating every 40 dots; elsewhere every 50.
+    auto value = [](int x, int y, int f) { return y >= 20 && y < 40 ? dot(x % near, y) : dot(x % f, y); };
+    StereoPicture picture = grey_of(300, 60, value, far);
+    for (Linking linking : {Linking::symmetric, Linking::copy_from_left, Linking::copy_to_right}) {
+        StereoPicture view = view_picture(picture, far, linking);
+        ASSERT_EQ(view.width, 300);
+        ASSERT_EQ(view.height, 60);
+        EXPECT_EQ(view.red[static_cast<std::size_t>(5) * 300 + 150], 0);
+        EXPECT_EQ(view.red[static_cast<std::size_t>(55) * 300 + 150], 0);
+        EXPECT_GT(view.red[static_cast<std::size_t>(30) * 300 + 150], 128);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(RevealCommand, PlaneSetsAndPngFilesGiveTheirLevels) {
     for (const char* input : {"planes/DISC", "planes/DISC.B1", "png/DISC.png"}) {
         ToolResult result = run_convert({"reveal", input, "-o", "depth.png"}, dir);
         ASSERT_EQ(result.exit_code, 0) << input << ": " << result.standard_error;
-        EXPECT_TRUE(contains(result.standard_error, "the faithful generator's 16 levels")) << result.standard_error;
+        EXPECT_TRUE(contains(result.standard_error, "the classic generator's 16 levels")) << result.standard_error;
         PngFacts facts = png_facts(dir + "/depth.png");
         EXPECT_EQ(facts.colour_type, 0) << "a grey file";
         RgbImage depth = read_picture(dir + "/depth.png");
@@ -52,13 +52,13 @@ TEST(RevealCommand, ViewIsTheStereogramsSize) {
     ASSERT_EQ(run_convert({"stereogram", samples + "/RINGS", "-o", ".", "--png"}, dir).exit_code, 0);
     ToolResult result = run_convert({"reveal", "RINGS.png", "--view", "-o", "view.png"}, dir);
     ASSERT_EQ(result.exit_code, 0) << result.standard_error;
-    EXPECT_TRUE(contains(result.standard_error, "shifted by the far separation, 60 dots")) << result.standard_error;
+    EXPECT_TRUE(contains(result.standard_error, "one far separation on (60 dots)")) << result.standard_error;
     RgbImage view = read_picture(dir + "/view.png");
     EXPECT_EQ(view.width, 640);
     EXPECT_EQ(view.height, 400);
 }
 
-// Text in, through the faithful generator, and back out again.
+// Text in, through the classic generator, and back out again.
 TEST(RevealCommand, TextDepthMapThroughAStereogramComesBack) {
     std::string dir = make_temp_dir();
     const char* text = "\xE7\xAB\x8B\xE4\xBD\x93";   // "rittai", solid
@@ -125,7 +125,12 @@ TEST(RevealCommand, BadCallsAreRefused) {
         {{"reveal", "DISC.png", "-o", "./DISC.png"}, 2, "./DISC.png: would overwrite the input DISC.png"},
         {{"reveal", "SET", "-o", "SET.G1"}, 2, "SET.G1: would overwrite the input"},
         {{"reveal", "DISC.png", "-o", "locked.png"}, 1, "locked.png: is read-only"},
+        // By area, not by side: a long strip is read.
+        {{"reveal", "strip.pgm", "-o", "x.png"}, 0, "strip.pgm: nothing found"},
+        {{"reveal", "long.pgm", "-o", "x.png"}, 1, "long.pgm: the picture is 40000x2, larger than the 32768x32768"},
     };
+    { std::ofstream(dir + "/strip.pgm") << "P5 20000 4 255\n" << std::string(80000, '\0'); }
+    { std::ofstream(dir + "/long.pgm") << "P5 40000 2 255\n"; }
     ASSERT_EQ(run_convert({"stereogram", samples + "/RINGS", "-o", "."}, dir).exit_code, 0);
     for (const char* extension : {".B1", ".R1", ".G1", ".E1"}) fs::rename(dir + "/RINGS" + extension, dir + "/SET" + extension);
     { std::ofstream(dir + "/locked.png") << "old"; }

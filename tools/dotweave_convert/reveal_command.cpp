@@ -4,29 +4,33 @@
 
 namespace {
 
-const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [--separation NEAR,FAR] [--view] [--classic]
+const char* const help = R"(  reveal STEREOGRAM -o DEPTH.png [OPTIONS]
       The depth map hidden in a single-image stereogram, nearer brighter: for
       each dot, the separation at which the picture best repeats around it.
       Reads plane sets (a base, or its .B1 file) and PNG, JPEG, WebP, PBM, PGM,
-      PPM and PAM files of up to 16384 dots a side, "-" standard input; any
-      random-dot or pattern stereogram.
-      The PC-98 program's stereograms are recognised and give back its 16
-      levels (grey = level x 17). Where nothing repeats (not a stereogram, or a
-      picture narrower than two far separations) it says so and the map is
-      flat.
+      PPM and PAM files of up to 32768 dots a side and 16384x16384 dots in
+      all, "-" standard input; any random-dot or pattern stereogram, scaled,
+      stored lossily or turned by up to 2 degrees. The PC-98 program's
+      stereograms are recognised and give back its 16 levels (grey = level x
+      17). Where nothing repeats (not a stereogram, or a picture narrower than
+      two far separations) it says so and the map is flat. When few dots
+      repeat clearly, or the picture is a pattern that tiles down as well, it
+      says it is unsure and, having written the map, exits with code 3.
         -o, --output FILE        the depth map: .png, .pam, .pgm, .ppm or .pnm
                                  as its name says; - for a PNG on standard
                                  output
         --lossy                  let FILE be a .jpg
         --separation NEAR,FAR    the near and far planes' separations in dots,
-                                 as given to render: depth then follows render's
+                                 as given to render (a few per cent out is
+                                 searched around): depth then follows render's
                                  formula; else depth spreads over the range found
-        --view                   instead, the stereogram blended with its copy
-                                 shifted by the far separation, in which the
-                                 hidden shape stands out without free-viewing
+        --view                   instead, how unlike the stereogram is to its
+                                 copy shifted by the far separation: the hidden
+                                 shapes white on black, without free-viewing
         --classic                the stereogram links left to right (render
                                  --classic); the PC-98 program's are told
                                  apart by themselves
+        --cross                  the stereogram is made for crossed eyes
         -j, --jobs N             threads (default: one per processor it may use)
       Examples:
         dotweave-convert reveal out/DISC -o disc-depth.png
@@ -66,6 +70,7 @@ void add_reveal_command(CommandLine& line) {
     });
     add_flag(app, "--view", [options] { return options->view = true, std::string(); });
     add_flag(app, "--classic", [options] { return options->classic = true, std::string(); });
+    add_flag(app, "--cross", [options] { return options->cross = true, std::string(); });
     add_flag(app, "--lossy", [options] { return options->lossy = true, std::string(); });
     add_whole_number(app, "-j,--jobs", 1, max_jobs, options->jobs);
     command.check = [options, operands] { return check_reveal(*options, *operands); };

@@ -1,4 +1,4 @@
-#include "reveal/faithful_layout.h"
+#include "reveal/classic_layout.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +24,7 @@ int split_dots(const std::vector<uint8_t>& plane) {
 
 }  // namespace
 
-bool has_faithful_layout(const StereoPicture& picture) {
+bool has_classic_layout(const StereoPicture& picture) {
     if (picture.width != screen_width || picture.height != screen_height) return false;
     if (split_dots(picture.red) + split_dots(picture.green) + split_dots(picture.blue) > most_split_dots) return false;
     std::vector<uint32_t> colours;

@@ -1,4 +1,4 @@
-// The faithful generator's stereograms of the samples give their levels back.
+// The classic generator's stereograms of the samples give their levels back.
 #include <gtest/gtest.h>
 
 #include "reveal/reveal.h"
@@ -10,12 +10,12 @@ namespace {
 // past the picture's edge, the stereogram holds nothing of the dot's depth.
 bool held_by_stereogram(const LevelMap& truth, int x, int y) { return x + 60 - truth.at(x, y) < truth.width; }
 
-TEST(FaithfulSamples, EachSampleRevealsItsLevels) {
+TEST(ClassicSamples, EachSampleRevealsItsLevels) {
     for (const char* name : {"DISC", "PYRAMID", "RINGS", "RITTAI", "SCENE", "TILES"}) {
-        FaithfulSample sample = faithful_sample(name);
+        ClassicSample sample = classic_sample(name);
         Revealed revealed = reveal_depth(sample.stereogram, {});
         ASSERT_TRUE(revealed.plan.found) << name << ": " << revealed.plan.why_not;
-        EXPECT_TRUE(revealed.plan.faithful) << name;
+        EXPECT_TRUE(revealed.plan.classic) << name;
         Agreement agreed = agreement(sample.levels, levels_of(revealed.depth),
                                      [&](int x, int y) { return held_by_stereogram(sample.levels, x, y); });
         EXPECT_GE(agreed.exact, 0.95) << name << ": the very level";
@@ -24,8 +24,8 @@ TEST(FaithfulSamples, EachSampleRevealsItsLevels) {
 
 // Levels are read straight from separations, so a level revealed is the level drawn, not one
 // squeezed into the range the picture happens to use.
-TEST(FaithfulSamples, LevelsAreTheGeneratorsOwn) {
-    FaithfulSample sample = faithful_sample("DISC");
+TEST(ClassicSamples, LevelsAreTheGeneratorsOwn) {
+    ClassicSample sample = classic_sample("DISC");
     LevelMap revealed = levels_of(reveal_depth(sample.stereogram, {}).depth);
     EXPECT_EQ(revealed.at(10, 10), sample.levels.at(10, 10));
     EXPECT_EQ(revealed.at(320, 120), sample.levels.at(320, 120));
@@ -36,8 +36,8 @@ TEST(FaithfulSamples, LevelsAreTheGeneratorsOwn) {
 
 namespace {
 
-TEST(FaithfulSamples, TheSameMapOnAnyNumberOfThreads) {
-    FaithfulSample sample = faithful_sample("SCENE");
+TEST(ClassicSamples, TheSameMapOnAnyNumberOfThreads) {
+    ClassicSample sample = classic_sample("SCENE");
     RevealSettings one, many;
     one.jobs = 1;
     many.jobs = 7;
