@@ -20,7 +20,7 @@ set(DOTWEAVE_ROOMS
   "files=classic,textui,platform,picture"
   "conditions=files,classic,textui,platform,picture"
   "shell=conditions,files,classic,textui,platform,picture"
-  "reveal="
+  "reveal=platform/host"
   "render=picture,platform/host"
   "depth_text=platform,picture"
   "conversions=render,files,classic,textui,platform,picture"
