@@ -28,14 +28,16 @@ int main(int argc, char** argv) {
             int files[4];
             for (int& file : files) {
                 file = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-                if (file < 0 || ::write(file, plane.data(), plane.size()) != static_cast<ssize_t>(plane.size())) ++failed;
+                if (file < 0 || ::write(file, plane.data(), plane.size()) != static_cast<ssize_t>(plane.size()))
+                    ++failed;
             }
             const char* extensions[] = {"B1", "R1", "G1", "E1"};
             for (int p = 0; p < 4; ++p) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/P%05d.%s", i, extensions[p]);
                 const std::string from = "/proc/self/fd/" + std::to_string(files[p]);
-                if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, (folder + name).c_str(), AT_SYMLINK_FOLLOW) != 0) ++failed;
+                if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, (folder + name).c_str(), AT_SYMLINK_FOLLOW) != 0)
+                    ++failed;
             }
             for (int file : files) ::close(file);
         }

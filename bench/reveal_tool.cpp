@@ -42,7 +42,8 @@ bool read_picture(const char* path, Picture& picture) {
         if (!reader.read_rgba16(1, rgba.data(), scratch.data(), error)) return false;
         for (int x = 0; x < layout.width; ++x) {
             const uint16_t* d = &rgba[std::size_t(x) * 4];
-            picture.rgb[std::size_t(y) * layout.width + x] = uint32_t(d[0] >> 8) << 16 | uint32_t(d[1] >> 8) << 8 | (d[2] >> 8);
+            picture.rgb[std::size_t(y) * layout.width + x] =
+                uint32_t(d[0] >> 8) << 16 | uint32_t(d[1] >> 8) << 8 | (d[2] >> 8);
         }
     }
     return true;
@@ -55,13 +56,16 @@ bool write_pgm(const std::string& path, int width, int height, const std::vector
     return bool(out);
 }
 
-int level(const Picture& p, int x, int y) { return int(std::lround((p.rgb[std::size_t(y) * p.width + x] & 0xFF) * 15 / 255.0)); }
+int level(const Picture& p, int x, int y) {
+    return int(std::lround((p.rgb[std::size_t(y) * p.width + x] & 0xFF) * 15 / 255.0));
+}
 
 // Away from edges: no change of more than one level within 8 dots.
 int agree(const char* truth_path, const char* revealed_path) {
     Picture truth, revealed;
     if (!read_picture(truth_path, truth) || !read_picture(revealed_path, revealed)) return 1;
-    if (truth.width != revealed.width || truth.height != revealed.height) return std::fprintf(stderr, "sizes differ\n"), 1;
+    if (truth.width != revealed.width || truth.height != revealed.height)
+        return std::fprintf(stderr, "sizes differ\n"), 1;
     const int reach = 8;
     long counted = 0, close = 0;
     for (int y = reach; y < truth.height - reach; ++y) {
@@ -106,7 +110,8 @@ struct Canvas {
         grey[std::size_t(y) * width + x] = uint8_t(std::clamp(std::lround(value), 0L, 255L));
     }
     void rect(int x0, int y0, int x1, int y1, double value) {
-        for (int y = y0; y < y1; ++y) for (int x = x0; x < x1; ++x) put(x, y, value);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) put(x, y, value);
     }
     void disc(double cx, double cy, double r, double value) {
         for (int y = int(cy - r); y <= int(cy + r) + 1; ++y)
@@ -116,20 +121,25 @@ struct Canvas {
 };
 
 int maps(int w, int h, const std::string& folder) {
-    auto save = [&](const char* name, const Canvas& c) { return write_pgm(folder + "/" + name + ".pgm", c.width, c.height, c.grey); };
+    auto save = [&](const char* name, const Canvas& c) {
+        return write_pgm(folder + "/" + name + ".pgm", c.width, c.height, c.grey);
+    };
     double u = std::min(w, h) / 1080.0;
-    {   // a near disc of 0.3% of the picture
+    {  // a near disc of 0.3% of the picture
         Canvas c(w, h);
         c.disc(0.62 * w, 0.4 * h, std::sqrt(0.003 * w * h / M_PI), 255);
         save("disc", c);
     }
-    {   // rods 6 dots wide and bars 12 rows high, away from any sampled row pattern
+    {  // rods 6 dots wide and bars 12 rows high, away from any sampled row pattern
         Canvas c(w, h);
-        for (int i = 0; i < 5; ++i) c.rect(int(w * (0.15 + 0.17 * i)), int(0.1 * h), int(w * (0.15 + 0.17 * i) + 6 * u), int(0.5 * h), 255);
-        for (int i = 0; i < 4; ++i) c.rect(int(0.1 * w), int(h * (0.58 + 0.09 * i) + 7), int(0.9 * w), int(h * (0.58 + 0.09 * i) + 7 + 12 * u), 170);
+        for (int i = 0; i < 5; ++i)
+            c.rect(int(w * (0.15 + 0.17 * i)), int(0.1 * h), int(w * (0.15 + 0.17 * i) + 6 * u), int(0.5 * h), 255);
+        for (int i = 0; i < 4; ++i)
+            c.rect(int(0.1 * w), int(h * (0.58 + 0.09 * i) + 7), int(0.9 * w), int(h * (0.58 + 0.09 * i) + 7 + 12 * u),
+                   170);
         save("rods", c);
     }
-    {   // several depths, one in front of another
+    {  // several depths, one in front of another
         Canvas c(w, h);
         c.rect(int(0.08 * w), int(0.15 * h), int(0.3 * w), int(0.5 * h), 64);
         c.rect(int(0.38 * w), int(0.15 * h), int(0.6 * w), int(0.5 * h), 128);
@@ -138,20 +148,20 @@ int maps(int w, int h, const std::string& folder) {
         c.rect(int(0.42 * w), int(0.64 * h), int(0.58 * w), int(0.84 * h), 255);
         save("steps", c);
     }
-    {   // a big object and a small near one
+    {  // a big object and a small near one
         Canvas c(w, h);
         c.rect(int(0.1 * w), int(0.15 * h), int(0.55 * w), int(0.85 * h), 110);
         c.disc(0.78 * w, 0.5 * h, 40 * u, 255);
         save("big_small", c);
     }
-    {   // near regions reaching both sides
+    {  // near regions reaching both sides
         Canvas c(w, h);
         c.rect(0, int(0.35 * h), w, int(0.6 * h), 255);
         c.rect(0, int(0.7 * h), int(0.3 * w), int(0.9 * h), 140);
         c.rect(int(0.75 * w), int(0.08 * h), w, int(0.25 * h), 140);
         save("sides", c);
     }
-    {   // a face: a head's dome, a nose, sockets for the eyes
+    {  // a face: a head's dome, a nose, sockets for the eyes
         Canvas c(w, h);
         double cx = 0.5 * w, cy = 0.5 * h, rx = 0.2 * w, ry = 0.42 * h;
         for (int y = 0; y < h; ++y) {
@@ -159,7 +169,8 @@ int maps(int w, int h, const std::string& folder) {
                 double dx = (x - cx) / rx, dy = (y - cy) / ry, r2 = dx * dx + dy * dy;
                 if (r2 >= 1) continue;
                 double z = 150 * std::sqrt(1 - r2);
-                z += 100 * std::exp(-((x - cx) * (x - cx) / (0.03 * rx * rx * 4) + (y - cy - 0.05 * ry) * (y - cy - 0.05 * ry) / (0.08 * ry * ry)));
+                z += 100 * std::exp(-((x - cx) * (x - cx) / (0.03 * rx * rx * 4) +
+                                      (y - cy - 0.05 * ry) * (y - cy - 0.05 * ry) / (0.08 * ry * ry)));
                 for (double side : {-1.0, 1.0}) {
                     double ex = x - (cx + side * 0.4 * rx), ey = y - (cy - 0.25 * ry);
                     z -= 45 * std::exp(-(ex * ex + ey * ey) / (2 * std::pow(0.12 * rx, 2)));
@@ -169,7 +180,7 @@ int maps(int w, int h, const std::string& folder) {
         }
         save("face", c);
     }
-    {   // a spiral coming nearer as it winds out
+    {  // a spiral coming nearer as it winds out
         Canvas c(w, h);
         double cx = 0.5 * w, cy = 0.5 * h, turns = 3, outer = 0.46 * h, band = 0.35 * outer / turns;
         for (int y = 0; y < h; ++y) {
@@ -183,7 +194,7 @@ int maps(int w, int h, const std::string& folder) {
         }
         save("spiral", c);
     }
-    {   // a dome
+    {  // a dome
         Canvas c(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -201,7 +212,8 @@ int ladder_grey(int step) { return step * 15; }
 
 int ladder(int w, int h, const char* path) {
     Canvas c(w, h);
-    for (int s = 0; s < ladder_steps; ++s) c.rect(0, s * h / ladder_steps, w, (s + 1) * h / ladder_steps, ladder_grey(s));
+    for (int s = 0; s < ladder_steps; ++s)
+        c.rect(0, s * h / ladder_steps, w, (s + 1) * h / ladder_steps, ladder_grey(s));
     return write_pgm(path, w, h, c.grey) ? 0 : 1;
 }
 
@@ -214,7 +226,8 @@ int repeats(const char* path) {
         int best = 0, best_misses = 1 << 30;
         for (int shift = 2; shift <= p.width / 2; ++shift) {
             int misses = 0;
-            for (int x = p.width / 4; x < 3 * p.width / 4 - shift; ++x) misses += p.rgb[std::size_t(y) * p.width + x] != p.rgb[std::size_t(y) * p.width + x + shift];
+            for (int x = p.width / 4; x < 3 * p.width / 4 - shift; ++x)
+                misses += p.rgb[std::size_t(y) * p.width + x] != p.rgb[std::size_t(y) * p.width + x + shift];
             if (misses < best_misses) best = shift, best_misses = misses;
         }
         std::printf("%d%c", best, s + 1 < ladder_steps ? ' ' : '\n');
@@ -261,7 +274,9 @@ int score(int argc, char** argv) {
         double here = t[std::size_t(y) * w + x];
         for (int d = -reach; d <= reach; ++d) {
             int xx = std::clamp(x + d, 0, w - 1), yy = std::clamp(y + d, 0, h - 1);
-            if (std::abs(t[std::size_t(y) * w + xx] - here) > level || std::abs(t[std::size_t(yy) * w + x] - here) > level) return false;
+            if (std::abs(t[std::size_t(y) * w + xx] - here) > level ||
+                std::abs(t[std::size_t(yy) * w + x] - here) > level)
+                return false;
             if (mask.grey(xx, y) < 250 || mask.grey(x, yy) < 250) return false;
         }
         return true;
@@ -293,7 +308,8 @@ int score(int argc, char** argv) {
                 int xx = x + dx[k], yy = y + dy[k];
                 if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
                 std::size_t j = std::size_t(yy) * w + xx;
-                if (label[j] < 0 && t[j] >= level / 2 && mask.grey(xx, yy) >= 250) label[j] = objects, stack.push_back(j);
+                if (label[j] < 0 && t[j] >= level / 2 && mask.grey(xx, yy) >= 250)
+                    label[j] = objects, stack.push_back(j);
             }
         }
         ++objects;
@@ -320,7 +336,9 @@ int main(int argc, char** argv) {
     if (what == "ladder" && argc == 5) return ladder(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (what == "repeats" && argc == 3) return repeats(argv[2]);
     if (what == "score" && (argc == 9 || argc == 10)) return score(argc, argv);
-    std::fprintf(stderr, "usage: reveal_tool agree TRUTH REVEALED | time STEREOGRAM RUNS | maps W H FOLDER |\n"
-                         "       ladder W H OUT | repeats STEREOGRAM | score TRUTH MASK SEPARATIONS SCALE REVEALED NEAR FAR [cross]\n");
+    std::fprintf(
+        stderr,
+        "usage: reveal_tool agree TRUTH REVEALED | time STEREOGRAM RUNS | maps W H FOLDER |\n"
+        "       ladder W H OUT | repeats STEREOGRAM | score TRUTH MASK SEPARATIONS SCALE REVEALED NEAR FAR [cross]\n");
     return 2;
 }

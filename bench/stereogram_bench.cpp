@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
 #include "classic/depth_settings.h"
 #include "classic/line_scan.h"
 #include "classic/stereogram.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/machine.h"
 
 namespace {
 
-using Picture = std::vector<uint8_t>;   // 640 x 400 palette indices
+using Picture = std::vector<uint8_t>;  // 640 x 400 palette indices
 
 // Diagonal bands 7 dots wide stepping through all 16 levels, crossed by rows of 5 lines,
 // so most records meet a change of depth.

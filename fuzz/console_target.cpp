@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/headless/snapshot.h"
+#include "platform/machine.h"
 #include "platform/text/console_parser.h"
 #include "platform/text/console_screen.h"
-#include "platform/machine.h"
-#include "platform/headless/snapshot.h"
 #include "scratch.h"
 #include "targets.h"
 

@@ -14,8 +14,8 @@
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "scratch.h"
-#include "textui/error_report.h"
 #include "targets.h"
+#include "textui/error_report.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace {
 
 void check_whole_reader(const std::string& path) {
     RgbImage image;
-    image.width = 7;   // a reader that fails must not leave a picture behind
+    image.width = 7;  // a reader that fails must not leave a picture behind
     std::string error;
     bool read = read_png(path, image, error, fuzz_max_side);
     if (!read) {

@@ -22,7 +22,8 @@ int fuzz_reveal(const uint8_t* data, std::size_t size) {
     for (auto* channel : {&picture.red, &picture.green, &picture.blue}) {
         channel->resize(dots);
         for (std::size_t i = 0; i < dots; ++i) {
-            (*channel)[i] = input.rest_size() ? input.rest()[(i * 3 + (channel - &picture.red)) % input.rest_size()] : 0;
+            (*channel)[i] =
+                input.rest_size() ? input.rest()[(i * 3 + (channel - &picture.red)) % input.rest_size()] : 0;
         }
     }
     Revealed revealed = reveal_depth(picture, settings);

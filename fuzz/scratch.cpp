@@ -19,8 +19,8 @@ struct ScratchDirectory {
     ScratchDirectory() {
         // Memory-backed where there is one: the fuzzer writes a file for every input.
         // TMPDIR, when set, wins, so that a run can sweep up after inputs that crashed.
-        fs::path parent = std::getenv("TMPDIR") || !fs::is_directory("/dev/shm") ? fs::temp_directory_path()
-                                                                                 : fs::path("/dev/shm");
+        fs::path parent =
+            std::getenv("TMPDIR") || !fs::is_directory("/dev/shm") ? fs::temp_directory_path() : fs::path("/dev/shm");
         std::string pattern = (parent / "dotweave-fuzz-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');

@@ -16,7 +16,7 @@ void use_scratch_as_drive();
 // replays a corpus) goes with the message.
 [[noreturn]] void fuzz_check_failed(const char* what);
 void set_fuzz_input_label(const std::string& label);
-#define FUZZ_CHECK(condition) \
-    do {                      \
+#define FUZZ_CHECK(condition)                            \
+    do {                                                 \
         if (!(condition)) fuzz_check_failed(#condition); \
     } while (0)

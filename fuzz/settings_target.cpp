@@ -2,9 +2,9 @@
 // range, or leaves the settings exactly as they were; what it took writes and reads back.
 #include <cstring>
 
+#include "classic/depth_settings.h"
 #include "files/depth_settings_file.h"
 #include "scratch.h"
-#include "classic/depth_settings.h"
 #include "targets.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "files/depth_settings_file.h"
+#include "classic/depth_settings.h"
 #include "conversions/dos_place.h"
 #include "conversions/picture_files.h"
-#include "platform/text/font.h"
+#include "files/depth_settings_file.h"
+#include "jobs/stereogram_job.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/host/sjis.h"
-#include "classic/depth_settings.h"
-#include "jobs/stereogram_job.h"
+#include "platform/text/font.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ void tiles() {
 
 // A landscape whose colours are put at depth by the layer order of its ".RDS" file.
 namespace scene {
-constexpr int sky = 1, sun = 6, cloud = 15, mountains = 10, hills = 2, walls = 7, roof = 4, door = 12,
-              window = 3, trunk = 14, crown = 11;
+constexpr int sky = 1, sun = 6, cloud = 15, mountains = 10, hills = 2, walls = 7, roof = 4, door = 12, window = 3,
+              trunk = 14, crown = 11;
 
 void polygon_filled(int colour, const std::vector<std::pair<int, int>>& corners, int inside_x, int inside_y) {
     gk_set_color(colour);
@@ -93,9 +93,10 @@ void draw() {
     disc(cloud, 130, 70, 70, 24);
     disc(cloud, 185, 55, 50, 22);
     disc(cloud, 330, 95, 60, 18);
-    polygon_filled(mountains, {{0, 250}, {120, 130}, {220, 210}, {340, 110}, {470, 220}, {560, 150}, {639, 200},
-                               {639, 399}, {0, 399}},
-                   320, 390);
+    polygon_filled(
+        mountains,
+        {{0, 250}, {120, 130}, {220, 210}, {340, 110}, {470, 220}, {560, 150}, {639, 200}, {639, 399}, {0, 399}}, 320,
+        390);
     disc(hills, 200, 470, 340, 170);
     disc(hills, 560, 480, 260, 170);
     box(walls, 380, 250, 500, 335);
@@ -145,9 +146,10 @@ std::string write_sample(const std::string& directory, const Sample& sample) {
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {
-        std::fputs("Usage: dotweave-make-samples OUTDIR\n"
-                   "Draws the sample source pictures with their .RDS files into OUTDIR.\n",
-                   argc == 2 && std::string(argv[1]) == "--help" ? stdout : stderr);
+        std::fputs(
+            "Usage: dotweave-make-samples OUTDIR\n"
+            "Draws the sample source pictures with their .RDS files into OUTDIR.\n",
+            argc == 2 && std::string(argv[1]) == "--help" ? stdout : stderr);
         return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
     }
     std::string directory = argv[1];
@@ -155,9 +157,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(directory, error);
     start_machine(std::filesystem::current_path(error).string());
     const Sample samples[] = {
-        {"DISC", raised_disc, DepthSettings{}},       {"PYRAMID", stepped_pyramid, DepthSettings{}},
-        {"RINGS", nested_rings, DepthSettings{}},     {"RITTAI", japanese_text, DepthSettings{}},
-        {"SCENE", scene::draw, scene::conditions()},  {"TILES", tiles, monochrome()},
+        {"DISC", raised_disc, DepthSettings{}},      {"PYRAMID", stepped_pyramid, DepthSettings{}},
+        {"RINGS", nested_rings, DepthSettings{}},    {"RITTAI", japanese_text, DepthSettings{}},
+        {"SCENE", scene::draw, scene::conditions()}, {"TILES", tiles, monochrome()},
     };
     for (const Sample& sample : samples) {
         std::string problem = write_sample(directory, sample);

@@ -3,11 +3,11 @@
 // graphics, the text screen and the keyboard work together, without the whole program.
 #include <cstdio>
 
-#include "platform/keyboard/keyboard.h"
-#include "platform/text/console.h"
 #include "platform/display/display_choice.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/headless/power_on.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/text/console.h"
 #include "platform/text/text_screen.h"
 
 namespace {

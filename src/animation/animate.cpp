@@ -8,18 +8,18 @@
 #include "animation/frame_writers.h"
 #include "platform/host/processors.h"
 #include "platform/host/replace_file.h"
-#include "render/render_plan.h"
-#include "render/texture_source.h"
 #include "render/pipeline.h"
+#include "render/render_plan.h"
 #include "render/row_maker.h"
+#include "render/texture_source.h"
 
 namespace {
 
 struct Plan {
     RenderPlan render;
     const RowPlan& row = render.rows;
-    FrameLayout layout;             // the file's: the picture and its guide strip
-    std::vector<uint8_t> texture;   // with --texture: its rows at the picture's size, RGBA
+    FrameLayout layout;            // the file's: the picture and its guide strip
+    std::vector<uint8_t> texture;  // with --texture: its rows at the picture's size, RGBA
     int jobs = 1;
 };
 
@@ -106,8 +106,9 @@ AnimationResult animate(FrameSource& frames, const AnimationSettings& settings, 
     std::optional<AnimationFormat> format = animation_format(settings.output, error);
     if (!format) return failure(2, error);
     if ((*format == AnimationFormat::matroska || *format == AnimationFormat::mp4) && !have_video()) {
-        return failure(2, settings.output + ": this dotweave-convert was built without ffmpeg's libraries: it writes "
-                                            "no video");
+        return failure(2, settings.output +
+                              ": this dotweave-convert was built without ffmpeg's libraries: it writes "
+                              "no video");
     }
     if (!settings.render.mask.empty()) return failure(2, "--mask is for one picture, not --animate");
     Plan plan;

@@ -11,14 +11,14 @@
 #include "render/render_settings.h"
 
 struct AnimationSettings {
-    RenderSettings render;          // every option of render, the size and seed among them
-    double fps = 0;                 // 0: the input's rate, else 25
-    std::string output;             // a folder ("NAME/"), .png, .webp, .mkv or .mp4
-    std::string frame_name = "frame";   // NAME-0001.png in a folder
+    RenderSettings render;             // every option of render, the size and seed among them
+    double fps = 0;                    // 0: the input's rate, else 25
+    std::string output;                // a folder ("NAME/"), .png, .webp, .mkv or .mp4
+    std::string frame_name = "frame";  // NAME-0001.png in a folder
 };
 
 struct AnimationResult {
-    int exit_code = 0;   // 0 made, 1 a file could not be read or written, 2 bad settings
+    int exit_code = 0;  // 0 made, 1 a file could not be read or written, 2 bad settings
     std::string error;
     int frames = 0;
 };

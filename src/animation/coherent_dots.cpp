@@ -78,8 +78,11 @@ private:
 };
 
 FrameColours::FrameColours(int rows, int width, int channels, int workers)
-    : rows_(rows), width_(width), channels_(channels),
-      previous_(std::size_t(rows) * width * channels), current_(previous_.size()) {
+    : rows_(rows),
+      width_(width),
+      channels_(channels),
+      previous_(std::size_t(rows) * width * channels),
+      current_(previous_.size()) {
     for (int w = 0; w < workers; ++w) workers_.push_back(std::make_unique<Worker>(*this));
 }
 

@@ -105,11 +105,12 @@ public:
                 data.insert(data.end(), chunk.data, chunk.data + chunk.length);
                 if (!put_chunk("fdAT", data, error)) return false;
             } else if (first) {
-                if (!put_chunk(chunk.type, std::vector<uint8_t>(chunk.data, chunk.data + chunk.length), error)) return false;
+                if (!put_chunk(chunk.type, std::vector<uint8_t>(chunk.data, chunk.data + chunk.length), error))
+                    return false;
                 if (chunk.type == "IHDR") {
                     std::vector<uint8_t> control;
                     put32(control, static_cast<uint32_t>(layout_.frames));
-                    put32(control, 0);   // plays for ever
+                    put32(control, 0);  // plays for ever
                     if (!put_chunk("acTL", control, error)) return false;
                 }
             }
@@ -135,8 +136,8 @@ private:
         // The delay as a fraction of a second: 100 / (100 fps).
         put16(c, 100);
         put16(c, static_cast<uint16_t>(std::clamp<long>(std::lround(layout_.fps * 100), 1, 65535)));
-        c.push_back(0);   // leave the frame as it is
-        c.push_back(0);   // replace what was there
+        c.push_back(0);  // leave the frame as it is
+        c.push_back(0);  // replace what was there
         return c;
     }
 
@@ -196,8 +197,9 @@ std::optional<AnimationFormat> animation_format(const std::string& output, std::
     if (ends_with(name, ".webp")) return AnimationFormat::webp;
     if (ends_with(name, ".mkv")) return AnimationFormat::matroska;
     if (ends_with(name, ".mp4")) return AnimationFormat::mp4;
-    error = output + ": an animation is written as a folder of frames (a name ending in /), .png (animated PNG), "
-                     ".webp, .mkv or .mp4";
+    error = output +
+            ": an animation is written as a folder of frames (a name ending in /), .png (animated PNG), "
+            ".webp, .mkv or .mp4";
     return std::nullopt;
 }
 

@@ -20,11 +20,11 @@ std::optional<AnimationFormat> animation_format(const std::string& output, std::
 struct FrameLayout {
     int width = 0;
     int height = 0;
-    int channels = 3;         // 1 grey, 3 RGB
-    bool two_level = false;   // every dot black or white
+    int channels = 3;        // 1 grey, 3 RGB
+    bool two_level = false;  // every dot black or white
     int frames = 0;
     double fps = 25;
-    std::vector<std::pair<std::string, std::string>> texts;   // PNG text chunks
+    std::vector<std::pair<std::string, std::string>> texts;  // PNG text chunks
 };
 
 class FrameWriter {

@@ -10,7 +10,7 @@
 struct DepthFrame {
     int width = 0;
     int height = 0;
-    std::vector<uint16_t> depth;   // row by row
+    std::vector<uint16_t> depth;  // row by row
 };
 
 class FrameSource {

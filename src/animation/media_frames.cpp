@@ -70,7 +70,8 @@ DepthFrame depth_of_rgba(const uint8_t* rgba, int width, int height, int sample_
     layout.sample_bytes = sample_bytes;
     layout.max_value = sample_bytes == 1 ? 255 : 65535;
     DepthFrame frame{width, height, std::vector<uint16_t>(std::size_t(width) * height)};
-    for (int y = 0; y < height; ++y) depth_of_row(layout, rgba + stride * y, frame.depth.data() + std::size_t(y) * width);
+    for (int y = 0; y < height; ++y)
+        depth_of_row(layout, rgba + stride * y, frame.depth.data() + std::size_t(y) * width);
     return frame;
 }
 
@@ -197,7 +198,8 @@ private:
     bool open_input(const std::string& path, std::string& error) {
         int code = avformat_open_input(&input_, path.c_str(), nullptr, nullptr);
         if (code < 0) return error = path + ": " + av_message(code), false;
-        if ((code = avformat_find_stream_info(input_, nullptr)) < 0) return error = path + ": " + av_message(code), false;
+        if ((code = avformat_find_stream_info(input_, nullptr)) < 0)
+            return error = path + ": " + av_message(code), false;
         stream_ = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (stream_ < 0) return error = path + ": holds no pictures", false;
         return true;
@@ -247,7 +249,8 @@ bool is_animated_picture(const std::string& path) {
     // Videos: Matroska and WebM, MP4 and QuickTime, AVI, Ogg.
     if (h.size() >= 12 && std::memcmp(h.data(), "\x1a\x45\xdf\xa3", 4) == 0) return true;
     if (h.size() >= 12 && std::memcmp(h.data() + 4, "ftyp", 4) == 0) return true;
-    if (h.size() >= 12 && std::memcmp(h.data(), "RIFF", 4) == 0 && std::memcmp(h.data() + 8, "AVI ", 4) == 0) return true;
+    if (h.size() >= 12 && std::memcmp(h.data(), "RIFF", 4) == 0 && std::memcmp(h.data() + 8, "AVI ", 4) == 0)
+        return true;
     if (h.size() >= 4 && std::memcmp(h.data(), "OggS", 4) == 0) return true;
     return false;
 }
@@ -264,8 +267,9 @@ std::unique_ptr<FrameSource> media_frames(const std::string& path, int max_side,
     if (frames->count() == 0) return error = path + ": holds no frames", nullptr;
     return frames;
 #else
-    error = path + ": this dotweave-convert was built without ffmpeg's libraries, which read animated PNG, GIF and "
-                   "video";
+    error = path +
+            ": this dotweave-convert was built without ffmpeg's libraries, which read animated PNG, GIF and "
+            "video";
     return nullptr;
 #endif
 }

@@ -61,7 +61,8 @@ namespace {
 
 class MovingFrames final : public FrameSource {
 public:
-    MovingFrames(DepthFrame still, Motion motion, int count) : still_(std::move(still)), motion_(motion), count_(count) {}
+    MovingFrames(DepthFrame still, Motion motion, int count)
+        : still_(std::move(still)), motion_(motion), count_(count) {}
     int count() const override { return count_; }
     double fps() const override { return 0; }
     int width() const override { return still_.width; }

@@ -3,10 +3,10 @@
 // records of one batch never overlap and cover their line pairs without a gap.
 #include <utility>
 
-#include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
 #include "classic/line_scan.h"
 #include "classic/stereogram.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/machine.h"
-#include "platform/graphics/graphics_kit.h"
 #include "classic/random_dots.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/machine.h"
 
 LevelTable level_table(const DepthSettings& settings) {
     LevelTable levels{};
@@ -71,7 +71,7 @@ struct LineScan {
     // scan can run ahead of instead of a chain of dependent loads.
     template <int width>
     int put_run(int x, int colour) {
-        drawn[x] = drawn[x + 1] = static_cast<uint8_t>(colour);   // a one-dot record's second is the next one's
+        drawn[x] = drawn[x + 1] = static_cast<uint8_t>(colour);  // a one-dot record's second is the next one's
         if constexpr (!count_only) put_record(records + count, x, y, x + width - 1, colour);
         if (++count > run_flush_threshold) flush(x, width, colour);
         // Levels 0..15 and x + 1 <= 640 keep every planned position within 0..700.
@@ -126,8 +126,8 @@ void scan(int y, const LevelTable& levels, Dots dots, LineColours& line_colours,
     gk_read_dots(0, y, screen_width, source.data());
     std::array<uint8_t, scanned_row_dots> unkept;
     uint8_t* const drawn = buffer.dots ? (*buffer.dots)[y / 2 % scanned_line_pairs].data() : unkept.data();
-    LineScan<Dots, count_only> scan{y,           dots,  levels.data(), buffer.records, buffer.count, buffer.dots,
-                        line_colours.data(), drawn, source.data()};
+    LineScan<Dots, count_only> scan{
+        y, dots, levels.data(), buffer.records, buffer.count, buffer.dots, line_colours.data(), drawn, source.data()};
     scan.run();
     buffer.count = scan.count;
 }

@@ -22,15 +22,15 @@ LevelTable level_table(const DepthSettings& settings);
 // The dots of the line pairs one batch of records can reach, a byte a dot, as the scan
 // draws them beside its records: a flush writes them a whole plane byte at a time.
 constexpr int scanned_line_pairs = 32;
-constexpr int scanned_row_dots = screen_width + 2;   // a last two-dot record reaches column 640
+constexpr int scanned_row_dots = screen_width + 2;  // a last two-dot record reaches column 640
 using ScannedDots = std::array<std::array<uint8_t, scanned_row_dots>, scanned_line_pairs>;
 static_assert((scanned_line_pairs - 2) * (screen_width / 2) > run_flush_threshold,
               "a batch of records spans fewer line pairs than the dots hold");
 
 struct RunBuffer {
-    RunRecord* records = nullptr;   // room for run_buffer_capacity
+    RunRecord* records = nullptr;  // room for run_buffer_capacity
     int count = 0;
-    ScannedDots* dots = nullptr;    // none: a flush draws record by record
+    ScannedDots* dots = nullptr;  // none: a flush draws record by record
     // With dots, when no one looks at the records: the scan only counts them, keeping each
     // batch's first and last, all a flush from the dots needs.
     bool count_only = false;

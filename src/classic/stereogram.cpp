@@ -3,9 +3,9 @@
 #include <memory>
 #include <new>
 
-#include "platform/graphics/graphics_kit.h"
 #include "classic/depth_settings.h"
 #include "classic/line_scan.h"
+#include "platform/graphics/graphics_kit.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ int make_stereogram();
 void flush_runs(const RunRecord* records, int count);
 
 void seed_random(uint32_t seed);
-int draw_random();   // 0..32767
+int draw_random();  // 0..32767
 int colour_dot();
 int mono_dot();
 

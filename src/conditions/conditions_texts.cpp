@@ -14,8 +14,8 @@ std::string level_item(const DepthSettings& settings, int level) {
     int palette = settings.layer_palette[level];
     const char* name = palette >= 0 && palette <= max_colour_index ? colour_names[palette] : "";
     char text[64];
-    std::snprintf(text, sizeof text, "%c/ 階層レベル%2d＝パレット%2d(%-4s)を変更する", '0' + level % 10, level,
-                  palette, name);
+    std::snprintf(text, sizeof text, "%c/ 階層レベル%2d＝パレット%2d(%-4s)を変更する", '0' + level % 10, level, palette,
+                  name);
     return text;
 }
 

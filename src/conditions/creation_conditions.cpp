@@ -6,11 +6,11 @@
 #include "conditions/conditions_texts.h"
 #include "conditions/layer_order.h"
 #include "files/depth_settings_file.h"
+#include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/palettes.h"
 #include "platform/text/console.h"
-#include "platform/graphics/graphics_kit.h"
-#include "textui/error_report.h"
 #include "textui/dialogs.h"
+#include "textui/error_report.h"
 #include "textui/menu_window.h"
 
 namespace {
@@ -64,15 +64,15 @@ void reset_conditions() {
 bool act_on(int choice) {
     DepthSettings& settings = depth_settings();
     switch (choice) {
-    case -1:
-    case leave: return false;
-    case reset: reset_conditions(); break;
-    case colour_mode: settings.colour_dots = toggled(settings.colour_dots); break;
-    case assist_marks: settings.assist_marks = toggled(settings.assist_marks); break;
-    default:
-        edit_layer_order(choice - first_level_item);
-        draw_layer_plates(settings.layer_palette);
-        break;
+        case -1:
+        case leave: return false;
+        case reset: reset_conditions(); break;
+        case colour_mode: settings.colour_dots = toggled(settings.colour_dots); break;
+        case assist_marks: settings.assist_marks = toggled(settings.assist_marks); break;
+        default:
+            edit_layer_order(choice - first_level_item);
+            draw_layer_plates(settings.layer_palette);
+            break;
     }
     return true;
 }
@@ -111,7 +111,6 @@ void edit_creation_conditions(const std::string& settings_file_name) {
     set_normal_palette();
     draw_layer_plates(depth_settings().layer_palette);
     console_print("\x1b[24;58;H階層設定状況");
-    while (run_pass(w)) {
-    }
+    while (run_pass(w)) {}
     keep_or_undo(on_entry, settings_file_name);
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/text/console.h"
 #include "platform/graphics/graphics_kit.h"
+#include "platform/text/console.h"
 #include "textui/menu_window.h"
 
 namespace {
@@ -58,13 +58,13 @@ void edit_layer_order(int level) {
         int r = run_menu(window, start);
         start = r;
         switch (r) {
-        case move_up: move_colour(work, current, +1); break;
-        case move_down: move_colour(work, current, -1); break;
-        case accept:
-            depth_settings().layer_palette = work;
-            editing = false;
-            break;
-        default: editing = false; break;
+            case move_up: move_colour(work, current, +1); break;
+            case move_down: move_colour(work, current, -1); break;
+            case accept:
+                depth_settings().layer_palette = work;
+                editing = false;
+                break;
+            default: editing = false; break;
         }
     }
     close_window(window);

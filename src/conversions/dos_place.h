@@ -6,9 +6,9 @@
 #include <string>
 
 struct DosPlace {
-    std::string folder;     // absolute host folder
-    std::string name;       // the path's last part as the host spells it; "" when it ends in "/"
-    std::string dos_name;   // "A:\NAME" in the mounted folder, or "" when NAME has no DOS spelling
+    std::string folder;    // absolute host folder
+    std::string name;      // the path's last part as the host spells it; "" when it ends in "/"
+    std::string dos_name;  // "A:\NAME" in the mounted folder, or "" when NAME has no DOS spelling
 };
 
 // Mounts `host_path`'s folder.

@@ -41,7 +41,8 @@ std::string missing_folder_problem(const std::string& shown, const std::string& 
     if (!is_folder) return problem(existing, "is a file, not a folder");
     std::error_code error;
     fs::path folder = fs::path(host_path).parent_path();
-    if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, error)) return problem(shown, "its folder does not exist");
+    if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, error))
+        return problem(shown, "its folder does not exist");
     return {};
 }
 

@@ -50,7 +50,8 @@ bool read_odd_name_set(const DosPlace& place, std::string& failed) {
 // case-blind, a read-only one is refused, and the set is put in place whole.
 bool write_odd_name_set(const DosPlace& place, std::string& failed) {
     std::vector<std::string> paths;
-    for (const char* extension : plane_extensions) paths.push_back((fs::path(place.folder) / (place.name + extension)).string());
+    for (const char* extension : plane_extensions)
+        paths.push_back((fs::path(place.folder) / (place.name + extension)).string());
     ReplaceOptions options;
     options.case_blind = true;
     options.refuse_read_only = true;

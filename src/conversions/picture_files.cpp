@@ -38,8 +38,9 @@ std::string load_picture_file(const std::string& path, PngReading reading, const
     error = read_screen_picture(host_path, reading, picture);
     if (!error.empty()) return problem(shown_name(path), error);
     if (picture.grey_indices) {
-        note = problem(shown_name(path), "its greys are all palette colours, so they are read as colours; "
-                                         "--depth reads them as depth");
+        note = problem(shown_name(path),
+                       "its greys are all palette colours, so they are read as colours; "
+                       "--depth reads them as depth");
     }
     if (picture.stray_dots > 0) {
         std::string count = std::to_string(picture.stray_dots);
@@ -69,8 +70,9 @@ std::string save_plane_set(const std::string& base, std::string& note) {
     std::string extension;
     if (place.dos_name.empty()) {
         if (write_odd_name_set(place, extension)) {
-            note = problem(base, "written, but dotweave's file selector will not list it: "
-                                 "the name has characters outside Shift-JIS");
+            note = problem(base,
+                           "written, but dotweave's file selector will not list it: "
+                           "the name has characters outside Shift-JIS");
             return {};
         }
     } else {

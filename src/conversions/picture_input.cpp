@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "picture/picture_reader.h"
 #include "picture_files.h"
 #include "picture_rows.h"
-#include "picture/picture_reader.h"
 #include "screen_fitter.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "planes_to_png.h"
 
+#include "classic/depth_settings.h"
 #include "palette_colours.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "classic/depth_settings.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "screen_fitter.h"
+#include "classic/depth_settings.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "classic/depth_settings.h"
+#include "screen_fitter.h"
 
 namespace {
 
-constexpr int plane_total = 4;   // blue, red, green, intensity
+constexpr int plane_total = 4;  // blue, red, green, intensity
 
 }  // namespace
 
@@ -37,8 +37,8 @@ ScreenPicture screen_picture(const RgbImage& image, PngReading reading) {
 void draw_on_active_page(const ScreenPicture& picture, const std::array<int8_t, 16>& layer_palette) {
     std::array<uint32_t, 256> plane_bits;
     for (int value = 0; value < 256; ++value) {
-        unsigned index = static_cast<uint8_t>(picture.depth ? layer_palette[value & max_colour_index] & max_colour_index
-                                                            : value);
+        unsigned index =
+            static_cast<uint8_t>(picture.depth ? layer_palette[value & max_colour_index] & max_colour_index : value);
         plane_bits[value] = (index & 1) | (index >> 1 & 1) << 8 | (index >> 2 & 1) << 16 | (index >> 3 & 1) << 24;
     }
     uint8_t* planes[plane_total];

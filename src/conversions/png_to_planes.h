@@ -9,10 +9,10 @@
 #include "picture/png_file.h"
 
 struct ScreenPicture {
-    bool depth = false;             // values are depth levels 0..15; else palette indices
-    std::vector<uint8_t> values;    // 640x400, row by row
-    bool grey_indices = false;      // read as indices, though its greys could be a depth map
-    long long stray_dots = 0;       // read as depth for these few dots off the palette
+    bool depth = false;           // values are depth levels 0..15; else palette indices
+    std::vector<uint8_t> values;  // 640x400, row by row
+    bool grey_indices = false;    // read as indices, though its greys could be a depth map
+    long long stray_dots = 0;     // read as depth for these few dots off the palette
 };
 
 // Brightness 0..255 (grey stays grey).

@@ -107,7 +107,7 @@ void depth_row(ScreenFitter& f, const uint32_t* row) {
 void look_at_colours(ScreenFitter& f, const uint32_t* row) {
     for (int x = 0; x < f.width && f.stray_dots <= f.stray_limit; ++x) {
         uint32_t rgb = row[x];
-        if (rgb == f.last_palette_colour) continue;   // pictures are mostly runs of one colour
+        if (rgb == f.last_palette_colour) continue;  // pictures are mostly runs of one colour
         if (normal_palette_index(rgb) < 0) {
             ++f.stray_dots;
             continue;

@@ -18,23 +18,23 @@ struct ScreenFitter {
     int rows_done = 0;
     // Palette indices; not kept up once a dot shows the picture is no indexed one.
     bool indexing = false;
-    std::vector<int> nearest_columns;   // for each fitted column
+    std::vector<int> nearest_columns;  // for each fitted column
     int next_indexed_row = 0;
-    std::vector<uint8_t> indices;       // the screen
+    std::vector<uint8_t> indices;  // the screen
     // Depth: the area sums of the fitted rows that source rows are still adding to (a source
     // row covers a run of fitted rows, and a fitted row a run of source rows), each row's
     // levels made once its last source row is in; at the screen's size, levels straight away.
     bool depth = false;
     bool same_size = false;
     std::vector<std::vector<AxisWeight>> across;
-    std::vector<uint8_t> greys;       // one source row
-    std::vector<double> row_sums;     // one source row, fitted across
-    int window = 0;                   // fitted rows a source row covers, at most
-    std::vector<double> sums;         // `window` fitted rows, fitted row t at t % window
-    int next_level_row = 0;           // the first fitted row whose levels are not made yet
-    std::vector<uint8_t> levels;      // the screen
+    std::vector<uint8_t> greys;    // one source row
+    std::vector<double> row_sums;  // one source row, fitted across
+    int window = 0;                // fitted rows a source row covers, at most
+    std::vector<double> sums;      // `window` fitted rows, fitted row t at t % window
+    int next_level_row = 0;        // the first fitted row whose levels are not made yet
+    std::vector<uint8_t> levels;   // the screen
     // What the colours say, for `automatic`.
-    long long stray_dots = 0;      // not normal-palette colours; counting stops past a few
+    long long stray_dots = 0;  // not normal-palette colours; counting stops past a few
     long long stray_limit = 0;
     bool all_grey = true;
     uint32_t last_palette_colour = 0xFFFFFFFF;

@@ -22,7 +22,8 @@ std::vector<bool> text_bitmap(const TextLayout& layout) {
         for (const TextGlyph& glyph : line) {
             for (int gy = 0; gy < glyph_height; ++gy) {
                 for (int gx = 0; gx < glyph.width; ++gx) {
-                    if (glyph_dot(glyph, gx, gy)) dots[static_cast<std::size_t>(top + gy) * layout.width + x + gx] = true;
+                    if (glyph_dot(glyph, gx, gy))
+                        dots[static_cast<std::size_t>(top + gy) * layout.width + x + gx] = true;
                 }
             }
             x += glyph.width;
@@ -53,7 +54,8 @@ TextRows::TextRows(const TextLayout& layout, int width, int height)
     : width_(width), layout_width_(layout.width), column_(width, -1), line_(height, -1) {
     if (layout.width == 0 || layout.height == 0) return;
     TextBox box = text_box(width, height);
-    double scale = std::min(static_cast<double>(box.width) / layout.width, static_cast<double>(box.height) / layout.height);
+    double scale =
+        std::min(static_cast<double>(box.width) / layout.width, static_cast<double>(box.height) / layout.height);
     if (scale <= 0) return;
     dots_ = text_bitmap(layout);
     double left = (width - layout.width * scale) / 2, top = (height - layout.height * scale) / 2;

@@ -13,7 +13,7 @@
 struct GreyPicture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> grey;   // row by row
+    std::vector<uint8_t> grey;  // row by row
 };
 
 constexpr int depth_text_levels = 16;
@@ -38,8 +38,8 @@ private:
     int width_ = 0;
     int layout_width_ = 0;
     std::vector<bool> dots_;
-    std::vector<int> column_;   // of the glyph dots for each column; -1 outside
-    std::vector<int> line_;     // likewise for each row
+    std::vector<int> column_;  // of the glyph dots for each column; -1 outside
+    std::vector<int> line_;    // likewise for each row
 };
 
 // The text's dots at grey level x 17 (level 0..15), the rest 0.

@@ -65,7 +65,8 @@ TextGlyph glyph_of(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return {c, nullptr, 0, false};
     std::optional<std::string> sjis = utf8_to_sjis(utf8_of(c));
     if (!sjis || sjis->size() != 2) return {c, nullptr, 0, false};
-    uint16_t code = static_cast<uint16_t>(static_cast<unsigned char>((*sjis)[0]) << 8 | static_cast<unsigned char>((*sjis)[1]));
+    uint16_t code =
+        static_cast<uint16_t>(static_cast<unsigned char>((*sjis)[0]) << 8 | static_cast<unsigned char>((*sjis)[1]));
     uint16_t jis = sjis_to_jis(code);
     if (jis == 0) return {c, nullptr, 0, false};
     return full(c, jis);
@@ -90,7 +91,8 @@ TextGlyphs text_glyphs(std::string_view utf8) {
         if (*c == U'\r') continue;
         TextGlyph glyph = glyph_of(*c);
         if (!glyph.rows) {
-            if (std::find(text.missing.begin(), text.missing.end(), *c) == text.missing.end()) text.missing.push_back(*c);
+            if (std::find(text.missing.begin(), text.missing.end(), *c) == text.missing.end())
+                text.missing.push_back(*c);
             continue;
         }
         text.lines.back().push_back(glyph);

@@ -11,16 +11,16 @@ constexpr int glyph_height = 16;
 
 struct TextGlyph {
     char32_t character = 0;
-    const uint8_t* rows = nullptr;   // 16 rows of width / 8 bytes, leftmost dot in bit 7
-    int width = 0;                   // 8 or 16
+    const uint8_t* rows = nullptr;  // 16 rows of width / 8 bytes, leftmost dot in bit 7
+    int width = 0;                  // 8 or 16
     bool full_width = false;
 };
 
 // Each line of the text (it breaks at line feeds) as glyphs, and what could not be had.
 struct TextGlyphs {
     std::vector<std::vector<TextGlyph>> lines;
-    std::vector<char32_t> missing;   // characters the fonts lack, each once, in order of appearance
-    std::size_t bad_byte = std::string::npos;   // where the text stops being UTF-8
+    std::vector<char32_t> missing;             // characters the fonts lack, each once, in order of appearance
+    std::size_t bad_byte = std::string::npos;  // where the text stops being UTF-8
 };
 
 TextGlyphs text_glyphs(std::string_view utf8);

@@ -12,8 +12,10 @@ bool is_space(const TextGlyph& g) { return g.character == U' ' || g.character ==
 
 // Japanese puts no character of these at the start of a line ...
 bool closes(char32_t c) {
-    constexpr std::u32string_view marks = U"、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ､｡｣ｰｧｨｩｪｫｬｭｮｯ";
-    return marks.find(c) != std::u32string_view::npos || (c < 0x80 && std::u32string_view(U".,:;!?)]}").find(c) != std::u32string_view::npos);
+    constexpr std::u32string_view marks =
+        U"、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ､｡｣ｰｧｨｩｪｫｬｭｮｯ";
+    return marks.find(c) != std::u32string_view::npos ||
+           (c < 0x80 && std::u32string_view(U".,:;!?)]}").find(c) != std::u32string_view::npos);
 }
 
 // ... nor one of these at the end.
@@ -133,7 +135,7 @@ TextLayout lay_out_text(const TextGlyphs& text, bool wrap, int box_width, int bo
         TextLayout layout = wrapped(paragraphs, limit);
         return static_cast<double>(box_height) * limit >= static_cast<double>(box_width) * layout.height;
     };
-    int low = widest_piece, high = longest;   // the narrowest that fits lies in [low, high]
+    int low = widest_piece, high = longest;  // the narrowest that fits lies in [low, high]
     while (low < high) {
         int middle = low + (high - low) / 2;
         if (fits_height(middle)) high = middle;

@@ -9,9 +9,9 @@
 constexpr int line_gap = 4;
 
 struct TextLayout {
-    std::vector<std::vector<TextGlyph>> lines;   // as drawn: spaces where a line was broken are gone
-    int width = 0;    // glyph dots of the longest line
-    int height = 0;   // of all lines with their gaps
+    std::vector<std::vector<TextGlyph>> lines;  // as drawn: spaces where a line was broken are gone
+    int width = 0;                              // glyph dots of the longest line
+    int height = 0;                             // of all lines with their gaps
 };
 
 // The text's own lines; with `wrap`, each also broken where a line may break (at spaces, and

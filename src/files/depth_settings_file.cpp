@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "platform/dos/dos.h"
 #include "classic/depth_settings.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
 constexpr int settings_lines = 18;
-constexpr int assist_marks_line = 16;   // from 0
+constexpr int assist_marks_line = 16;  // from 0
 constexpr int colour_dots_line = 17;
 constexpr std::size_t line_piece_chars = 79;
 // Any number past this is out of range anyway; stopping here keeps a long run of digits from overflowing.
@@ -59,8 +59,7 @@ struct SettingsLines {
     // A long line is read as its first piece; the rest of that line is passed over.
     bool next(std::string& line) {
         if (!read_piece(line)) return false;
-        for (std::string rest = line; rest.back() != '\n' && read_piece(rest);) {
-        }
+        for (std::string rest = line; rest.back() != '\n' && read_piece(rest);) {}
         return true;
     }
     static constexpr char ctrl_z = 0x1A;

@@ -14,7 +14,7 @@ const std::array<const char*, plane_count> plane_extensions{".B1", ".R1", ".G1",
 
 namespace {
 
-constexpr std::size_t load_block_bytes = 640;   // 8 rows
+constexpr std::size_t load_block_bytes = 640;  // 8 rows
 constexpr std::size_t row_bytes = 80;
 constexpr int plane_rows = 400;
 

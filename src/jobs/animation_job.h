@@ -9,13 +9,13 @@
 #include "jobs/text_render.h"
 
 struct AnimationJob {
-    std::vector<std::string> frames;   // depth map files in order, or one animated picture
+    std::vector<std::string> frames;  // depth map files in order, or one animated picture
     bool text_given = false;
-    TextRender text;                   // with text_given: the still the motion moves
-    std::string motion;                // scroll, rotate or pulse, with text
-    int text_frames = 50;              // frames of the motion
+    TextRender text;       // with text_given: the still the motion moves
+    std::string motion;    // scroll, rotate or pulse, with text
+    int text_frames = 50;  // frames of the motion
     AnimationSettings settings;
-    bool fresh_seed = true;            // unless --seed was given
+    bool fresh_seed = true;  // unless --seed was given
 };
 
 // What is wrong with the job as given, "" when nothing is (an exit code of 2).

@@ -113,7 +113,8 @@ std::string overwritten_input(const std::vector<BatchInput>& inputs, const Optio
     workers.run(count, start, [&](int i) {
         if (!there[i]) return;
         std::string output = output_path(inputs[i], settings);
-        problems[i] = settings.png_output ? overwritten_input(files, output, output) : overwritten_input_set(files, output);
+        problems[i] =
+            settings.png_output ? overwritten_input(files, output, output) : overwritten_input_set(files, output);
     });
     for (const std::string& problem : problems) {
         if (!problem.empty()) return problem;
@@ -132,7 +133,8 @@ int run_stereogram_batch(const Options& options) {
     if (worker_threads > 1) listing.emplace(folders_to_list_ahead(options.operands));
     Workers workers(worker_threads);
     std::vector<BatchInput> inputs(options.operands.size());
-    workers.run(static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
+    workers.run(
+        static_cast<int>(inputs.size()), [] {}, [&](int i) { inputs[i] = batch_input(options.operands[i]); });
     if (int clash = clashing_input(inputs); clash >= 0) {
         report_problem(inputs[clash].given + ": another input already makes " + inputs[clash].name + " in " +
                        options.output_directory);
@@ -151,8 +153,7 @@ int run_stereogram_batch(const Options& options) {
     // Sets go into place in groups, each group with one sync of the disk.
     if (count > 1) queue_set_replacements();
     // Machines are per thread: each job starts its own.
-    int failed = run_batch_jobs(count, workers,
-                                [&](int i) { return make_one_stereogram(inputs[i], settings); });
+    int failed = run_batch_jobs(count, workers, [&](int i) { return make_one_stereogram(inputs[i], settings); });
     for (const std::string& problem : put_queued_sets_in_place()) {
         report_problem(problem);
         ++failed;

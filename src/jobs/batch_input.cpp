@@ -50,14 +50,14 @@ BatchInput batch_input(const std::string& path) {
     BatchInput input;
     input.given = path;
     input.base = path;
-    if (path == "-") {   // standard input
+    if (path == "-") {  // standard input
         input.kind = SourceKind::png;
     } else if (ends_with_blind(path, ".PNG")) {
         input.kind = SourceKind::png;
         input.base = path.substr(0, path.size() - 4);
     } else if (ends_with_blind(path, ".B1")) {
         input.base = path.substr(0, path.size() - 3);
-    } else if (other_file_is_there(path) && !plane_set_is_there(path)) {   // the cheaper look first
+    } else if (other_file_is_there(path) && !plane_set_is_there(path)) {  // the cheaper look first
         input.kind = SourceKind::png;
         input.base = without_extension(path);
     }

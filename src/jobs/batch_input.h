@@ -7,10 +7,10 @@
 enum class SourceKind { plane_set, png };
 
 struct BatchInput {
-    std::string given;      // as on the command line
-    SourceKind kind = SourceKind::plane_set;   // png: any picture file
-    std::string base;       // the path without ".B1" or the extension: where its ".RDS" file lies
-    std::string name;       // the base's last part: the output's name
+    std::string given;                        // as on the command line
+    SourceKind kind = SourceKind::plane_set;  // png: any picture file
+    std::string base;                         // the path without ".B1" or the extension: where its ".RDS" file lies
+    std::string name;                         // the base's last part: the output's name
 };
 
 // A name ending in ".png" is a picture file, one ending in ".B1" the first file of a plane

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "conversions/file_problems.h"
-#include "platform/host/worker_pool.h"
 #include "messages.h"
+#include "platform/host/worker_pool.h"
 
 Workers::Workers(int count) : count_(std::max(count, 1)) {}
 
@@ -17,16 +17,18 @@ void Workers::run(int count, const std::function<void()>& start, const std::func
 int run_batch_jobs(int inputs, Workers& workers, const std::function<JobReport(int input)>& job) {
     std::atomic<int> failed{0};
     Progress progress(inputs);
-    workers.run(inputs, [] {}, [&](int i) {
-        JobReport report = job(i);
-        for (const std::string& note : report.notes) progress.note(note);
-        for (const std::string& path : report.written) progress.tell_written(path);
-        if (!report.error.empty()) {
-            progress.report_problem(report.error);
-            ++failed;
-        }
-        progress.step();
-    });
+    workers.run(
+        inputs, [] {},
+        [&](int i) {
+            JobReport report = job(i);
+            for (const std::string& note : report.notes) progress.note(note);
+            for (const std::string& path : report.written) progress.tell_written(path);
+            if (!report.error.empty()) {
+                progress.report_problem(report.error);
+                ++failed;
+            }
+            progress.step();
+        });
     return failed;
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct JobReport {
-    std::string error;                  // empty when the input's output was written
-    std::vector<std::string> notes;     // things the user should know, the job done all the same
-    std::vector<std::string> written;   // the files made
+    std::string error;                 // empty when the input's output was written
+    std::vector<std::string> notes;    // things the user should know, the job done all the same
+    std::vector<std::string> written;  // the files made
 };
 
 // A batch's threads, this one among them: the process's workers (platform/host/worker_pool.h),

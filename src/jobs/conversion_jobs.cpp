@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "batch_input.h"
+#include "classic/depth_settings.h"
+#include "conversions/picture_files.h"
 #include "input_guard.h"
 #include "messages.h"
-#include "conversions/picture_files.h"
 #include "platform/graphics/graphics_kit.h"
-#include "classic/depth_settings.h"
 #include "stereogram_job.h"
 
 namespace {
@@ -55,7 +55,8 @@ int run_planes_conversion(const Options& options) {
     remark.clear();
     if (problem.empty()) problem = save_plane_set(base, remark);
     if (problem.empty() && !remark.empty()) note(remark);
-    if (problem.empty()) for (const std::string& path : plane_file_paths(base)) tell_written(path);
+    if (problem.empty())
+        for (const std::string& path : plane_file_paths(base)) tell_written(path);
     return finish(problem);
 }
 

@@ -2,8 +2,8 @@
 
 #include "batch_input.h"
 #include "conversions/dos_place.h"
-#include "files/plane_files.h"
 #include "conversions/picture_files.h"
+#include "files/plane_files.h"
 #include "platform/host/folder_index.h"
 
 // "-" is standard input or output, never a file of that name; redirected to a file, it is
@@ -53,7 +53,7 @@ bool output_is_there(const std::string& shown, const std::string& host_path) {
 // finds instead of searching the folder while the folder is locked.
 bool output_set_is_there(const std::string& base) {
     const std::string folder = folder_of(base);
-    const std::string name = base.substr(base.find_last_of('/') + 1);   // all of it without a "/"
+    const std::string name = base.substr(base.find_last_of('/') + 1);  // all of it without a "/"
     std::vector<std::string> names;
     for (const char* extension : plane_extensions) {
         if (file_identity(base + extension)) return true;

@@ -8,7 +8,7 @@
 #include "platform/host/file_identity.h"
 
 struct InputFiles {
-    std::map<FileIdentity, std::string> shown;   // each input file as the user named it
+    std::map<FileIdentity, std::string> shown;  // each input file as the user named it
 };
 
 // A file that is not there is no input to lose. "-" is standard input: the file it comes

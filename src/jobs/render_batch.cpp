@@ -52,7 +52,8 @@ std::string render_output_name(const std::string& input) {
 std::string render_batch_problem(const RenderBatch& batch) {
     if (batch.inputs.empty()) return "render needs a depth map";
     if (batch.output.empty()) return "render needs an output (-o FILE, or -o FOLDER for several depth maps)";
-    if (batch.output == "-" && batch.inputs.size() > 1) return "-o - takes one depth map, not " + std::to_string(batch.inputs.size());
+    if (batch.output == "-" && batch.inputs.size() > 1)
+        return "-o - takes one depth map, not " + std::to_string(batch.inputs.size());
     // Standard input is read once.
     int standard_inputs = 0;
     for (const std::string& input : batch.inputs) standard_inputs += input == "-";

@@ -9,10 +9,10 @@
 
 struct RenderBatch {
     std::vector<std::string> inputs;
-    std::string output;          // a file ("-": standard output), or a folder
+    std::string output;  // a file ("-": standard output), or a folder
     RenderSettings settings;
-    bool fresh_seeds = true;     // each picture its own seed, unless --seed was given
-    bool lossy = false;          // a .jpg output is written, not refused
+    bool fresh_seeds = true;  // each picture its own seed, unless --seed was given
+    bool lossy = false;       // a .jpg output is written, not refused
 };
 
 // What is wrong with the batch as given, "" when nothing is (an exit code of 2).

@@ -55,7 +55,8 @@ void tell_what_was_found(const RevealOptions& options, const Revealed& revealed)
     std::string what = shown_input(options.input) + ": " + reveal_summary(revealed, options.separation.has_value());
     if (revealed.plan.found) note(what);
     else report_problem(what);
-    if (std::string doubt = reveal_doubt(revealed); !doubt.empty()) report_problem(shown_input(options.input) + ": " + doubt);
+    if (std::string doubt = reveal_doubt(revealed); !doubt.empty())
+        report_problem(shown_input(options.input) + ": " + doubt);
 }
 
 }  // namespace
@@ -72,7 +73,9 @@ int run_reveal(const RevealOptions& options) {
         report_problem(problem);
         return 1;
     }
-    if (std::string problem = output_name_problem(options.output, options.lossy ? JpegOutput::lossy : JpegOutput::refused); !problem.empty()) {
+    if (std::string problem =
+            output_name_problem(options.output, options.lossy ? JpegOutput::lossy : JpegOutput::refused);
+        !problem.empty()) {
         report_problem(options.output + ": " + problem + "; nothing written");
         return 2;
     }

@@ -56,7 +56,7 @@ std::string load_source(const BatchInput& input, const BatchSettings& settings, 
     }
     std::string problem = load_plane_set(input.base);
     // "photo.jpg.B1: no such file" would mislead when a picture file was meant.
-    std::size_t name_start = input.given.find_last_of('/') + 1;   // 0 without a folder
+    std::size_t name_start = input.given.find_last_of('/') + 1;  // 0 without a folder
     bool file_name = input.given == input.base && input.given.find('.', name_start) != std::string::npos;
     if (file_name && problem == input.base + ".B1: no such file") problem = input.given + ": no such file or plane set";
     return problem;

@@ -7,16 +7,16 @@
 
 #include "batch_input.h"
 #include "batch_runner.h"
-#include "conversions/options.h"
 #include "classic/depth_settings.h"
+#include "conversions/options.h"
 
 struct BatchSettings {
-    std::string working_directory;               // the host's, for the DOS drives
+    std::string working_directory;  // the host's, for the DOS drives
     std::string output_directory;
     PngReading reading = PngReading::automatic;
     bool png_output = false;
     int scale = 1;
-    std::optional<DepthSettings> conditions;     // from --conditions; else each source's own
+    std::optional<DepthSettings> conditions;  // from --conditions; else each source's own
     bool mono = false;
     bool no_marks = false;
 };

@@ -6,9 +6,9 @@
 #include "batch_input.h"
 #include "conversions/palette_colours.h"
 #include "conversions/picture_files.h"
+#include "picture/picture_reader.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "picture/picture_reader.h"
 #include "stereogram_job.h"
 
 namespace {

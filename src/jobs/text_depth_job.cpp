@@ -1,8 +1,8 @@
 #include "text_depth_job.h"
 
+#include "conversions/file_problems.h"
 #include "depth_text/text_depth_map.h"
 #include "messages.h"
-#include "conversions/file_problems.h"
 #include "render/dots_file.h"
 #include "render/file_rows.h"
 

@@ -6,7 +6,7 @@
 #include "render_batch.h"
 
 struct TextRender {
-    std::string text;        // UTF-8
+    std::string text;  // UTF-8
     int level = 15;
     bool lines = false;
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <memory>
 
+#include "classic/depth_settings.h"
 #include "conversions/picture_files.h"
 #include "conversions/png_to_planes.h"
 #include "files/plane_files.h"
@@ -10,7 +11,6 @@
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
 #include "textui/error_report.h"
-#include "classic/depth_settings.h"
 
 namespace {
 

@@ -34,5 +34,4 @@ EMSCRIPTEN_KEEPALIVE const char* dotweave_picture_finish() {
     intake.reset();
     return message.c_str();
 }
-
 }

@@ -18,7 +18,8 @@ namespace {
 std::FILE* open_regular(const std::string& path, long long& file_bytes, std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ENOENT ? std::string("no such file") : std::string("cannot be opened: ") + std::strerror(errno);
+        error =
+            errno == ENOENT ? std::string("no such file") : std::string("cannot be opened: ") + std::strerror(errno);
         return nullptr;
     }
     struct stat facts {};

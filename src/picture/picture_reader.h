@@ -17,9 +17,9 @@ struct PictureLayout {
     PictureFormat format = PictureFormat::png;
     int width = 0;
     int height = 0;
-    int channels = 0;           // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
-    int sample_bytes = 1;       // 1, or 2 big-endian
-    unsigned max_value = 255;   // a sample's full scale: white, opaque
+    int channels = 0;          // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+    int sample_bytes = 1;      // 1, or 2 big-endian
+    unsigned max_value = 255;  // a sample's full scale: white, opaque
 
     std::size_t row_bytes() const { return std::size_t(width) * channels * sample_bytes; }
     bool has_alpha() const { return channels == 2 || channels == 4; }

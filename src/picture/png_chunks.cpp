@@ -38,7 +38,8 @@ std::string chunk_lengths_problem(std::FILE* stream, long long file_bytes) {
 }
 
 void skip_unused_chunks(png_structp png) {
-    static const png_byte unused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0hIST\0pCAL\0sCAL\0tIME\0pHYs\0oFFs\0"
-                                     "sBIT\0cHRM\0gAMA\0sRGB\0bKGD";
+    static const png_byte unused[] =
+        "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0hIST\0pCAL\0sCAL\0tIME\0pHYs\0oFFs\0"
+        "sBIT\0cHRM\0gAMA\0sRGB\0bKGD";
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unused, int(sizeof unused / 5));
 }

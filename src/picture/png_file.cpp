@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "png_errors.h"
 #include "platform/host/replace_file.h"
+#include "png_errors.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct EncodeJob {
     int colour_type = PNG_COLOR_TYPE_RGB;
     const png_color* palette = nullptr;
     int palette_size = 0;
-    png_bytep* rows = nullptr;   // one byte per sample; packed by libpng below 8 bits
+    png_bytep* rows = nullptr;  // one byte per sample; packed by libpng below 8 bits
     // Or rows made one at a time into `row`, so that no more than one is held.
     const std::function<void(int y, uint8_t* row)>* row_at = nullptr;
     png_bytep row = nullptr;
@@ -76,7 +76,8 @@ bool write_encoded(std::FILE* stream, const EncodeJob& job) {
 std::vector<png_color> png_palette(const std::vector<uint32_t>& colours) {
     std::vector<png_color> palette;
     for (uint32_t rgb : colours) {
-        palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
+        palette.push_back(
+            {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
     }
     return palette;
 }

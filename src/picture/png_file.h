@@ -10,13 +10,13 @@
 struct RgbImage {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;   // 0xRRGGBB, row by row
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
 };
 
 struct GreyImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> values;    // 0 black .. 255 white, row by row
+    std::vector<uint8_t> values;  // 0 black .. 255 white, row by row
 };
 
 struct IndexedImage {

@@ -33,7 +33,7 @@ png_uint_32 big_endian_32(const unsigned char* p) {
 // The size from the IHDR chunk, which must come first, read before libpng sees the file
 // so that no buffer is sized from a header we refuse. Leaves the stream at its start.
 std::string read_size(std::FILE* stream, int max_side, Size& size) {
-    unsigned char head[29];   // signature, IHDR's length and type, its fields up to the interlace method
+    unsigned char head[29];  // signature, IHDR's length and type, its fields up to the interlace method
     std::size_t got = std::fread(head, 1, sizeof head, stream);
     std::rewind(stream);
     if (got < 8 || png_sig_cmp(head, 0, 8) != 0) return "not a PNG file";
@@ -113,7 +113,7 @@ void to_pixels(const uint8_t* row, RowLayout layout, png_uint_32 width, uint32_t
 // with no zeroing of the whole buffer first.
 struct Target {
     uint8_t* row = nullptr;
-    uint32_t* row_pixels = nullptr;   // width
+    uint32_t* row_pixels = nullptr;  // width
     std::vector<uint32_t>* pixels = nullptr;
     png_bytep* rows = nullptr;
 };

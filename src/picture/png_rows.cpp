@@ -32,7 +32,7 @@ public:
     std::size_t row_bytes_ = 0;
     int height_ = 0;
     bool interlaced_ = false;
-    std::vector<uint8_t> whole_;   // an interlaced picture, once its first row is asked for
+    std::vector<uint8_t> whole_;  // an interlaced picture, once its first row is asked for
     int next_row_ = 0;
 
 private:

@@ -15,9 +15,9 @@
 struct PngStreamHeader {
     int width = 0;
     int height = 0;
-    int channels = 3;    // 1 grey, 3 RGB
-    int bit_depth = 8;   // 8, or 1 for grey: rows packed 8 dots a byte, the first in the high bit
-    std::vector<std::pair<std::string, std::string>> texts;   // keyword, text: tEXt, or iTXt (UTF-8) past ASCII
+    int channels = 3;   // 1 grey, 3 RGB
+    int bit_depth = 8;  // 8, or 1 for grey: rows packed 8 dots a byte, the first in the high bit
+    std::vector<std::pair<std::string, std::string>> texts;  // keyword, text: tEXt, or iTXt (UTF-8) past ASCII
 
     std::size_t row_bytes() const { return (std::size_t(width) * channels * bit_depth + 7) / 8; }
 };

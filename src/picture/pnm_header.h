@@ -6,9 +6,9 @@
 #include <string>
 
 struct PnmHeader {
-    char kind = 0;            // '1' to '7'
+    char kind = 0;  // '1' to '7'
     long long width = -1, height = -1, max_value = -1, depth = -1;
-    std::string error;        // empty when the header was read
+    std::string error;  // empty when the header was read
 };
 
 // After the two bytes of the magic number; leaves the stream at the first sample.

@@ -32,7 +32,8 @@ private:
 Encoding encoding_of(char kind) {
     switch (kind) {
         case '1': return Encoding::plain_bits;
-        case '2': case '3': return Encoding::plain;
+        case '2':
+        case '3': return Encoding::plain;
         case '4': return Encoding::bits;
     }
     return Encoding::raw;
@@ -40,9 +41,12 @@ Encoding encoding_of(char kind) {
 
 PictureFormat format_of(char kind) {
     switch (kind) {
-        case '1': case '4': return PictureFormat::pbm;
-        case '2': case '5': return PictureFormat::pgm;
-        case '3': case '6': return PictureFormat::ppm;
+        case '1':
+        case '4': return PictureFormat::pbm;
+        case '2':
+        case '5': return PictureFormat::pgm;
+        case '3':
+        case '6': return PictureFormat::ppm;
     }
     return PictureFormat::pam;
 }
@@ -79,8 +83,8 @@ bool PnmRows::read_plain_row(uint8_t* row, std::string& error) {
         }
         if (value < 0 || value > 65535) {
             error = value == negative_pnm_number ? "a sample is negative"
-                    : value < 0                   ? "the file ends early"
-                                                  : "a sample is larger than 65535";
+                    : value < 0                  ? "the file ends early"
+                                                 : "a sample is larger than 65535";
             return false;
         }
         if (encoding_ == Encoding::plain_bits) row[i] = value ? 0 : 255;
@@ -120,7 +124,11 @@ std::unique_ptr<RowSource> open_pnm_rows(OpenFile file, PictureLayout& layout, s
         h.error = "a netpbm file whose maximum value is " + std::to_string(h.max_value) + " (1 to 65535 are read)";
     }
     bool bits = h.kind == '1' || h.kind == '4';
-    layout = {format_of(h.kind), int(h.width), int(h.height), int(h.depth), h.max_value > 255 ? 2 : 1,
+    layout = {format_of(h.kind),
+              int(h.width),
+              int(h.height),
+              int(h.depth),
+              h.max_value > 255 ? 2 : 1,
               bits ? 255u : unsigned(h.max_value)};
     if (h.error.empty() && least_bytes(h, layout) > file.file_bytes - std::ftell(stream)) {
         h.error = "too small to hold a " + std::to_string(h.width) + "x" + std::to_string(h.height) + " picture";

@@ -12,7 +12,7 @@
 
 constexpr int screen_width = 640;
 constexpr int screen_height = 400;
-constexpr int plane_bytes = 32768;   // one plane's memory window
+constexpr int plane_bytes = 32768;  // one plane's memory window
 constexpr int plane_visible_bytes = 32000;
 constexpr int text_columns = 80;
 constexpr int text_rows = 25;
@@ -26,9 +26,9 @@ struct GraphicsState {
     std::array<Page, 2> pages{};
     // Each entry 4-bit red, green, blue: bytes (lowest first) red, green, blue, 0.
     std::array<uint32_t, 16> palette = standard_palette();
-    bool mode_set = false;     // video mode 85 on
-    int active_page = 0;       // drawing and reading
-    int visual_page = 0;       // shown
+    bool mode_set = false;  // video mode 85 on
+    int active_page = 0;    // drawing and reading
+    int visual_page = 0;    // shown
     int colour = 7;
     uint16_t line_style = 0xFFFF;
     int position_x = 0;
@@ -37,10 +37,9 @@ struct GraphicsState {
     // The machine's own colours at power-on and whenever the text display comes back:
     // the eight digital colours, their darker halves, grey and light grey.
     static constexpr std::array<uint32_t, 16> standard_palette() {
-        constexpr uint8_t levels[16][3] = {
-            {0, 0, 0},   {0, 0, 15}, {0, 15, 0}, {0, 15, 15}, {15, 0, 0}, {15, 0, 15},
-            {15, 15, 0}, {15, 15, 15}, {8, 8, 8}, {0, 0, 8},   {0, 8, 0},  {0, 8, 8},
-            {8, 0, 0},   {8, 0, 8},  {8, 8, 0},  {12, 12, 12}};
+        constexpr uint8_t levels[16][3] = {{0, 0, 0},   {0, 0, 15},   {0, 15, 0}, {0, 15, 15}, {15, 0, 0}, {15, 0, 15},
+                                           {15, 15, 0}, {15, 15, 15}, {8, 8, 8},  {0, 0, 8},   {0, 8, 0},  {0, 8, 8},
+                                           {8, 0, 0},   {8, 0, 8},    {8, 8, 0},  {12, 12, 12}};
         std::array<uint32_t, 16> a{};
         for (int i = 0; i < 16; ++i)
             a[i] = uint32_t(levels[i][0]) | uint32_t(levels[i][1]) << 8 | uint32_t(levels[i][2]) << 16;
@@ -49,17 +48,17 @@ struct GraphicsState {
 };
 
 enum class ConsoleParserStage {
-    text,            // between sequences and characters
-    escape,          // after ESC
-    sequence,        // after ESC [, gathering parameter bytes in `pending`
-    overlong,        // a sequence too long to be one of ours: skipped to its final byte
-    trail_byte,      // after a Shift-JIS lead byte, held in `pending`
+    text,        // between sequences and characters
+    escape,      // after ESC
+    sequence,    // after ESC [, gathering parameter bytes in `pending`
+    overlong,    // a sequence too long to be one of ours: skipped to its final byte
+    trail_byte,  // after a Shift-JIS lead byte, held in `pending`
 };
 
 // The escape-sequence parser's state between bytes (see console_parser.h).
 struct ConsoleParserState {
     ConsoleParserStage stage = ConsoleParserStage::text;
-    std::string pending;       // parameter bytes of an unfinished sequence, or a lead byte
+    std::string pending;  // parameter bytes of an unfinished sequence, or a lead byte
     // The attribute the colour sequences have built; each "\x1b[...m" starts from it.
     uint8_t attribute = plain_attribute;
 };
@@ -67,14 +66,14 @@ struct ConsoleParserState {
 struct TextState {
     // Cell code: below 100h a single-byte character; a double-byte character is its JIS
     // code in the left cell and the same code | 8000h in the right cell.
-    std::array<uint16_t, text_columns * text_rows> codes = filled_codes();
-    std::array<uint8_t, text_columns * text_rows> attributes = filled_attributes();
+    std::array<uint16_t, text_columns* text_rows> codes = filled_codes();
+    std::array<uint8_t, text_columns* text_rows> attributes = filled_attributes();
     int cursor_row = 0;
     int cursor_column = 0;
     bool cursor_shown = true;
     int saved_row = 0;
     int saved_column = 0;
-    uint8_t attribute = plain_attribute;   // the console's current attribute
+    uint8_t attribute = plain_attribute;  // the console's current attribute
     ConsoleParserState parser{};
 
     static constexpr std::array<uint16_t, text_columns * text_rows> filled_codes() {
@@ -110,16 +109,16 @@ struct DosFileSlot {
     std::string host_path;
     // Host stream; closed when the slot goes, so a machine reset never leaks open files.
     std::shared_ptr<std::FILE> stream{};
-    bool text = false;              // CR LF reads as "\n", "\n" writes as CR LF
+    bool text = false;  // CR LF reads as "\n", "\n" writes as CR LF
     bool writing = false;
-    bool failed = false;            // a write went wrong; close reports it
+    bool failed = false;  // a write went wrong; close reports it
 };
 
 struct DosState {
-    std::vector<DosDrive> drives{};     // index 0 = drive A
-    bool drives_ready = false;          // table built from the environment
-    int current_drive = 1;              // 1 = A
-    std::vector<DosFileSlot> files{};   // handle = index
+    std::vector<DosDrive> drives{};    // index 0 = drive A
+    bool drives_ready = false;         // table built from the environment
+    int current_drive = 1;             // 1 = A
+    std::vector<DosFileSlot> files{};  // handle = index
     void (*critical_error_handler)() = nullptr;
 };
 
@@ -128,7 +127,7 @@ struct Machine {
     TextState text{};
     KeyboardState keyboard{};
     DosState dos{};
-    int bells = 0;                 // bells sounded since power-on
+    int bells = 0;  // bells sounded since power-on
     bool powered_off = false;
     // Non-zero once what drives the machine failed on its own side (a snapshot that could not
     // be written): a run that would end with 0 ends with this code, so a harness notices.

@@ -14,20 +14,20 @@ enum class Start { left, centre, right };
 struct Pattern {
     int width = 0;
     int height = 0;
-    int channels = 3;   // 1 grey or 3 RGB
+    int channels = 3;  // 1 grey or 3 RGB
     std::vector<uint8_t> samples;
 };
 
 struct Dots {
     DotKind kind = DotKind::colour;
-    uint32_t black_below = 0x80000000u;   // bw: a dot is black when its noise is below this
+    uint32_t black_below = 0x80000000u;  // bw: a dot is black when its noise is below this
     uint64_t seed = 0;
     int dot_width = 1;  // picture dots a random dot covers, across and down
     int dot_height = 1;
     const std::vector<uint8_t>* palette = nullptr;  // RGB triples the random dots are drawn from
-    const Pattern* pattern = nullptr;     // instead of random dots when set
-    double pattern_scale = 1.0;           // picture dots a tile dot covers, across
-    double pattern_scale_down = 1.0;      // and down
+    const Pattern* pattern = nullptr;               // instead of random dots when set
+    double pattern_scale = 1.0;                     // picture dots a tile dot covers, across
+    double pattern_scale_down = 1.0;                // and down
     Start start = Start::right;
     bool texture = false;  // rows come with a texture's colours
     bool flat = false;     // behind the texture: `flat_colour` rather than dots

@@ -37,7 +37,8 @@ void any_layout(const PictureLayout& layout, const uint8_t* row, uint16_t* depth
 }  // namespace
 
 void depth_of_row(const PictureLayout& layout, const uint8_t* row, uint16_t* depth) {
-    if (layout.channels == 1 && layout.sample_bytes == 1 && layout.max_value == 255) return grey8(row, layout.width, depth);
+    if (layout.channels == 1 && layout.sample_bytes == 1 && layout.max_value == 255)
+        return grey8(row, layout.width, depth);
     if (layout.channels == 1 && layout.max_value == 65535) return grey16(row, layout.width, depth);
     any_layout(layout, row, depth);
 }

@@ -81,10 +81,13 @@ uint16_t weighed(const uint16_t* values, std::ptrdiff_t stride, const Taps& taps
 class Scaled final : public DepthSource {
 public:
     Scaled(PictureReader& reader, int width, int height)
-        : reader_(reader), width_(width),
+        : reader_(reader),
+          width_(width),
           fit_(fit_inside(reader.layout().width, reader.layout().height, width, height)),
-          across_(axis_taps(reader.layout().width, fit_.width)), down_(axis_taps(reader.layout().height, fit_.height)),
-          raw_(reader.layout().row_bytes()), source_depth_(reader.layout().width) {
+          across_(axis_taps(reader.layout().width, fit_.width)),
+          down_(axis_taps(reader.layout().height, fit_.height)),
+          raw_(reader.layout().row_bytes()),
+          source_depth_(reader.layout().width) {
         std::size_t window = 1;
         for (const Taps& taps : down_) window = std::max(window, taps.weights.size());
         window_rows_ = static_cast<int>(window);
@@ -138,7 +141,7 @@ private:
     std::vector<Taps> across_, down_;
     std::vector<uint8_t> raw_;
     std::vector<uint16_t> source_depth_;
-    std::vector<uint16_t> window_;   // the last source rows read, shrunk or grown across
+    std::vector<uint16_t> window_;  // the last source rows read, shrunk or grown across
     std::vector<uint16_t> column_;
     int window_rows_ = 1;
     int rows_read_ = 0;

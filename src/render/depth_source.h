@@ -22,4 +22,3 @@ public:
 
 // `reader` is open and stays so while the source is used.
 std::unique_ptr<DepthSource> depth_source(PictureReader& reader, int width, int height);
-

@@ -81,7 +81,8 @@ void encode_row(const FileRows& rows, const uint8_t* dots, uint8_t* out) {
 }
 
 bool rows_are_dots(const FileRows& rows) {
-    return rows.bit_depth == 8 && rows.channels == rows.dot_channels && !(rows.format == FileFormat::pam && rows.two_level);
+    return rows.bit_depth == 8 && rows.channels == rows.dot_channels &&
+           !(rows.format == FileFormat::pam && rows.two_level);
 }
 
 bool encodes_in_place(const FileRows& rows) { return rows.bit_depth == 8 && rows.channels == rows.dot_channels; }

@@ -15,17 +15,17 @@ std::optional<FileFormat> format_for_name(const std::string& path);
 // Why a picture cannot be written under `path` ("" when it can), without the path: an
 // extension of no format written, none at all (but for a device, which takes a PNG), or JPEG
 // without --lossy. What is asked for:
-enum class JpegOutput { refused, lossy, taken };   // JPEG refused unless --lossy; --lossy given; no random dots
+enum class JpegOutput { refused, lossy, taken };  // JPEG refused unless --lossy; --lossy given; no random dots
 std::string output_name_problem(const std::string& path, JpegOutput jpeg);
 
 struct FileRows {
     FileFormat format = FileFormat::png;
     int width = 0;
     int height = 0;
-    int dot_channels = 3;     // as the picture is made: 1 grey, 3 RGB
-    bool two_level = false;   // every dot black or white: 1-bit PNG, PAM BLACKANDWHITE
-    int channels = 3;         // in the file
-    int bit_depth = 8;        // 1 or 8
+    int dot_channels = 3;    // as the picture is made: 1 grey, 3 RGB
+    bool two_level = false;  // every dot black or white: 1-bit PNG, PAM BLACKANDWHITE
+    int channels = 3;        // in the file
+    int bit_depth = 8;       // 1 or 8
 
     std::size_t row_bytes() const { return (std::size_t(width) * channels * bit_depth + 7) / 8; }
 };

@@ -17,9 +17,7 @@ Geometry viewing_geometry(double dpi, double eye_inches, double depth_of_field) 
     return {dpi * eye_inches, depth_of_field};
 }
 
-Geometry planes_geometry(int near, int far) {
-    return {2.0 * far, 2.0 * (far - near) / (2.0 * far - near)};
-}
+Geometry planes_geometry(int near, int far) { return {2.0 * far, 2.0 * (far - near) / (2.0 * far - near)}; }
 
 Geometry oversampled(const Geometry& geometry, int factor) {
     return {geometry.eye_dots * factor, geometry.depth_of_field};

@@ -9,8 +9,8 @@
 #include <string_view>
 
 struct Geometry {
-    double eye_dots = 240.0;              // E, in dots of the picture (or of the linking's finer grid)
-    double depth_of_field = 1.0 / 3.0;    // mu, 0 < mu < 1
+    double eye_dots = 240.0;            // E, in dots of the picture (or of the linking's finer grid)
+    double depth_of_field = 1.0 / 3.0;  // mu, 0 < mu < 1
 };
 
 // E from an eye separation in inches at `dpi` dots an inch.

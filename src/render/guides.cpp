@@ -23,7 +23,8 @@ void disc_span(const Guides& g, double centre_x, int row, double radius, int cha
 
 void marks(const Guides& g, int row, double radius, int channels, uint8_t value, uint8_t* dots) {
     double middle = g.picture_width / 2.0;
-    for (double centre : {middle - g.far / 2, middle + g.far / 2}) disc_span(g, centre, row, radius, channels, value, dots);
+    for (double centre : {middle - g.far / 2, middle + g.far / 2})
+        disc_span(g, centre, row, radius, channels, value, dots);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ enum class GuideKind { none, strip, inside };
 struct Guides {
     GuideKind kind = GuideKind::none;
     int picture_width = 0;
-    double far = 0;       // the far separation in picture dots
+    double far = 0;  // the far separation in picture dots
     int radius = 0;
-    int centre_y = 0;     // in the strip, or in the picture
-    int strip_rows = 0;   // rows added above the picture (or below it)
+    int centre_y = 0;    // in the strip, or in the picture
+    int strip_rows = 0;  // rows added above the picture (or below it)
     bool below = false;
     double aspect = 1;  // rows a dot's width takes down, for dots that are not square
 };

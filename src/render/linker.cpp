@@ -146,4 +146,6 @@ void link_classic_part(const int32_t* separation, int first, int count, int32_t*
     }
 }
 
-void link_classic(const int32_t* separation, int width, int32_t* same) { link_classic_part(separation, 0, width, same); }
+void link_classic(const int32_t* separation, int width, int32_t* same) {
+    link_classic_part(separation, 0, width, same);
+}

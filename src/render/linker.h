@@ -11,9 +11,9 @@
 
 // The formulas of the geometry in depth units (0..65535), worked out once for every row.
 struct LinkGeometry {
-    double eye = 0;        // E
+    double eye = 0;  // E
     double mu = 0;
-    float hide_base = 0;   // the hiding slope in depth units a dot: hide_base - hide_fall * depth
+    float hide_base = 0;  // the hiding slope in depth units a dot: hide_base - hide_fall * depth
     float hide_fall = 0;
     float hide_least = 0;  // the slope at depth 65535, the least
     int reach = 1;         // how far from a point another can hide it, at most (at depth 0)

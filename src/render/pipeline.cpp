@@ -14,7 +14,7 @@ namespace {
 struct Slot {
     uint8_t* input = nullptr;
     uint8_t* output = nullptr;
-    int band = -1;   // -1: free
+    int band = -1;  // -1: free
     bool made = false;
 };
 
@@ -24,7 +24,9 @@ struct Slot {
 class BandRunner {
 public:
     BandRunner(const BandPlan& plan, const BandWork& work)
-        : plan_(plan), work_(work), bands_((plan.rows + plan.band_rows - 1) / plan.band_rows),
+        : plan_(plan),
+          work_(work),
+          bands_((plan.rows + plan.band_rows - 1) / plan.band_rows),
           slots_(plan.jobs == 1 ? 1 : plan.jobs + std::max(2, plan.jobs / 4)) {
         // One block, left as it comes: a slot's pages count only once it is used. Each part
         // starts on a cache line, so that 16-bit rows are aligned and workers share no line.
@@ -38,7 +40,8 @@ public:
 
     bool run(std::string& error) {
         // Each step is one worker's loop, on a thread of its own while the pool has them.
-        run_on_workers(plan_.jobs, plan_.jobs, [] {}, [this](int w) { work_loop(w); });
+        run_on_workers(
+            plan_.jobs, plan_.jobs, [] {}, [this](int w) { work_loop(w); });
         error = error_;
         return error_.empty();
     }

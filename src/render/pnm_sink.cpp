@@ -31,8 +31,8 @@ std::string pam_header(const FileRows& rows, const PictureTexts& texts) {
 
 std::string pnm_header(const FileRows& rows, const PictureTexts& texts) {
     if (rows.format == FileFormat::pam) return pam_header(rows, texts);
-    return std::string(rows.channels == 1 ? "P5\n" : "P6\n") + comment_lines(texts) + std::to_string(rows.width) +
-           " " + std::to_string(rows.height) + "\n255\n";
+    return std::string(rows.channels == 1 ? "P5\n" : "P6\n") + comment_lines(texts) + std::to_string(rows.width) + " " +
+           std::to_string(rows.height) + "\n255\n";
 }
 
 class PnmSink final : public Sink {

@@ -24,8 +24,11 @@ namespace {
 // first into the worker's own band of rows, the picture's and the mask's.
 struct Worker {
     Worker(const RowPlan& plan, const FileRows& file, bool mask, std::size_t band_bytes, std::size_t mask_band_bytes)
-        : rows(plan), dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
-          mask(mask ? plan.width : 0), band(band_bytes), mask_band(mask_band_bytes) {}
+        : rows(plan),
+          dots(encodes_in_place(file) ? 0 : std::size_t(plan.width) * dot_channels(plan.dots)),
+          mask(mask ? plan.width : 0),
+          band(band_bytes),
+          mask_band(mask_band_bytes) {}
     RowMaker rows;
     std::vector<uint8_t> dots;
     std::vector<uint8_t> mask;
@@ -125,14 +128,15 @@ bool run_job(Job& job, Sink& sink, Sink* mask_sink, std::string& read_error, std
     plan.input_bytes = depth_bytes + texture_row * plan.band_rows;
     const std::size_t picture_bytes =
         aligned(encoded ? sink.encoded_bytes(plan.band_rows) : row_bytes * plan.band_rows);
-    plan.output_bytes = picture_bytes + (mask_encoded ? mask_sink->encoded_bytes(plan.band_rows)
-                                                      : mask_row_bytes * plan.band_rows);
+    plan.output_bytes =
+        picture_bytes + (mask_encoded ? mask_sink->encoded_bytes(plan.band_rows) : mask_row_bytes * plan.band_rows);
     plan.jobs = std::clamp((plan.rows + plan.band_rows - 1) / plan.band_rows, 1, job.jobs);
     sink.prepare(plan.jobs);
     if (mask_encoded) mask_sink->prepare(plan.jobs);
     std::vector<std::unique_ptr<Worker>> workers;
     for (int w = 0; w < plan.jobs; ++w) {
-        workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink, encoded ? row_bytes * plan.band_rows : 0,
+        workers.push_back(std::make_unique<Worker>(job.plan, job.file, mask_sink,
+                                                   encoded ? row_bytes * plan.band_rows : 0,
                                                    mask_encoded ? mask_row_bytes * plan.band_rows : 0));
     }
 
@@ -214,7 +218,8 @@ RenderResult render_job(Job& job, const std::string& depth_path, const std::stri
     }
     if (!read_error.empty()) return failure(1, depth_path + ": " + read_error);
     if (write_error.empty()) write_error = "cannot be written";
-    RenderResult result = failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
+    RenderResult result =
+        failure(1, (output_path == "-" ? std::string("standard output") : output_path) + ": " + write_error);
     result.output_failed = true;
     return result;
 }
@@ -230,9 +235,8 @@ RenderResult render_file(const std::string& depth_path, const std::string& outpu
     if (!reader.open(depth_path, render_max_side, error)) return failure(1, shown + ": " + error);
     Job job;
     auto source = [&](int width, int height) { return depth_source(reader, width, height); };
-    RenderResult planned =
-        plan_job(shown, settings, reader.layout().width, reader.layout().height, source,
-                 format_for_name(output_path).value_or(FileFormat::png), job);
+    RenderResult planned = plan_job(shown, settings, reader.layout().width, reader.layout().height, source,
+                                    format_for_name(output_path).value_or(FileFormat::png), job);
     if (planned.exit_code != 0) return planned;
     return render_job(job, shown, output_path, settings, software);
 }
@@ -246,7 +250,8 @@ RenderResult render_stream(const std::string& depth_path, std::FILE* stream, Fil
     if (!reader.open(depth_path, render_max_side, error)) return failure(1, depth_path + ": " + error);
     Job job;
     auto source = [&](int width, int height) { return depth_source(reader, width, height); };
-    RenderResult planned = plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, format, job);
+    RenderResult planned =
+        plan_job(depth_path, settings, reader.layout().width, reader.layout().height, source, format, job);
     if (planned.exit_code != 0) return planned;
     job.texts = {software, picture_options(settings)};
     std::string read_error, write_error;
@@ -268,7 +273,8 @@ RenderResult render_made_rows(const DepthRowMaker& rows, const std::string& name
     if (settings.width <= 0 || settings.height <= 0) return failure(2, name + ": the picture's size is needed");
     Job job;
     auto source = [&](int, int) { return std::make_unique<MadeRows>(rows); };
-    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source, format_for_name(output_path).value_or(FileFormat::png), job);
+    RenderResult planned = plan_job(name, settings, settings.width, settings.height, source,
+                                    format_for_name(output_path).value_or(FileFormat::png), job);
     if (planned.exit_code != 0) return planned;
     return render_job(job, name, output_path, settings, software);
 }

@@ -12,10 +12,10 @@
 #include "render/render_settings.h"
 
 struct RenderResult {
-    int exit_code = 0;             // 0 made, 1 a file could not be read or written, 2 bad settings
-    std::string error;             // names the file or the option at fault
-    bool output_failed = false;    // the error is the output's
-    std::string note;              // something worth knowing about a picture made all the same
+    int exit_code = 0;           // 0 made, 1 a file could not be read or written, 2 bad settings
+    std::string error;           // names the file or the option at fault
+    bool output_failed = false;  // the error is the output's
+    std::string note;            // something worth knowing about a picture made all the same
 };
 
 // `software` goes into the picture's "Software" text; the settings into its "Comment".

@@ -83,6 +83,7 @@ std::string plan_render(const RenderSettings& s, int width, int height, RenderPl
     std::copy(flat, flat + 3, dots.flat_colour);
     plan.guides = guides;
     job.height = height;
-    job.two_level = tile.empty() && s.dots == DotKind::bw && s.oversample == 1 && s.colours.empty() && s.texture.empty();
+    job.two_level =
+        tile.empty() && s.dots == DotKind::bw && s.oversample == 1 && s.colours.empty() && s.texture.empty();
     return "";
 }

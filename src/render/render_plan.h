@@ -20,9 +20,9 @@ struct RenderPlan {
     RowPlan rows;
     Pattern pattern;
     std::vector<uint8_t> palette;
-    int height = 0;           // the picture's rows, the guide strip's besides
-    bool two_level = false;   // every dot black or white
-    std::string note;         // what the user should know: a tile that does not fit the far plane
+    int height = 0;          // the picture's rows, the guide strip's besides
+    bool two_level = false;  // every dot black or white
+    std::string note;        // what the user should know: a tile that does not fit the far plane
 };
 
 // "" when planned; else what is wrong, naming the file at fault (the tile, the colours) or

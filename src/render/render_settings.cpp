@@ -31,7 +31,7 @@ std::string shortest(double value) {
     digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
     int exponent = std::atoi(all.c_str() + e + 1);
     int n = static_cast<int>(digits.size());
-    std::string fixed = exponent < 0          ? "0." + std::string(-exponent - 1, '0') + digits
+    std::string fixed = exponent < 0        ? "0." + std::string(-exponent - 1, '0') + digits
                         : n <= exponent + 1 ? digits + std::string(exponent + 1 - n, '0')
                                             : digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
     std::string power = std::to_string(std::abs(exponent));
@@ -80,8 +80,8 @@ std::string settings_problem(const RenderSettings& s) {
                std::to_string(render_max_side) + "x" + std::to_string(render_max_side) + " allowed";
     }
     if (s.width > 0 && far >= s.width) {
-        return "--size " + std::to_string(s.width) + "x" + std::to_string(s.height) + " is not wider than the far separation (" +
-               std::to_string(far) + " dots)";
+        return "--size " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+               " is not wider than the far separation (" + std::to_string(far) + " dots)";
     }
     return {};
 }

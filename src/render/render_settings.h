@@ -21,9 +21,9 @@ struct RenderSettings {
     int near = 0;
     int far = 0;
 
-    int width = 0;                 // the picture's size; 0: the depth map's own
+    int width = 0;  // the picture's size; 0: the depth map's own
     int height = 0;
-    int oversample = 1;            // the linking's grid is this many times finer across
+    int oversample = 1;  // the linking's grid is this many times finer across
     DotKind dots = DotKind::colour;
     double density = 0.5;          // bw: the share of black dots
     int dot_size = 1;              // picture dots a random dot covers across (and down, for square dots)
@@ -39,12 +39,12 @@ struct RenderSettings {
     std::string mask;  // where to write which dots took a colour of their own
     bool cross = false;
     GuideKind guides = GuideKind::none;
-    bool guides_below = false;     // the strip under the picture rather than above it
-    int guide_size = 0;            // the marks' width in dots; 0: from the far separation
-    bool classic = false;          // left-to-right linking instead of symmetric
+    bool guides_below = false;  // the strip under the picture rather than above it
+    int guide_size = 0;         // the marks' width in dots; 0: from the far separation
+    bool classic = false;       // left-to-right linking instead of symmetric
     uint64_t seed = 0;
-    int jobs = 0;                  // 0: one for each core
-    std::string depth_options;     // what drew the depth map, when it was not a file (--text ...)
+    int jobs = 0;               // 0: one for each core
+    std::string depth_options;  // what drew the depth map, when it was not a file (--text ...)
 };
 
 // In picture dots.

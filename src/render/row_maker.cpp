@@ -33,7 +33,8 @@ void RowMaker::fine_depth() {
         int x = at < 0 ? 0 : at / (2 * factor);
         int part = at < 0 ? 0 : at % (2 * factor);
         int next = x < last ? x + 1 : last;
-        uint32_t value = (uint32_t(depth[x]) * (2 * factor - part) + uint32_t(depth[next]) * part + factor) / (2 * factor);
+        uint32_t value =
+            (uint32_t(depth[x]) * (2 * factor - part) + uint32_t(depth[next]) * part + factor) / (2 * factor);
         fine[p] = static_cast<uint16_t>(value) ^ flip;
     }
 }

@@ -10,12 +10,12 @@
 #include "render/linker.h"
 
 struct RowPlan {
-    int width = 0;          // picture dots
-    int factor = 1;         // the linking's grid is this many times finer across
-    LinkGeometry link;      // on that grid
+    int width = 0;      // picture dots
+    int factor = 1;     // the linking's grid is this many times finer across
+    LinkGeometry link;  // on that grid
     bool classic = false;
-    bool cross = false;     // depth inverted, for crossed eyes
-    bool wrap = false;      // the row links across its ends, so the picture tiles side by side
+    bool cross = false;  // depth inverted, for crossed eyes
+    bool wrap = false;   // the row links across its ends, so the picture tiles side by side
     Dots dots;
     Guides guides;
 };
@@ -48,9 +48,9 @@ private:
 
     const RowPlan& plan_;
     int fine_width_;
-    std::vector<uint16_t> depth_;   // the fine row with the hiding test's margin of 0 either side
-    std::vector<uint16_t> picture_depth_;   // when the fine grid is finer than the picture's
-    std::vector<int32_t> same_;     // also the hiding test's scratch, which it no longer needs then
+    std::vector<uint16_t> depth_;          // the fine row with the hiding test's margin of 0 either side
+    std::vector<uint16_t> picture_depth_;  // when the fine grid is finer than the picture's
+    std::vector<int32_t> same_;            // also the hiding test's scratch, which it no longer needs then
     std::vector<int32_t> separation_;
     std::vector<int32_t> scratch_;  // the colouring's, when it hands colours out from a start
     std::vector<uint8_t> seen_;

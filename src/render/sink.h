@@ -10,8 +10,8 @@
 #include "render/file_rows.h"
 
 struct PictureTexts {
-    std::string software;   // what made the picture
-    std::string comment;    // every option that changes it, the seed among them
+    std::string software;  // what made the picture
+    std::string comment;   // every option that changes it, the seed among them
 };
 
 class Sink {

@@ -10,7 +10,7 @@ bool has_classic_layout(const StereoPicture& picture);
 // The two discs the classic generator draws over its stereogram for the eyes to fuse: 60 dots
 // apart, they match each other at the far separation whatever lies behind them.
 struct DotBox {
-    int left = 0, top = 0, right = 0, bottom = 0;   // inclusive
+    int left = 0, top = 0, right = 0, bottom = 0;  // inclusive
 };
 constexpr DotBox left_assist_mark{284, 194, 296, 206};
 constexpr int assist_mark_distance = 60;

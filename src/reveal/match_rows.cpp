@@ -12,7 +12,7 @@ namespace {
 // The best separation so far of each dot of the band, with its neighbours' costs for the refinement.
 struct BestMatches {
     std::vector<uint16_t> cost, separation, before, after;
-    std::vector<uint32_t> total;   // over every separation whose pair lies inside: what chance gives
+    std::vector<uint32_t> total;  // over every separation whose pair lies inside: what chance gives
     explicit BestMatches(std::size_t dots)
         : cost(dots, no_cost), separation(dots, 0), before(dots, no_cost), after(dots, no_cost), total(dots, 0) {}
 };
@@ -21,15 +21,23 @@ struct BestMatches {
 class BandMatcher {
 public:
     BandMatcher(const StereoPicture& picture, const MatchPlan& plan, int first, int end)
-        : picture_(picture), plan_(plan), first_(first), end_(end), width_(picture.width),
-          parts_(plan.between ? static_cast<int>(plan.between->size()) + 1 : 1), lowest_(parts_ * plan.lowest),
+        : picture_(picture),
+          plan_(plan),
+          first_(first),
+          end_(end),
+          width_(picture.width),
+          parts_(plan.between ? static_cast<int>(plan.between->size()) + 1 : 1),
+          lowest_(parts_ * plan.lowest),
           highest_(parts_ * plan.highest),
           context_first_(std::max(0, first - plan.radius_y)),
           context_end_(std::min(picture.height, end + plan.radius_y)),
           costs_(static_cast<std::size_t>(context_end_ - context_first_) * width_),
-          columns_(width_ + 2 * plan.radius_x), powers_(columns_.size()), window_(static_cast<std::size_t>(end - first) * width_),
+          columns_(width_ + 2 * plan.radius_x),
+          powers_(columns_.size()),
+          window_(static_cast<std::size_t>(end - first) * width_),
           previous_(static_cast<std::size_t>(end - first) * width_, no_cost),
-          best_(static_cast<std::size_t>(end - first) * width_), tried_(width_, 0) {
+          best_(static_cast<std::size_t>(end - first) * width_),
+          tried_(width_, 0) {
         if (plan.first_clear_dip) {
             dips_.assign(window_.size(), 0);
             dip_before_.assign(window_.size(), no_cost);
@@ -83,9 +91,7 @@ private:
         if (y - plan_.radius_y - 1 >= context_first_) add_row(y - plan_.radius_y - 1, -1);
     }
 
-    void add_row(int row, int sign) {
-        add_costs(width_, cost_row(row), sign, columns_.data() + plan_.radius_x);
-    }
+    void add_row(int row, int sign) { add_costs(width_, cost_row(row), sign, columns_.data() + plan_.radius_x); }
 
     // Sums of 1, 2, 4, ... columns, each from the one before, added up by the bits of the
     // window's width: a few passes that run in vector registers, not a running sum.
@@ -122,7 +128,9 @@ private:
     int window_rows(int y) const {
         return std::min(picture_.height, y + plan_.radius_y + 1) - std::max(0, y - plan_.radius_y);
     }
-    int window_columns(int x) const { return std::min(width_, x + plan_.radius_x + 1) - std::max(0, x - plan_.radius_x); }
+    int window_columns(int x) const {
+        return std::min(width_, x + plan_.radius_x + 1) - std::max(0, x - plan_.radius_x);
+    }
 
     // A match is kept when it is well below chance (the mean over the separations tried):
     // its share of chance, under the plan's most. It must also be no flat colour's, and the
@@ -184,15 +192,15 @@ private:
     const StereoPicture& picture_;
     const MatchPlan& plan_;
     int first_, end_, width_;
-    int parts_, lowest_, highest_;   // separations in n-ths of a dot
+    int parts_, lowest_, highest_;  // separations in n-ths of a dot
     int context_first_, context_end_;
-    std::vector<uint8_t> costs_;       // the context rows' pair costs at one separation
+    std::vector<uint8_t> costs_;  // the context rows' pair costs at one separation
     std::vector<uint16_t> columns_;
     std::vector<uint16_t> powers_;
-    std::vector<uint16_t> window_;     // the band's window sums at this separation
-    std::vector<uint16_t> previous_;   // ... and at the step before
-    BestMatches best_;                 // separations in n-ths of a dot
-    std::vector<uint16_t> tried_;      // separations whose pair lies inside, by anchor
+    std::vector<uint16_t> window_;      // the band's window sums at this separation
+    std::vector<uint16_t> previous_;    // ... and at the step before
+    BestMatches best_;                  // separations in n-ths of a dot
+    std::vector<uint16_t> tried_;       // separations whose pair lies inside, by anchor
     std::vector<uint16_t> dips_;        // with first_clear_dip: the first dip's step, 0 before one
     std::vector<uint16_t> dip_before_;  // ... and the costs two steps back
 };

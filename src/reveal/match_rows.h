@@ -9,10 +9,10 @@
 #include "reveal/stereo_picture.h"
 
 struct MatchPlan {
-    int lowest = 0;     // separations searched, both ends included
+    int lowest = 0;  // separations searched, both ends included
     int highest = 0;
     Linking linking = Linking::symmetric;
-    int radius_x = 3;   // the window is (2 radius_x + 1) x (2 radius_y + 1) pairs
+    int radius_x = 3;  // the window is (2 radius_x + 1) x (2 radius_y + 1) pairs
     int radius_y = 3;
     // A match's best cost must be under this share of chance, the mean cost over the
     // separations tried.

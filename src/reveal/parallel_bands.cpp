@@ -11,5 +11,6 @@ void BandWorkers::for_each_band(int rows, int band, const std::function<void(int
     if (rows <= 0) return;
     band = std::max(band, 1);
     const int bands = (rows + band - 1) / band;
-    run_on_workers(jobs_, bands, [] {}, [&](int b) { work(b * band, std::min(rows, (b + 1) * band)); });
+    run_on_workers(
+        jobs_, bands, [] {}, [&](int b) { work(b * band, std::min(rows, (b + 1) * band)); });
 }

@@ -7,7 +7,7 @@
 
 class BandWorkers {
 public:
-    explicit BandWorkers(int jobs);   // 0: one per usable processor
+    explicit BandWorkers(int jobs);  // 0: one per usable processor
 
     // work(first, end) for consecutive bands of `band` rows covering [0, rows), the calling
     // thread taking bands too; returns when all are done.

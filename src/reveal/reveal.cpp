@@ -61,7 +61,7 @@ RevealPlan nothing(RevealPlan plan, std::string why) {
 struct Matches {
     SeparationMap clear;
     SeparationMap weak;
-    std::vector<float> shares;   // each dot's best cost's share of chance
+    std::vector<float> shares;  // each dot's best cost's share of chance
 };
 
 Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan, int margin, BandWorkers& workers) {
@@ -171,7 +171,8 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
         plan.coarseness = found.coarseness;
     } else {
         return nothing(plan, "no part of the picture repeats across it at any separation from " +
-                                 dots(shortest_searched(picture.width)) + " to half its width: "
+                                 dots(shortest_searched(picture.width)) +
+                                 " to half its width: "
                                  "it does not look like a stereogram");
     }
     plan.found = true;
@@ -219,8 +220,8 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
     }
-    revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
-                    !revealed.tiled;
+    revealed.sure =
+        revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth && !revealed.tiled;
     return revealed;
 }
 

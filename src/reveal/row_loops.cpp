@@ -3,7 +3,9 @@
 namespace {
 
 // In bytes throughout, so that the vector unit takes many dots at once.
-inline uint8_t distance(uint8_t a, uint8_t b) { return a > b ? static_cast<uint8_t>(a - b) : static_cast<uint8_t>(b - a); }
+inline uint8_t distance(uint8_t a, uint8_t b) {
+    return a > b ? static_cast<uint8_t>(a - b) : static_cast<uint8_t>(b - a);
+}
 
 }  // namespace
 
@@ -13,8 +15,8 @@ void pair_cost_loop(int count, const uint8_t* __restrict red, const uint8_t* __r
                     const uint8_t* __restrict right_green, const uint8_t* __restrict right_blue, uint8_t ceiling,
                     uint8_t* __restrict costs) {
     for (int i = 0; i < count; ++i) {
-        uint16_t difference = static_cast<uint16_t>(distance(red[i], right_red[i]) + distance(green[i], right_green[i]) +
-                                                    distance(blue[i], right_blue[i]));
+        uint16_t difference = static_cast<uint16_t>(
+            distance(red[i], right_red[i]) + distance(green[i], right_green[i]) + distance(blue[i], right_blue[i]));
         costs[i] = static_cast<uint8_t>(difference < ceiling ? difference : ceiling);
     }
 }

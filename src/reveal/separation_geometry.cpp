@@ -5,9 +5,7 @@
 
 namespace {
 
-double depth_of_field(SeparationRange range) {
-    return 2 * (range.far - range.near) / (2 * range.far - range.near);
-}
+double depth_of_field(SeparationRange range) { return 2 * (range.far - range.near) / (2 * range.far - range.near); }
 
 }  // namespace
 

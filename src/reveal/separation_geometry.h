@@ -9,9 +9,9 @@ struct SeparationRange {
 
 // How a stereogram's dots were linked, which says where along a matched pair its depth point lies.
 enum class Linking {
-    symmetric,        // halfway between the two eyes' dots
-    copy_from_left,   // at the right dot, which copies the one s dots to its left (render --classic)
-    copy_to_right,    // at the left dot, whose colour the one s dots on takes (the classic generator)
+    symmetric,       // halfway between the two eyes' dots
+    copy_from_left,  // at the right dot, which copies the one s dots to its left (render --classic)
+    copy_to_right,   // at the left dot, whose colour the one s dots on takes (the classic generator)
 };
 
 // The far plane's separation is half the eye separation E, the near plane's sets the depth of

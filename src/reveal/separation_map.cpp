@@ -18,7 +18,8 @@ constexpr double end_share = 0.002;
 // How many matched dots from `from` on, a `step` at a time, hold its separation within a dot.
 int run_from(const float* row, int width, int from, int step) {
     int count = 0;
-    for (int x = from; x >= 0 && x < width && row[x] != unmatched && std::abs(row[x] - row[from]) <= 1; x += step) ++count;
+    for (int x = from; x >= 0 && x < width && row[x] != unmatched && std::abs(row[x] - row[from]) <= 1; x += step)
+        ++count;
     return count;
 }
 
@@ -39,7 +40,7 @@ void fill_end(float* row, int width, int first, int end, int at, float ends) {
 }
 
 void fill_row(float* row, int width, float ends) {
-    int last = -1;   // the last matched dot seen
+    int last = -1;  // the last matched dot seen
     for (int x = 0; x <= width; ++x) {
         if (x < width && row[x] == unmatched) continue;
         if (x - last > 1) {
@@ -49,7 +50,7 @@ void fill_row(float* row, int width, float ends) {
                 fill_end(row, width, last + 1, x, last, ends);
             } else if (x < width) {
                 fill_end(row, width, 0, x, x, ends);
-            }   // else a row without a match, left to its neighbours
+            }  // else a row without a match, left to its neighbours
         }
         last = x;
     }
@@ -115,7 +116,9 @@ SeparationRange separations_held(const SeparationMap& map) {
         return held;
     };
     std::vector<float> nearest = inside(clusters.front()), farthest = inside(clusters.back());
-    auto few = [](const std::vector<float>& v) { return static_cast<std::size_t>(end_share * static_cast<double>(v.size())); };
+    auto few = [](const std::vector<float>& v) {
+        return static_cast<std::size_t>(end_share * static_cast<double>(v.size()));
+    };
     std::nth_element(nearest.begin(), nearest.begin() + few(nearest), nearest.end());
     std::size_t top = farthest.size() - 1 - few(farthest);
     std::nth_element(farthest.begin(), farthest.begin() + top, farthest.end());

@@ -9,7 +9,7 @@
 struct SeparationMap {
     int width = 0;
     int height = 0;
-    std::vector<float> dots;   // row by row; `unmatched` where no match was found
+    std::vector<float> dots;  // row by row; `unmatched` where no match was found
 };
 
 // The share of dots matched.
@@ -19,7 +19,7 @@ double matched_share(const SeparationMap& map);
 struct SeparationCluster {
     int first = 0, last = 0;
     int dots = 0;
-    int peak = 0;   // the separation most of them hold
+    int peak = 0;  // the separation most of them hold
 };
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
 // The separations the surfaces hold, from the nearest one's near end to the farthest one's

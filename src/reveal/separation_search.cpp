@@ -81,7 +81,8 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
             for (int y = 0; y < h; ++y) {
                 int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
                 int value = ((256 - part) * in[static_cast<std::size_t>(a) * w + x] +
-                             part * in[static_cast<std::size_t>(b) * w + x] + 128) >> 8;
+                             part * in[static_cast<std::size_t>(b) * w + x] + 128) >>
+                            8;
                 plane[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
             }
         }
@@ -96,7 +97,8 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
 // coarsely over wide steps and then finer around the best.
 double skew_of(const StereoPicture& grey, BandWorkers& workers) {
     auto share = [&](double slope) {
-        return matched_share(coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
+        return matched_share(
+            coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
     };
     double best = 0, straight = share(0), best_share = straight;
     for (double step : {0.5, 0.25, 0.125}) {
@@ -131,8 +133,8 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
         for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
     }
     if (clusters.empty()) return search;
-    search.range = SeparationRange{static_cast<double>(clusters.front().first),
-                                   static_cast<double>(clusters.back().last)};
+    search.range =
+        SeparationRange{static_cast<double>(clusters.front().first), static_cast<double>(clusters.back().last)};
     return search;
 }
 

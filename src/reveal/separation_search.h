@@ -12,10 +12,10 @@
 int shortest_searched(int width);
 
 struct SeparationSearch {
-    std::optional<SeparationRange> range;   // empty when hardly a dot repeats
-    int coarseness = 1;                     // dots a coarse dot spans across: the range's precision
-    double share = 0;                       // of the coarse dots, those matched coherently
-    bool tiled = false;                     // a pattern that repeats down too: see tiles_down
+    std::optional<SeparationRange> range;  // empty when hardly a dot repeats
+    int coarseness = 1;                    // dots a coarse dot spans across: the range's precision
+    double share = 0;                      // of the coarse dots, those matched coherently
+    bool tiled = false;                    // a pattern that repeats down too: see tiles_down
 };
 // Of a grey picture (luminance_of).
 SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers);

@@ -19,8 +19,7 @@ StereoPicture stereo_picture_from_rgb(int width, int height, const std::vector<u
 
 uint32_t rgb_at(const StereoPicture& picture, int x, int y) {
     std::size_t i = static_cast<std::size_t>(y) * picture.width + x;
-    return static_cast<uint32_t>(picture.red[i]) << 16 | static_cast<uint32_t>(picture.green[i]) << 8 |
-           picture.blue[i];
+    return static_cast<uint32_t>(picture.red[i]) << 16 | static_cast<uint32_t>(picture.green[i]) << 8 | picture.blue[i];
 }
 
 namespace {
@@ -68,7 +67,8 @@ void stretch_contrast(StereoPicture& grey, double to) {
     }
     double gain = (to > 0 ? to : contrast_spread) / spread;
     uint8_t table[256];
-    for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(std::clamp(std::lround(128 + gain * (v - mean)), 0L, 255L));
+    for (int v = 0; v < 256; ++v)
+        table[v] = static_cast<uint8_t>(std::clamp(std::lround(128 + gain * (v - mean)), 0L, 255L));
     for (uint8_t& v : plane) v = table[v];
 }
 

@@ -8,8 +8,8 @@
 struct StereoPicture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> red;     // row by row
-    std::vector<uint8_t> green;   // both empty in a picture of one plane: grey, in red
+    std::vector<uint8_t> red;    // row by row
+    std::vector<uint8_t> green;  // both empty in a picture of one plane: grey, in red
     std::vector<uint8_t> blue;
 };
 

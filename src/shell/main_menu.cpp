@@ -1,14 +1,14 @@
 #include "shell/main_menu.h"
 
+#include "platform/graphics/palettes.h"
 #include "platform/text/console.h"
 #include "textui/error_report.h"
-#include "platform/graphics/palettes.h"
 
 namespace {
 
-constexpr std::array<const char*, main_menu_item_count> main_menu_items{
-    "L/ 元絵ファイルを読み込む...", "M/ ＲＤＳを作成する", "S/ ＲＤＳを保存する...",
-    "O/ 作成条件を設定する...", "Q/ 終了する"};
+constexpr std::array<const char*, main_menu_item_count> main_menu_items{"L/ 元絵ファイルを読み込む...",
+                                                                        "M/ ＲＤＳを作成する", "S/ ＲＤＳを保存する...",
+                                                                        "O/ 作成条件を設定する...", "Q/ 終了する"};
 
 void fill_main_menu(MainLoop& loop) {
     loop.items = main_menu_items;

@@ -12,9 +12,9 @@ constexpr int conditions_item = 3;
 struct MainLoop {
     MenuWindow menu{};
     std::array<const char*, main_menu_item_count> items{};
-    int selection = 0;          // item the menu cursor starts on
-    bool view_pause = false;    // wait for a key before the menu, so the page can be looked at
-    std::string name;           // the chosen picture's base name, or the typed save name
+    int selection = 0;        // item the menu cursor starts on
+    bool view_pause = false;  // wait for a key before the menu, so the page can be looked at
+    std::string name;         // the chosen picture's base name, or the typed save name
     std::string question;
 };
 

@@ -1,9 +1,9 @@
 #include "shell/main_menu.h"
 
 #include "conditions/creation_conditions.h"
-#include "platform/text/console.h"
-#include "platform/graphics/graphics_kit.h"
 #include "platform/graphics/exit_program.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/text/console.h"
 #include "shell/main_program.h"
 #include "textui/dialogs.h"
 
@@ -15,11 +15,11 @@ constexpr int clear_graphics_only = 3;
 
 CycleEnd carry_out_choice(MainLoop& loop, int choice) {
     switch (choice) {
-    case 0: return load_choice(loop);
-    case 1: return make_choice(loop);
-    case 2: return save_choice(loop);
-    case conditions_item: return conditions_choice(loop);
-    default: return quit_choice(loop);   // "Q/" and ESC
+        case 0: return load_choice(loop);
+        case 1: return make_choice(loop);
+        case 2: return save_choice(loop);
+        case conditions_item: return conditions_choice(loop);
+        default: return quit_choice(loop);  // "Q/" and ESC
     }
 }
 

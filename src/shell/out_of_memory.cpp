@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "textui/error_report.h"
 #include "shell/main_program.h"
+#include "textui/error_report.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ void end_out_of_memory() {
         ending = true;
         try {
             report_error(1);
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
     }
     std::fputs("dotweave: not enough memory\n", stderr);
     std::fflush(nullptr);

@@ -1,15 +1,15 @@
 #include "platform/graphics/palettes.h"
 #include "shell/main_menu.h"
 
-#include "files/plane_files.h"
-#include "files/depth_settings_file.h"
-#include "platform/dos/dos.h"
-#include "platform/graphics/graphics_kit.h"
-#include "textui/error_report.h"
-#include "shell/main_program.h"
 #include "classic/depth_settings.h"
 #include "classic/stereogram.h"
+#include "files/depth_settings_file.h"
+#include "files/plane_files.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics_kit.h"
+#include "shell/main_program.h"
 #include "textui/dialogs.h"
+#include "textui/error_report.h"
 #include "textui/file_selector.h"
 
 namespace {

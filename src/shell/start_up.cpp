@@ -1,15 +1,15 @@
-#include "platform/graphics/palettes.h"
 #include "platform/graphics/exit_program.h"
+#include "platform/graphics/palettes.h"
 #include "shell/main_program.h"
 
+#include "classic/depth_settings.h"
 #include "files/depth_settings_file.h"
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/headless/snapshot.h"
-#include "textui/error_report.h"
 #include "shell/main_menu.h"
-#include "classic/depth_settings.h"
+#include "textui/error_report.h"
 
 namespace {
 

@@ -28,6 +28,10 @@ std::unique_ptr<RowSource> open_webp_rows(OpenFile file, PictureLayout& layout, 
     return open_png_rows(file, layout, error);
 }
 
-std::unique_ptr<Sink> png_sink(const FileRows&, std::FILE*, const PictureTexts&) { return std::make_unique<NoPngSink>(); }
+std::unique_ptr<Sink> png_sink(const FileRows&, std::FILE*, const PictureTexts&) {
+    return std::make_unique<NoPngSink>();
+}
 
-std::unique_ptr<Sink> jpeg_sink(const FileRows&, std::FILE*, const PictureTexts&) { return std::make_unique<NoPngSink>(); }
+std::unique_ptr<Sink> jpeg_sink(const FileRows&, std::FILE*, const PictureTexts&) {
+    return std::make_unique<NoPngSink>();
+}

@@ -37,8 +37,8 @@ const char* const software = "dotweave-convert " DOTWEAVE_VERSION;
 
 // The text's depth map as a PGM, the way the command line hands its own to the engine.
 bool write_text_depth(const StudioOptions& o, const std::string& path, std::string& problem) {
-    std::optional<GreyPicture> depth = depth_map_of_text(o.text, o.settings.width, o.settings.height, o.level, o.lines,
-                                                         problem);
+    std::optional<GreyPicture> depth =
+        depth_map_of_text(o.text, o.settings.width, o.settings.height, o.level, o.lines, problem);
     if (!depth) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return problem = "the depth map cannot be written", false;
@@ -177,7 +177,9 @@ EMSCRIPTEN_KEEPALIVE int studio_reveal(const uint8_t* rgb, int width, int height
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* studio_reveal_depth() { return reveal_depth_dots.data(); }
-EMSCRIPTEN_KEEPALIVE const uint8_t* studio_reveal_view() { return reveal_view_dots.empty() ? nullptr : reveal_view_dots.data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* studio_reveal_view() {
+    return reveal_view_dots.empty() ? nullptr : reveal_view_dots.data();
+}
 EMSCRIPTEN_KEEPALIVE const char* studio_reveal_text() { return reveal_text.c_str(); }
 
 }  // extern "C"

@@ -79,56 +79,70 @@ const std::map<std::string, Take>& takers() {
         {"text", [](StudioOptions& o, const std::string& v) { return o.text = v, true; }},
         {"level", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 15, o.level); }},
         {"lines", [](StudioOptions& o, const std::string& v) { return flag(v, o.lines); }},
-        {"size", [](StudioOptions& o, const std::string& v) {
+        {"size",
+         [](StudioOptions& o, const std::string& v) {
              int w, h;
              if (!pair_of(v, 'x', w, h) || w < 1 || h < 1 || w > render_max_side || h > render_max_side) return false;
              o.settings.width = w;
              o.settings.height = h;
              return true;
          }},
-        {"dpi", [](StudioOptions& o, const std::string& v) {
+        {"dpi",
+         [](StudioOptions& o, const std::string& v) {
              std::size_t comma = v.find(',');
              auto across = real(std::string_view(v).substr(0, comma));
-             auto down = comma == std::string::npos ? std::optional<double>(0) : real(std::string_view(v).substr(comma + 1));
+             auto down =
+                 comma == std::string::npos ? std::optional<double>(0) : real(std::string_view(v).substr(comma + 1));
              if (!across || !down || !(*across > 0) || !(*down > 0 || comma == std::string::npos)) return false;
              o.settings.dpi = *across;
              o.settings.dpi_down = *down;
              return true;
          }},
-        {"eye-sep", [](StudioOptions& o, const std::string& v) {
+        {"eye-sep",
+         [](StudioOptions& o, const std::string& v) {
              auto inches = length_in_inches(v);
              return inches && (o.settings.eye_inches = *inches, true);
          }},
-        {"depth", [](StudioOptions& o, const std::string& v) {
+        {"depth",
+         [](StudioOptions& o, const std::string& v) {
              auto f = fraction(v);
              return f && (o.settings.depth_of_field = *f, true);
          }},
-        {"separation", [](StudioOptions& o, const std::string& v) {
+        {"separation",
+         [](StudioOptions& o, const std::string& v) {
              return pair_of(v, ',', o.settings.near, o.settings.far) && o.settings.far >= 1;
          }},
-        {"oversample", [](StudioOptions& o, const std::string& v) {
+        {"oversample",
+         [](StudioOptions& o, const std::string& v) {
              return in_range(whole<int>(v), 1, render_max_oversample, o.settings.oversample);
          }},
-        {"dots", [](StudioOptions& o, const std::string& v) {
-             static const std::map<std::string, DotKind> kinds = {
-                 {"bw", DotKind::bw}, {"grey", DotKind::grey}, {"gray", DotKind::grey},
-                 {"colour", DotKind::colour}, {"color", DotKind::colour}};
+        {"dots",
+         [](StudioOptions& o, const std::string& v) {
+             static const std::map<std::string, DotKind> kinds = {{"bw", DotKind::bw},
+                                                                  {"grey", DotKind::grey},
+                                                                  {"gray", DotKind::grey},
+                                                                  {"colour", DotKind::colour},
+                                                                  {"color", DotKind::colour}};
              auto kind = kinds.find(v);
              return kind != kinds.end() && (o.settings.dots = kind->second, true);
          }},
-        {"density", [](StudioOptions& o, const std::string& v) {
+        {"density",
+         [](StudioOptions& o, const std::string& v) {
              auto p = real(v);
              return p && *p >= 0 && *p <= 1 && (o.settings.density = *p, true);
          }},
-        {"dot-size", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 256, o.settings.dot_size); }},
+        {"dot-size",
+         [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 256, o.settings.dot_size); }},
         {"colours", [](StudioOptions& o, const std::string& v) { return palette(v, o.settings); }},
         {"texture", [](StudioOptions& o, const std::string& v) { return o.settings.texture = v, !v.empty(); }},
-        {"texture-background", [](StudioOptions& o, const std::string& v) {
+        {"texture-background",
+         [](StudioOptions& o, const std::string& v) {
              uint8_t rgb[3];
              return !v.empty() && (v[0] != '#' || colour_of(v, rgb)) && (o.settings.texture_background = v, true);
          }},
         {"pattern-fit", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.pattern_fit); }},
-        {"start", [](StudioOptions& o, const std::string& v) {
+        {"start",
+         [](StudioOptions& o, const std::string& v) {
              static const std::map<std::string, Start> sides = {
                  {"left", Start::left}, {"centre", Start::centre}, {"center", Start::centre}, {"right", Start::right}};
              auto side = sides.find(v);
@@ -136,27 +150,34 @@ const std::map<std::string, Take>& takers() {
          }},
         {"tileable", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.tileable); }},
         {"pattern", [](StudioOptions& o, const std::string& v) { return o.settings.pattern = v, true; }},
-        {"pattern-scale", [](StudioOptions& o, const std::string& v) {
+        {"pattern-scale",
+         [](StudioOptions& o, const std::string& v) {
              auto s = real(v);
              return s && *s > 0 && (o.settings.pattern_scale = *s, true);
          }},
         {"classic", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.classic); }},
         {"cross", [](StudioOptions& o, const std::string& v) { return flag(v, o.settings.cross); }},
-        {"guides", [](StudioOptions& o, const std::string& v) {
-             static const std::map<std::string, GuideKind> kinds = {{"none", GuideKind::none}, {"top", GuideKind::strip},
-                                                                     {"bottom", GuideKind::strip}, {"inside", GuideKind::inside}};
+        {"guides",
+         [](StudioOptions& o, const std::string& v) {
+             static const std::map<std::string, GuideKind> kinds = {{"none", GuideKind::none},
+                                                                    {"top", GuideKind::strip},
+                                                                    {"bottom", GuideKind::strip},
+                                                                    {"inside", GuideKind::inside}};
              auto kind = kinds.find(v);
              if (kind == kinds.end()) return false;
              o.settings.guides = kind->second;
              o.settings.guides_below = v == "bottom";
              return true;
          }},
-        {"guide-size", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 2, 1024, o.settings.guide_size); }},
-        {"seed", [](StudioOptions& o, const std::string& v) {
+        {"guide-size", [](StudioOptions& o,
+                          const std::string& v) { return in_range(whole<int>(v), 2, 1024, o.settings.guide_size); }},
+        {"seed",
+         [](StudioOptions& o, const std::string& v) {
              auto seed = whole<uint64_t>(v);
              return seed && (o.settings.seed = *seed, true);
          }},
-        {"jobs", [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 256, o.settings.jobs); }},
+        {"jobs",
+         [](StudioOptions& o, const std::string& v) { return in_range(whole<int>(v), 1, 256, o.settings.jobs); }},
     };
     return table;
 }

@@ -10,8 +10,8 @@
 
 struct StudioOptions {
     RenderSettings settings;
-    std::string depth;   // the depth map's file, unless `text` is given
-    std::string text;    // UTF-8
+    std::string depth;  // the depth map's file, unless `text` is given
+    std::string text;   // UTF-8
     int level = 15;
     bool lines = false;
 };

@@ -1,12 +1,12 @@
 #include "textui/dialogs.h"
 
-#include "platform/machine.h"
 #include "platform/graphics/palettes.h"
+#include "platform/machine.h"
 #include "textui/menu_window.h"
 #include "textui/text_fit.h"
 
 namespace {
-constexpr int answer_no = 1;   // the item the cursor starts on
+constexpr int answer_no = 1;  // the item the cursor starts on
 const char* const answers[] = {"Y/ は  い", "N/ いいえ"};
 }  // namespace
 

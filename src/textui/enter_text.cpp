@@ -1,8 +1,8 @@
 #include "textui/dialogs.h"
 
 #include "platform/keyboard/keyboard.h"
-#include "platform/text/console.h"
 #include "platform/machine.h"
+#include "platform/text/console.h"
 #include "textui/menu_window.h"
 
 namespace {
@@ -10,8 +10,7 @@ namespace {
 constexpr int field_length = 40;
 
 int next_console_char() {
-    while (!console_key_waiting()) {
-    }
+    while (!console_key_waiting()) {}
     return console_read_char() & 0xFF;
 }
 

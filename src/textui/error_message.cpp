@@ -54,15 +54,14 @@ std::string error_message(ErrorCode code) {
     if (entry == nullptr) return unknown_error_text;
     const std::string format = entry->text;
     switch (entry->fill) {
-    case Fill::subject: {
-        // A deep directory tree makes long plane names; the file's own name at the end is
-        // what the user needs, so the front of the path gives way.
-        const std::size_t room = longest_message - (format.size() - 2);
-        return filled_in(format, "%s", shortened_from_left(error_subject(), static_cast<int>(room)));
-    }
-    case Fill::drive_letter:
-        return filled_in(format, "%c", std::string(1, static_cast<char>(error_drive() + 64)));
-    case Fill::none: break;
+        case Fill::subject: {
+            // A deep directory tree makes long plane names; the file's own name at the end is
+            // what the user needs, so the front of the path gives way.
+            const std::size_t room = longest_message - (format.size() - 2);
+            return filled_in(format, "%s", shortened_from_left(error_subject(), static_cast<int>(room)));
+        }
+        case Fill::drive_letter: return filled_in(format, "%c", std::string(1, static_cast<char>(error_drive() + 64)));
+        case Fill::none: break;
     }
     return format;
 }

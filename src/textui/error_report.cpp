@@ -1,8 +1,8 @@
 #include "textui/error_report.h"
 
-#include "platform/text/console.h"
 #include "platform/graphics/exit_program.h"
 #include "platform/graphics/palettes.h"
+#include "platform/text/console.h"
 #include "textui/dialogs.h"
 
 namespace {
@@ -12,7 +12,7 @@ thread_local int16_t drive = 0;
 
 constexpr int bell = 7;
 constexpr int box_row = 10;
-constexpr int box_attribute = 69;   // red, reversed
+constexpr int box_attribute = 69;  // red, reversed
 
 // Running out of memory and a missing display mode leave nothing to go on with; an unknown
 // code means the program is in a state nobody foresaw.

@@ -22,8 +22,8 @@ constexpr int search_mask = 0x37;
 constexpr int shown_name_width = 13;
 
 struct FileList {
-    std::vector<std::string> names;   // whole
-    std::vector<std::string> texts;   // as shown
+    std::vector<std::string> names;  // whole
+    std::vector<std::string> texts;  // as shown
     std::vector<uint16_t> flags;
     std::array<const char*, file_list_capacity> names_shown{};
     std::array<uint16_t, file_list_capacity> flag_words{};

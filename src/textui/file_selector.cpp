@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/text/console.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/palettes.h"
+#include "platform/text/console.h"
 #include "textui/dialogs.h"
 #include "textui/text_fit.h"
 
@@ -66,7 +66,7 @@ struct PassResult {
 };
 
 PassResult enter_directory(MenuWindow& window, const char* pattern, std::string name) {
-    name.pop_back();   // the "\"
+    name.pop_back();  // the "\"
     // A directory that cannot be entered (removed meanwhile) just shows this one again.
     dos_change_directory(name);
     return {list_again(window, pattern) ? Pass::relisted : Pass::window_lost};

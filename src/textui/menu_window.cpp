@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/text/console.h"
 #include "platform/machine.h"
+#include "platform/text/console.h"
 #include "platform/text/text_screen.h"
 #include "textui/text_fit.h"
 
@@ -146,8 +146,7 @@ void close_window(MenuWindow& w) {
 
 bool window_scrolls(const MenuWindow& w) { return w.columns >= 1 && rows_past_screen(w) > 0; }
 
-MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute,
-                       int highlight_attribute) {
+MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute, int highlight_attribute) {
     MenuWindow window;
     window.column = static_cast<uint8_t>(column);
     window.row = static_cast<uint8_t>(row);

@@ -33,5 +33,4 @@ bool window_scrolls(const MenuWindow& window);
 
 // A closed window record with its place, item grid and attributes; the caller adds the
 // title and the items.
-MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute,
-                       int highlight_attribute);
+MenuWindow make_window(int column, int row, int item_width, int columns, int frame_attribute, int highlight_attribute);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
 #include "platform/graphics/palettes.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ constexpr int key_up = 11;
 constexpr int key_down = 10;
 constexpr int key_space = 32;
 
-bool is_initial_key(int k) {
-    return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || (k >= '0' && k <= '9');
-}
+bool is_initial_key(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || (k >= '0' && k <= '9'); }
 
 int folded(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
@@ -74,10 +72,8 @@ int move_right(const MenuWindow& w, int cursor, int index) {
 }
 
 void switch_palette() {
-    if (normal_palette_on())
-        set_dimmed_palette();
-    else
-        set_normal_palette();
+    if (normal_palette_on()) set_dimmed_palette();
+    else set_normal_palette();
 }
 
 }  // namespace

@@ -94,10 +94,12 @@ TEST_F(Animation, EveryFrameShowsBothEyesTheSameDotAtEveryPoint) {
     struct Case {
         const char* name;
         void (*set)(RenderSettings&, const std::string& dir);
-        bool alternate;   // odd separations round by row, as random dots do
+        bool alternate;  // odd separations round by row, as random dots do
     } cases[] = {
-        {"random dots, guides below", [](RenderSettings& s, const std::string&) { s.guides = GuideKind::strip, s.guides_below = true; }, true},
-        {"a tile fitted to the far plane", [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm", s.pattern_fit = true; }, false},
+        {"random dots, guides below",
+         [](RenderSettings& s, const std::string&) { s.guides = GuideKind::strip, s.guides_below = true; }, true},
+        {"a tile fitted to the far plane",
+         [](RenderSettings& s, const std::string& d) { s.pattern = d + "/tile.ppm", s.pattern_fit = true; }, false},
         {"a texture", [](RenderSettings& s, const std::string& d) { s.texture = d + "/texture.ppm"; }, false},
     };
     for (const Case& c : cases) {
@@ -137,7 +139,8 @@ Kept kept_beside_path(const std::vector<Picture>& frames) {
     for (std::size_t f = 1; f < frames.size(); ++f) {
         for (int y = 120 - 40; y <= 120 + 40; ++y) {
             for (int x = 0; x < width; ++x) {
-                bool same = std::equal(frames[f].at(x, y), frames[f].at(x, y) + frames[f].channels, frames[f - 1].at(x, y));
+                bool same =
+                    std::equal(frames[f].at(x, y), frames[f].at(x, y) + frames[f].channels, frames[f - 1].at(x, y));
                 if (x < first) ++left, left_kept += same;
                 if (x > last) ++right, right_kept += same;
             }
@@ -196,7 +199,8 @@ std::vector<Picture> webp_frames(const std::string& path) {
     int timestamp;
     while (WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
         Picture p{int(info.canvas_width), int(info.canvas_height), 3, {}};
-        for (std::size_t i = 0; i < std::size_t(p.width) * p.height; ++i) p.samples.insert(p.samples.end(), rgba + 4 * i, rgba + 4 * i + 3);
+        for (std::size_t i = 0; i < std::size_t(p.width) * p.height; ++i)
+            p.samples.insert(p.samples.end(), rgba + 4 * i, rgba + 4 * i + 3);
         frames.push_back(std::move(p));
     }
     WebPAnimDecoderDelete(decoder);
@@ -209,8 +213,10 @@ std::vector<Picture> decoded_frames(const std::string& path, const std::string& 
     std::string command = "ffmpeg -v error -y -i '" + path + "' -vsync passthrough -f image2 '" + folder + "/%04d.ppm'";
     if (std::system(command.c_str()) != 0) return {};
     std::vector<Picture> frames;
-    for (int f = 1; fs::exists(folder + "/" + std::string(4 - std::to_string(f).size(), '0') + std::to_string(f) + ".ppm"); ++f) {
-        frames.push_back(read_picture(folder + "/" + std::string(4 - std::to_string(f).size(), '0') + std::to_string(f) + ".ppm"));
+    for (int f = 1;
+         fs::exists(folder + "/" + std::string(4 - std::to_string(f).size(), '0') + std::to_string(f) + ".ppm"); ++f) {
+        frames.push_back(
+            read_picture(folder + "/" + std::string(4 - std::to_string(f).size(), '0') + std::to_string(f) + ".ppm"));
     }
     return frames;
 }
@@ -235,7 +241,7 @@ TEST_F(Animation, EveryOutputHoldsTheFolderFrames) {
         std::string error;
         std::unique_ptr<FrameSource> frames = file_frames(paths, render_max_side, error);
         AnimationResult result = animate(*frames, a, "test");
-        if (result.exit_code == 2) continue;   // a build without ffmpeg's libraries: said so
+        if (result.exit_code == 2) continue;  // a build without ffmpeg's libraries: said so
         ASSERT_EQ(result.exit_code, 0) << name << ": " << result.error;
         EXPECT_TRUE(same_pictures(decoded_frames(dir + "/" + name, dir + "/" + name + ".d"), expected)) << name;
     }

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "fresh_machine.h"
-#include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
 #include "classic/depth_settings.h"
 #include "classic/line_scan.h"
 #include "classic/random_dots.h"
 #include "classic/stereogram.h"
+#include "fresh_machine.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/machine.h"
 
 namespace {
 
-using Picture = std::vector<uint8_t>;   // 640 x 400 palette indices
+using Picture = std::vector<uint8_t>;  // 640 x 400 palette indices
 
 void put_on_page_zero(const Picture& picture) {
     Page& planes = machine().graphics.pages[0];
@@ -43,17 +43,17 @@ Picture random_picture(std::mt19937& random, int kind) {
         for (int x = 0; x < screen_width; ++x) {
             uint8_t& dot = picture[y * screen_width + x];
             switch (kind) {
-            case 0: dot = uint8_t(random() % 16); break;
-            case 1:
-                if (run_left-- == 0) {
-                    run_left = int(random() % 12);
-                    index = int(random() % 16);
-                }
-                dot = uint8_t(index);
-                break;
-            case 2: dot = uint8_t((x / step + y / 3) % 16); break;
-            case 3: dot = uint8_t(15 - (x / step + (y / 5) * (x / 50)) % 16); break;
-            default: dot = uint8_t(x > 200 && x < 420 && y > 100 && y < 300 ? (flat + 5) % 16 : flat); break;
+                case 0: dot = uint8_t(random() % 16); break;
+                case 1:
+                    if (run_left-- == 0) {
+                        run_left = int(random() % 12);
+                        index = int(random() % 16);
+                    }
+                    dot = uint8_t(index);
+                    break;
+                case 2: dot = uint8_t((x / step + y / 3) % 16); break;
+                case 3: dot = uint8_t(15 - (x / step + (y / 5) * (x / 50)) % 16); break;
+                default: dot = uint8_t(x > 200 && x < 420 && y > 100 && y < 300 ? (flat + 5) % 16 : flat); break;
             }
         }
     }
@@ -65,7 +65,7 @@ DepthSettings random_settings(std::mt19937& random) {
     for (int i = 0; i < 16; ++i) s.layer_palette[i] = int8_t(i);
     if (random() % 2) std::shuffle(s.layer_palette.begin(), s.layer_palette.end(), random);
     else
-        for (auto& entry : s.layer_palette) entry = int8_t(random() % 16);   // some indices named by no level
+        for (auto& entry : s.layer_palette) entry = int8_t(random() % 16);  // some indices named by no level
     const int16_t flags[] = {0, 1, 3};
     s.colour_dots = flags[random() % 3];
     s.assist_marks = int16_t(random() % 2);

@@ -21,18 +21,16 @@ TEST_F(Palettes, TablesHoldRedGreenBlueLowestFirst) {
         uint32_t normal, dimmed;
     };
     const Case cases[] = {
-        {0, rgb(0, 0, 0), rgb(0, 0, 0)},      {1, rgb(0, 0, 15), rgb(0, 0, 4)},
-        {2, rgb(0, 15, 0), rgb(0, 4, 0)},     {4, rgb(15, 0, 0), rgb(4, 0, 0)},
-        {6, rgb(15, 15, 0), rgb(4, 4, 0)},    {7, rgb(15, 15, 15), rgb(4, 4, 4)},
-        {8, rgb(8, 8, 8), rgb(2, 2, 2)},      {9, rgb(0, 0, 8), rgb(0, 0, 2)},
-        {12, rgb(8, 0, 0), rgb(2, 0, 0)},     {13, rgb(8, 0, 8), rgb(2, 0, 2)},
-        {15, rgb(12, 12, 12), rgb(3, 3, 3)},
+        {0, rgb(0, 0, 0), rgb(0, 0, 0)},  {1, rgb(0, 0, 15), rgb(0, 0, 4)},    {2, rgb(0, 15, 0), rgb(0, 4, 0)},
+        {4, rgb(15, 0, 0), rgb(4, 0, 0)}, {6, rgb(15, 15, 0), rgb(4, 4, 0)},   {7, rgb(15, 15, 15), rgb(4, 4, 4)},
+        {8, rgb(8, 8, 8), rgb(2, 2, 2)},  {9, rgb(0, 0, 8), rgb(0, 0, 2)},     {12, rgb(8, 0, 0), rgb(2, 0, 0)},
+        {13, rgb(8, 0, 8), rgb(2, 0, 2)}, {15, rgb(12, 12, 12), rgb(3, 3, 3)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(normal_palette[c.index], c.normal) << c.index;
         EXPECT_EQ(dimmed_palette[c.index], c.dimmed) << c.index;
     }
-    EXPECT_EQ(normal_palette[1], 0x000F0000u);   // blue in the third byte
+    EXPECT_EQ(normal_palette[1], 0x000F0000u);  // blue in the third byte
 }
 
 TEST_F(Palettes, EachCallProgramsAllSixteenEntries) {

@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "classic/depth_settings.h"
+#include "classic/line_scan.h"
 #include "fresh_machine.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "classic/depth_settings.h"
-#include "classic/line_scan.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(StereogramTest, FirstPairsComeFromTheSeededGenerator) {
     };
     const Case cases[] = {
         {1, {6, 2, 1, 10, 10, 5, 9, 8}},
-        {5, {6, 2, 1, 10, 10, 5, 9, 8}},   // any nonzero flag is on
+        {5, {6, 2, 1, 10, 10, 5, 9, 8}},  // any nonzero flag is on
         {0, {0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 7, 0}},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(StereogramTest, DotSourcesKeepToTheirColours) {
 }
 
 TEST_F(StereogramTest, FlatEvenLevelDrawsInBatchesOf7001) {
-    depth_settings().layer_palette[4] = 9;   // index 9 stands for level 4
+    depth_settings().layer_palette[4] = 9;  // index 9 stands for level 4
     depth_settings().layer_palette[9] = 4;
     make_flat(9);
     std::vector<int> expected(9, 7001);
@@ -191,7 +191,7 @@ TEST_F(StereogramTest, LaterRecordWinsWhereTheLevelRises) {
     EXPECT_EQ(r.line_colours[61], 2);
     EXPECT_EQ(r.line_colours[62], 2);
     ASSERT_GE(r.records.size(), 32u);
-    EXPECT_EQ(r.records[30].x_first, 60);   // the planned 6 stands alone
+    EXPECT_EQ(r.records[30].x_first, 60);  // the planned 6 stands alone
     EXPECT_EQ(r.records[30].x_last, 60);
 }
 
@@ -226,7 +226,7 @@ TEST_F(StereogramTest, RecordAtTheLastColumnPlansUpToPosition700) {
 }
 
 TEST_F(StereogramTest, AssistMarksAreDiscsInColour4) {
-    depth_settings().colour_dots = 0;   // dots only 0 and 7, so every 4 is a mark
+    depth_settings().colour_dots = 0;  // dots only 0 and 7, so every 4 is a mark
     for (int marks : {1, 0}) {
         depth_settings().assist_marks = marks;
         make_flat(0);
@@ -291,9 +291,9 @@ TEST_F(StereogramTest, SameSourceAndSettingsGiveTheSamePage) {
 TEST_F(StereogramTest, PaletteIndexNoLevelNamesTakesLevelZero) {
     depth_settings().assist_marks = 0;
     paint_page_zero([](int x, int) { return 3 + x % 2; });
-    make_stereogram();   // levels 3 and 4 under the defaults
+    make_stereogram();  // levels 3 and 4 under the defaults
     for (auto& entry : depth_settings().layer_palette) entry = 0;
-    make_stereogram();   // now no level names 3 or 4
+    make_stereogram();  // now no level names 3 or 4
     for (int y = 0; y < screen_height; y += 2) {
         for (int x = 60; x < screen_width; ++x) ASSERT_EQ(dot(1, x, y), dot(1, x - 60, y)) << x << ", " << y;
     }

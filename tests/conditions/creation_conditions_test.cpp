@@ -11,8 +11,8 @@
 #include "screen_cells.h"
 #include "screen_watch.h"
 #include "settings_samples.h"
-#include "textui/error_report.h"
 #include "shell/main_program.h"
+#include "textui/error_report.h"
 
 namespace {
 
@@ -193,8 +193,8 @@ TEST_F(CreationConditions, FlagReadAsFiveCountsAsOnAndSwitchesOff) {
 
 TEST_F(CreationConditions, CursorIsBackOnTheFirstItemAfterEveryChoice) {
     // M/, A/, level 3 (editor left with ESC), R/ answered no, then Enter leaves at once.
-    const std::vector<uint16_t> keys{key('M'), enter, key('A'), enter, key('3'), enter, esc,
-                                     key('R'), enter, enter,    enter};
+    const std::vector<uint16_t> keys{key('M'), enter,    key('A'), enter, key('3'), enter,
+                                     esc,      key('R'), enter,    enter, enter};
     std::vector<int> cursors;
     bool marker_cleared = false, save_question = false;
     watch_keys(keys, [&](int waited) {
@@ -292,8 +292,8 @@ TEST_F(CreationConditions, ResetAnsweredNoChangesNothing) {
 TEST_F(CreationConditions, DecliningTheSaveRestoresTheEntryConditions) {
     // A reset, a moved level and the colour switch; then the screen is left with ESC and the
     // question answered with Enter on N/ or with ESC.
-    const std::vector<uint16_t> changes{key('R'), enter, key('Y'), enter, key('3'), enter,
-                                        enter,    key('S'), enter, key('M'), enter, esc};
+    const std::vector<uint16_t> changes{key('R'), enter,    key('Y'), enter,    key('3'), enter,
+                                        enter,    key('S'), enter,    key('M'), enter,    esc};
     for (bool answer_with_enter : {true, false}) {
         const DepthSettings entry = reversed_mono_settings();
         depth_settings() = entry;

@@ -25,11 +25,23 @@ TEST_F(LayerPlate, CornersOutlineAndFillOfALevelsPlate) {
         int y = plate_top(level);
         draw_layer_plate(450, y, 100, 30, 30, 4);
         std::string what = "level " + std::to_string(level);
-        expect_dots({{480, y, 7}, {580, y, 7}, {550, y + 30, 7}, {450, y + 30, 7},   // corners
-                     {530, y, 7}, {500, y + 30, 7}, {465, y + 15, 7}, {565, y + 15, 7},   // edges
-                     {515, y + 15, 4}, {481, y + 1, 4}, {549, y + 29, 4},                 // inside
-                     {479, y, 0}, {581, y, 0}, {449, y + 30, 0}, {551, y + 30, 0},       // beside
-                     {530, y - 1, 0}, {500, y + 31, 0}},
+        expect_dots({{480, y, 7},
+                     {580, y, 7},
+                     {550, y + 30, 7},
+                     {450, y + 30, 7},  // corners
+                     {530, y, 7},
+                     {500, y + 30, 7},
+                     {465, y + 15, 7},
+                     {565, y + 15, 7},  // edges
+                     {515, y + 15, 4},
+                     {481, y + 1, 4},
+                     {549, y + 29, 4},  // inside
+                     {479, y, 0},
+                     {581, y, 0},
+                     {449, y + 30, 0},
+                     {551, y + 30, 0},  // beside
+                     {530, y - 1, 0},
+                     {500, y + 31, 0}},
                     what.c_str());
     }
 }
@@ -63,7 +75,8 @@ TEST_F(LayerPlate, LeavesWhiteAndSolidLinesForLaterDrawing) {
 
 TEST_F(LayerPlate, EachLevelCoversTheUpperLeftOfTheOneBelow) {
     LayerOrder order;
-    for (int level = 0; level <= max_colour_index; ++level) order[level] = static_cast<int8_t>(max_colour_index - level);
+    for (int level = 0; level <= max_colour_index; ++level)
+        order[level] = static_cast<int8_t>(max_colour_index - level);
     draw_layer_plates(order);
     for (int level = 0; level <= max_colour_index; ++level) {
         int y = plate_top(level) + 20;

@@ -9,9 +9,10 @@
 
 namespace {
 
-const char* const japanese = "\xE3\x82\xB9\xE3\x83\x86\xE3\x83\xAC\xE3\x82\xAA\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\xA0"
-                             "\xE3\x81\xAE\xE4\xB8\xAD\xE3\x81\xAB\xE9\x9A\xA0\xE3\x82\x8C\xE3\x81\x9F\xE6\x96\x87"
-                             "\xE5\xAD\x97\xE3\x82\x92\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x91\xE3\x82\x88\xE3\x81\x86";   // 21 kana and kanji
+const char* const japanese =
+    "\xE3\x82\xB9\xE3\x83\x86\xE3\x83\xAC\xE3\x82\xAA\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\xA0"
+    "\xE3\x81\xAE\xE4\xB8\xAD\xE3\x81\xAB\xE9\x9A\xA0\xE3\x82\x8C\xE3\x81\x9F\xE6\x96\x87"
+    "\xE5\xAD\x97\xE3\x82\x92\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x91\xE3\x82\x88\xE3\x81\x86";  // 21 kana and kanji
 
 std::u32string line_text(const std::vector<TextGlyph>& line) {
     std::u32string text;
@@ -48,9 +49,10 @@ TEST(TextLayout, WordsStayWholeAndClosingMarksDoNotStartALine) {
         }
     }
     // "a, i, u, e, o (comma) ka ki ku ke ko (full stop)" in a square: several lines, none starting with a mark.
-    TextLayout kana = layout_of("\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x80\x81"
-                                "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93\xE3\x80\x82",
-                                true, 400, 400);
+    TextLayout kana = layout_of(
+        "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x80\x81"
+        "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93\xE3\x80\x82",
+        true, 400, 400);
     ASSERT_GT(kana.lines.size(), 1u);
     for (const auto& line : kana.lines) {
         EXPECT_NE(line.front().character, U'\u3001');
@@ -82,13 +84,14 @@ TEST(TextLayout, LinesBreakWhereEachScriptAllows) {
     struct Case {
         const char* script;
         std::u32string text;
-        std::vector<std::u32string> pieces;   // what lines are made of, whole
+        std::vector<std::u32string> pieces;  // what lines are made of, whole
     };
     const Case cases[] = {
         {"Latin", U"stereo pictures hide a shape", {U"stereo", U"pictures", U"hide", U"a", U"shape"}},
         {"Cyrillic", U"ПРИВЕТ МИР", {U"ПРИВЕТ", U"МИР"}},
         {"Greek", U"ΚΑΛΗΜΕΡΑ ΚΟΣΜΕ ΤΡΙΑ", {U"ΚΑΛΗΜΕΡΑ", U"ΚΟΣΜΕ", U"ΤΡΙΑ"}},
-        {"Japanese", U"あい、うえ。「かき」くっけー",
+        {"Japanese",
+         U"あい、うえ。「かき」くっけー",
          {U"あ", U"い、", U"う", U"え。", U"「か", U"き」", U"くっ", U"けー"}},
     };
     for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
-#include "picture/png_file.h"
 #include "main_menu_screen.h"
+#include "picture/png_file.h"
+#include "program_run.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ std::string shown(const std::vector<std::string>& arguments) {
 // Only the first argument counts, and only lower-case "n" letters after a dash are allowed.
 TEST(CommandLine, AnyLetterButNPrintsTheUsageTextAndEndsWith12BeforeTheScreen) {
     const ArgumentCase cases[] = {
-        {{"-x"}, true},  {{"-N"}, true},  {{"-nx"}, true},        {{"-n", "-x"}, false}, {{}, false},
-        {{"-"}, false},  {{"-n"}, false}, {{"-nn"}, false},       {{"n"}, false},        {{"abc", "-x"}, false},
+        {{"-x"}, true}, {{"-N"}, true},  {{"-nx"}, true},  {{"-n", "-x"}, false}, {{}, false},
+        {{"-"}, false}, {{"-n"}, false}, {{"-nn"}, false}, {{"n"}, false},        {{"abc", "-x"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.arguments));

@@ -49,7 +49,7 @@ TEST(Environment, ADriveTableThatCannotBeReadIsNamedAndTheRunEndsWith2) {
     const std::string tree = make_temp_dir();
     struct Case {
         std::string table;
-        std::string named;   // what the message quotes
+        std::string named;  // what the message quotes
     };
     const Case cases[] = {
         {"garbage", "\"garbage\""},
@@ -220,9 +220,9 @@ TEST(Environment, ASnapshotThatCannotBeWrittenMakesTheRunEndWith2) {
     const std::string long_name(300, 'n');
     struct Case {
         const char* what;
-        std::string snap_directory;   // "" for the run's own
+        std::string snap_directory;  // "" for the run's own
         std::string keys;
-        bool quits;                   // the script ends with a confirmed quit
+        bool quits;  // the script ends with a confirmed quit
     };
     const Case cases[] = {
         {"a missing directory", directory + "/missing", "snap menu \"O\" Enter Esc \"Y\" Enter", false},

@@ -2,26 +2,27 @@
 
 #include <string>
 
-#include "program_run.h"
 #include "main_menu_screen.h"
+#include "program_run.h"
 
 namespace {
 
 struct MissingCase {
     const char* name;
-    const char* keys;        // choose the item, snap the box, acknowledge, snap the menu
+    const char* keys;  // choose the item, snap the box, acknowledge, snap the menu
     std::string message;
-    int cursor;              // the menu comes back on the item chosen
+    int cursor;  // the menu comes back on the item chosen
     const char* visual_page;
 };
 
 // Before any picture is loaded there is nothing to make a stereogram from or to save.
 TEST(Errors, MakingOrSavingWithoutAPictureShowsTheRedBoxAndTheMenuComesBack) {
     const MissingCase cases[] = {
-        {"make", "Down Enter snap error Enter snap back", utf8(u8" 元絵がありません,元絵を読み込んでください "), 1, "1"},
+        {"make", "Down Enter snap error Enter snap back", utf8(u8" 元絵がありません,元絵を読み込んでください "), 1,
+         "1"},
         {"save", "Down Down Enter snap error Esc snap back", utf8(u8" RDSがありません,先に作成してください "), 2, "0"},
-        {"save by letter", "\"S\" Enter snap error Enter snap back", utf8(u8" RDSがありません,先に作成してください "), 2,
-         "0"},
+        {"save by letter", "\"S\" Enter snap error Enter snap back", utf8(u8" RDSがありません,先に作成してください "),
+         2, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "program_run.h"
 #include "main_menu_screen.h"
+#include "program_run.h"
 #include "settings_samples.h"
 
 namespace {
@@ -39,9 +39,9 @@ TEST(LoadChoice, ThePictureShowsInFullBrightnessThenTheMenuComesBackOnLoad) {
 
 struct SettingsCase {
     const char* name;
-    const char* default_file;    // @DEFAULT.RDS, or nullptr for none
-    const char* picture_file;    // PIC.RDS before the run, or nullptr for none
-    std::string expected;        // PIC.RDS after loading and making
+    const char* default_file;  // @DEFAULT.RDS, or nullptr for none
+    const char* picture_file;  // PIC.RDS before the run, or nullptr for none
+    std::string expected;      // PIC.RDS after loading and making
 };
 
 // Making writes the conditions in use to the picture's file, so the file shows what the load gave.
@@ -80,7 +80,8 @@ TEST(LoadChoice, LoadingAloneGivesAPictureWithoutSettingsItsFile) {
 
 TEST(LoadChoice, AMissingPlaneIsNamedAndThePictureStillCountsAsLoaded) {
     const std::string directory = picture_directory(false);
-    auto result = run_keys(std::string(load_pic) + "snap error Enter snap pause Space Down Enter snap made", {}, directory);
+    auto result =
+        run_keys(std::string(load_pic) + "snap error Enter snap pause Space Down Enter snap made", {}, directory);
     EXPECT_EQ(result.exit_code, 0);
     const std::string message = text_at(result, "error", 11, 0);
     const std::string tail = utf8(u8"\\PIC.R1がみつかりません");

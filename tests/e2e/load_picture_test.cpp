@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
 #include "main_menu_screen.h"
-#include "selector_screen.h"
-#include "settings_samples.h"
 #include "picture/png_file.h"
 #include "platform/graphics/palettes.h"
+#include "program_run.h"
+#include "selector_screen.h"
+#include "settings_samples.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(FileSelector, ListsParentDirectoriesAndPictureSetsThenTheDrives) {
         const char* current;
         std::string title;
         std::vector<std::string> shown;
-        int bottom;   // the bottom frame's row
+        int bottom;  // the bottom frame's row
     };
     const Case cases[] = {
         {"a/PICS", "A:\\PICS", then_drives({"..\\", ".HIDE.B1", "FOO.B1", "lower.b1", "SUB\\"}), 5},
@@ -72,8 +72,8 @@ TEST(FileSelector, ADriveNotReadyIsReportedAndTheSameListComesBack) {
     Tree tree;
     tree.picture("a/PICS/FOO");
     // ..\ FOO.B1 [A:] [B:] [C:]: three to the right is [B:].
-    auto result = tree.run("a/PICS", "Enter Right Right Right Enter snap error Enter snap back Esc Enter snap again",
-                           false);
+    auto result =
+        tree.run("a/PICS", "Enter Right Right Right Enter snap error Enter snap back Esc Enter snap again", false);
     EXPECT_EQ(cells_at(result, "error", 11, 23, 36), utf8(u8" ドライブ B: の準備ができていません"));
     EXPECT_EQ(result.attribute_at("error", 10, 22), 69);
     EXPECT_EQ(result.state("error", "bells"), "1");
@@ -94,8 +94,10 @@ Tree long_list() {
 }
 
 TEST(FileSelector, ALongListScrollsByRowsAndANewDirectoryStartsAtTheTop) {
-    const std::string down18 = "Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down ";
-    auto result = long_list().run("a/BIG", "Enter snap top " + down18 + "Down snap scrolled \"S\" Enter snap sub Enter snap up");
+    const std::string down18 =
+        "Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down ";
+    auto result =
+        long_list().run("a/BIG", "Enter snap top " + down18 + "Down snap scrolled \"S\" Enter snap sub Enter snap up");
     EXPECT_EQ(item(result, "top", 0), "..\\");
     EXPECT_EQ(item(result, "top", 75), "P074.B1");
     EXPECT_EQ(cells_at(result, "top", 22, 57, 2), utf8(u8"▼"));
@@ -177,8 +179,8 @@ TEST(FileSelector, AChosenPictureIsLoadedIntoPageZeroAndTheDirectoryIsPutBack) {
 TEST(FileSelector, ThePicturesSettingsFileIsReadOrWrittenBesideIt) {
     struct Case {
         const char* name;
-        const char* picture_file;   // FOO.RDS before the run, or nullptr for none
-        std::string expected;       // after loading and making, which writes the conditions in use
+        const char* picture_file;  // FOO.RDS before the run, or nullptr for none
+        std::string expected;      // after loading and making, which writes the conditions in use
     };
     const std::string out_of_range = settings_text(0, 1, 1, 1).replace(0, 1, "16");
     const Case cases[] = {
@@ -218,7 +220,8 @@ TEST(FileSelector, BrowsingOtherDrivesAndLeavingPutsTheDriveAndDirectoryBack) {
     tree.picture("a/PICS/FOO");
     tree.directory("c/OTHER/INNER");
     // ..\ FOO.B1 [A:] [B:] [C:]: four to the right is [C:], whose root lists OTHER\ first.
-    auto result = tree.run("a/PICS", "Enter Right Right Right Right Enter Enter Right Enter snap inner Esc Enter snap again");
+    auto result =
+        tree.run("a/PICS", "Enter Right Right Right Right Enter Enter Right Enter snap inner Esc Enter snap again");
     EXPECT_EQ(title(result, "inner"), "C:\\OTHER\\INNER");
     EXPECT_EQ(title(result, "again"), "A:\\PICS");
     EXPECT_EQ(items(result, "again", 6), then_drives({"..\\", "FOO.B1"}));
@@ -227,8 +230,8 @@ TEST(FileSelector, BrowsingOtherDrivesAndLeavingPutsTheDriveAndDirectoryBack) {
 TEST(FileSelector, APathWiderThanTheWindowStillLoadsTheRightFile) {
     Tree tree;
     const std::string parent = "a/FIRST_DIRECTORY/SECOND_DIRECTORY/THIRD_DIRECTORY";
-    const std::string dos_parent = "A:\\FIRST_DIRECTORY\\SECOND_DIRECTORY\\THIRD_DIRECTORY";   // 51 bytes
-    const std::string full = dos_parent + "\\PICTURES";                                         // 60 bytes
+    const std::string dos_parent = "A:\\FIRST_DIRECTORY\\SECOND_DIRECTORY\\THIRD_DIRECTORY";  // 51 bytes
+    const std::string full = dos_parent + "\\PICTURES";                                       // 60 bytes
     tree.picture(parent + "/PICTURES/FOO");
     auto result = tree.run(parent, "Enter snap list \"P\" Enter snap deep \"F\" Enter Up Enter snap pause");
     EXPECT_EQ(title(result, "list"), dos_parent);

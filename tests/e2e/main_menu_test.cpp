@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
 #include "main_menu_screen.h"
+#include "program_run.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ struct MoveCase {
 // One run: every key moves the cursor from where the one before left it.
 TEST(MainMenu, CursorKeysAndItemLettersMoveTheCursorWithoutChoosing) {
     const MoveCase moves[] = {
-        {"Down", 1}, {"Down", 2}, {"Down", 3}, {"Down", 4}, {"Down", 4},   // no item below the last
-        {"Up", 3},   {"Left", 2}, {"Right", 3}, {"Up Up Up", 0}, {"Up", 0}, {"Left", 0},
-        {"\"S\"", 2}, {"\"l\"", 0}, {"\"s\"", 2}, {"\"Q\"", 4}, {"\"Z\"", 4}, {"\"m\"", 1}, {"\"o\"", 3},
-        {"\"1\"", 3}, {"\"/\"", 3},
+        {"Down", 1},  {"Down", 2},  {"Down", 3},  {"Down", 4},     {"Down", 4},  // no item below the last
+        {"Up", 3},    {"Left", 2},  {"Right", 3}, {"Up Up Up", 0}, {"Up", 0},
+        {"Left", 0},  {"\"S\"", 2}, {"\"l\"", 0}, {"\"s\"", 2},    {"\"Q\"", 4},
+        {"\"Z\"", 4}, {"\"m\"", 1}, {"\"o\"", 3}, {"\"1\"", 3},    {"\"/\"", 3},
     };
     std::string script;
     for (std::size_t i = 0; i < std::size(moves); ++i)
@@ -89,8 +89,8 @@ TEST(MainMenu, DecliningToQuitBringsTheMenuBackOnTheFirstItem) {
 }
 
 TEST(MainMenu, YesEndsTheProgramWithExitCode0) {
-    for (const char* keys : {"Esc Up Enter snap after Down", "Esc \"y\" Enter snap after Down",
-                             "\"q\" Enter Up Enter snap after Down"}) {
+    for (const char* keys :
+         {"Esc Up Enter snap after Down", "Esc \"y\" Enter snap after Down", "\"q\" Enter Up Enter snap after Down"}) {
         SCOPED_TRACE(keys);
         auto result = run_keys(keys);
         EXPECT_EQ(result.exit_code, 0);

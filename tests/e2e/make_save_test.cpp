@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "classic/depth_settings.h"
+#include "classic/stereogram.h"
 #include "picture_planes.h"
+#include "platform/machine.h"
 #include "program_run.h"
 #include "settings_samples.h"
 #include "snapshot_text.h"
-#include "classic/depth_settings.h"
-#include "classic/stereogram.h"
 
 namespace {
 
@@ -77,12 +77,13 @@ void write_old_set(const std::string& directory, const char* base) {
 TEST(MakeAndSave, StartsWithTheDefaultSettingsFileAndSavesWhatTheGeneratorMakes) {
     struct Case {
         const char* what;
-        std::string text;   // "@DEFAULT.RDS", none when empty
+        std::string text;  // "@DEFAULT.RDS", none when empty
         DepthSettings expected;
     };
     const Case cases[] = {
         {"no settings file", "", DepthSettings{}},
-        {"settings with notes after the numbers", with_notes(settings_text(reversed_mono_settings())), reversed_mono_settings()},
+        {"settings with notes after the numbers", with_notes(settings_text(reversed_mono_settings())),
+         reversed_mono_settings()},
         {"a value out of range", "16\r\n" + settings_text(reversed_mono_settings()).substr(4), DepthSettings{}},
         {"too short", settings_text(reversed_mono_settings()).substr(0, 50), DepthSettings{}},
     };
@@ -108,7 +109,7 @@ TEST(MakeAndSave, StartsWithTheDefaultSettingsFileAndSavesWhatTheGeneratorMakes)
 // DOS names are case-blind: the old set keeps its names and gets the new planes.
 TEST(MakeAndSave, SavingOverAnExistingSetReplacesItsFourFiles) {
     PictureRun run = run_on_picture(std::string(make_and_save) + "\"Y\" Enter",
-                             [](const std::string& directory) { write_old_set(directory, "out"); });
+                                    [](const std::string& directory) { write_old_set(directory, "out"); });
     EXPECT_EQ(run.result.exit_code, 0);
     std::vector<std::string> expected = expected_stereogram(DepthSettings{});
     for (int p = 0; p < 4; ++p) {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "program_run.h"
 #include "main_menu_screen.h"
+#include "program_run.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ int saved_planes(const std::string& directory) {
 }
 
 TEST(MenuChoices, TheStereogramStaysInFullBrightnessUntilAKeyThenSavingWritesItsPlanes) {
-    auto result = run_keys(std::string(make_first) + "Down Enter snap name \"OUT\" Enter snap ask Up Enter snap saved",
-                           {"-n"});
+    auto result =
+        run_keys(std::string(make_first) + "Down Enter snap name \"OUT\" Enter snap ask Up Enter snap saved", {"-n"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.state("made", "palette"), "normal");
     EXPECT_EQ(result.state("made", "visual_page"), "1");
@@ -49,7 +49,7 @@ TEST(MenuChoices, TheStereogramStaysInFullBrightnessUntilAKeyThenSavingWritesIts
 
 struct UnsavedCase {
     const char* name;
-    const char* keys;   // after choosing "S/"
+    const char* keys;  // after choosing "S/"
 };
 
 TEST(MenuChoices, NoNameOrNoToTheQuestionSavesNothing) {
@@ -77,9 +77,9 @@ TEST(MenuChoices, SavingOverAnExistingSetAsksAgain) {
         const std::string directory = make_temp_dir();
         write_file(directory + "/out.b1", "old");
         const std::string answer = overwrite ? "Up Enter" : "Enter";
-        auto result = run_keys(std::string(make_first) + "Down Enter \"OUT\" Enter Up Enter snap exists " + answer +
-                                   " snap after",
-                               {"-n"}, directory);
+        auto result = run_keys(
+            std::string(make_first) + "Down Enter \"OUT\" Enter Up Enter snap exists " + answer + " snap after", {"-n"},
+            directory);
         EXPECT_EQ(result.exit_code, 0);
         const std::string question = utf8(u8"OUTは既に存在します,上書しますか?");
         EXPECT_EQ(text_at(result, "exists", 8, (80 - cells(question)) / 2 + 1), question);

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/machine.h"
+#include "classic/depth_settings.h"
+#include "classic/stereogram.h"
 #include "picture_planes.h"
+#include "platform/machine.h"
 #include "program_run.h"
 #include "settings_samples.h"
 #include "snapshot_text.h"
-#include "classic/depth_settings.h"
-#include "classic/stereogram.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST(SaveFiles, LinksAreWrittenThroughAndPermissionBitsKept) {
 TEST(SaveFiles, TwoProgramsSavingOneSetAtOnce) {
     const std::string directory = make_temp_dir();
     const std::vector<std::string> theirs = expected_stereogram(DepthSettings{}, other_index);
-    for (int p = 0; p < 4; ++p) write_file(directory + "/OUT" + extensions[p], theirs[p]);   // every save asks twice
+    for (int p = 0; p < 4; ++p) write_file(directory + "/OUT" + extensions[p], theirs[p]);  // every save asks twice
     std::string keys = "\"M\" Enter Space\n";
     for (int i = 0; i < 15; ++i) keys += "\"S\" Enter \"OUT\" Enter \"Y\" Enter \"Y\" Enter Space\n";
     keys += "snap end\n";
@@ -210,7 +210,7 @@ TEST(SaveFiles, TwoProgramsSavingOneSetAtOnce) {
 TEST(SaveFiles, SettingsFilesAreReadUpToTheirEighteenthLineOrFirstCtrlZAndNotTextGivesTheDefaults) {
     const std::string reversed = settings_text(reversed_mono_settings());
     std::string long_line = reversed;
-    long_line.replace(0, 2, "15" + std::string(77, ' '));   // 79 characters before the line end
+    long_line.replace(0, 2, "15" + std::string(77, ' '));  // 79 characters before the line end
     std::string with_nul = reversed;
     with_nul.insert(with_nul.find("\r\n"), std::string("\0", 1));
     std::string with_escape = reversed;

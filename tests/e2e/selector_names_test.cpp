@@ -130,8 +130,9 @@ TEST(SelectorNames, ALongNameIsShortenedInItsMiddleAndLoadsUnderItsWholeName) {
     tree.file("a/P/EXACTLY_014.B1");
     tree.file("a/P/EXACTLY_13.B1");
     // ..\ a_directory..\ EXACTLY_014.B1 EXACTLY_13.B1 stereogram_test1.B1 stereogram_test2.B1 [A:] [B:] [C:]
-    auto result = tree.run("a/P", "Enter snap list " + repeated("Right", 5) + "Enter snap question Up Enter snap pause "
-                                  "Space \"L\" Enter Right Enter snap inner");
+    auto result = tree.run("a/P", "Enter snap list " + repeated("Right", 5) +
+                                      "Enter snap question Up Enter snap pause "
+                                      "Space \"L\" Enter Right Enter snap inner");
     EXPECT_EQ(items(result, "list", 10), then_drives({"..\\", "a_dire~_name\\", "EXACTL~014.B1", "EXACTLY_13.B1",
                                                       "stereo~st1.B1", "stereo~st2.B1"}));
     for (int i = 0; i < 6; ++i) {

@@ -57,6 +57,6 @@ int cursor(const ProgramResult& result, const std::string& snap) {
 
 std::vector<std::string> then_drives(std::vector<std::string> shown) {
     for (const char* drive : {"[A:]", "[B:]", "[C:]"}) shown.push_back(drive);
-    shown.push_back("");   // the rest of the last row is blank
+    shown.push_back("");  // the rest of the last row is blank
     return shown;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fresh_machine.h"
-#include "program_run.h"
 #include "platform/dos/dos.h"
+#include "program_run.h"
 
 class FilesTest : public FreshMachine {
 protected:

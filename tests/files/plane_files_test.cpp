@@ -106,7 +106,7 @@ TEST_F(PlaneFiles, ColourTenIsInTheRedAndIntensityFilesOnly) {
     ASSERT_EQ(save_picture("DOT"), 0);
     std::string zero(plane_visible_bytes, '\0');
     std::string one_dot = zero;
-    one_dot[80 * 5 + 1] = 0x04;   // dot 13 is the sixth of its byte
+    one_dot[80 * 5 + 1] = 0x04;  // dot 13 is the sixth of its byte
     EXPECT_EQ(read_file(host("DOT.B1")), zero);
     EXPECT_EQ(read_file(host("DOT.R1")), one_dot);
     EXPECT_EQ(read_file(host("DOT.G1")), zero);
@@ -155,7 +155,7 @@ TEST_F(PlaneFiles, FileExistsOnlyForFilesThatOpen) {
         const char* name;
         bool exists;
     };
-    const Case cases[] = {{"HERE.B1", true}, {"here.b1", true}, {"A:\\HERE.B1", true},
+    const Case cases[] = {{"HERE.B1", true},  {"here.b1", true}, {"A:\\HERE.B1", true},
                           {"GONE.B1", false}, {"DIR.B1", false}, {"", false}};
     for (const Case& c : cases) EXPECT_EQ(file_exists(c.name), c.exists) << c.name;
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "classic/depth_settings.h"
 #include "files_fixture.h"
 #include "settings_samples.h"
-#include "classic/depth_settings.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST_F(SettingsFile, RefusedFileChangesNothing) {
     cases.push_back({"value out of range before the end", settings_text(with_line(seventeen, 3, "20")), 11});
     // Not text: whatever its lines would read as, the file is no settings file.
     std::string random_bytes;
-    for (unsigned i = 0, x = 12345; i < 4096; ++i) random_bytes += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+    for (unsigned i = 0, x = 12345; i < 4096; ++i)
+        random_bytes += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
     cases.push_back({"random bytes", random_bytes, 10});
     cases.push_back({"a NUL inside a line", settings_text(with_line(default_lines(), 4, std::string("4\0", 2))), 10});
     cases.push_back({"an escape after a value", settings_text(with_line(default_lines(), 17, "1\x1B[2J")), 10});

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fresh_machine.h"
-#include "platform/text/font.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
+#include "platform/text/font.h"
 
 namespace {
 

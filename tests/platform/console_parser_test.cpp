@@ -12,18 +12,20 @@ namespace {
 std::string describe(const ConsoleEvent& e) {
     char buffer[32];
     switch (e.kind) {
-    case ConsoleEventKind::character: std::snprintf(buffer, sizeof buffer, "char %X", e.code); return buffer;
-    case ConsoleEventKind::cursor_to: std::snprintf(buffer, sizeof buffer, "to %d,%d", e.row, e.column); return buffer;
-    case ConsoleEventKind::clear_screen: return "clear";
-    case ConsoleEventKind::save_cursor: return "save";
-    case ConsoleEventKind::restore_cursor: return "restore";
-    case ConsoleEventKind::hide_cursor: return "hide";
-    case ConsoleEventKind::show_cursor: return "show";
-    case ConsoleEventKind::set_attribute: std::snprintf(buffer, sizeof buffer, "attr %d", e.code); return buffer;
-    case ConsoleEventKind::bell: return "bell";
-    case ConsoleEventKind::backspace: return "bs";
-    case ConsoleEventKind::carriage_return: return "cr";
-    case ConsoleEventKind::line_feed: return "lf";
+        case ConsoleEventKind::character: std::snprintf(buffer, sizeof buffer, "char %X", e.code); return buffer;
+        case ConsoleEventKind::cursor_to:
+            std::snprintf(buffer, sizeof buffer, "to %d,%d", e.row, e.column);
+            return buffer;
+        case ConsoleEventKind::clear_screen: return "clear";
+        case ConsoleEventKind::save_cursor: return "save";
+        case ConsoleEventKind::restore_cursor: return "restore";
+        case ConsoleEventKind::hide_cursor: return "hide";
+        case ConsoleEventKind::show_cursor: return "show";
+        case ConsoleEventKind::set_attribute: std::snprintf(buffer, sizeof buffer, "attr %d", e.code); return buffer;
+        case ConsoleEventKind::bell: return "bell";
+        case ConsoleEventKind::backspace: return "bs";
+        case ConsoleEventKind::carriage_return: return "cr";
+        case ConsoleEventKind::line_feed: return "lf";
     }
     return "?";
 }
@@ -95,27 +97,34 @@ const std::vector<Case> cases = {
     {"\x81\xA5\x8F\x49\x97\xB9", {"char 81A5", "char 8F49", "char 97B9"}},
     {"\xB1\xDF\xA0\x80\xFD", {"char B1", "char DF", "char A0", "char 80", "char FD"}},
     {"\xE0\x40\xFC\xFC", {"char E040", "char FCFC"}},
-    {"\x81\x5C", {"char 815C"}},   // a trail byte of 5Ch is not a backslash here
+    {"\x81\x5C", {"char 815C"}},  // a trail byte of 5Ch is not a backslash here
     // Broken input: dropped, and what follows still arrives.
-    {"\x81\nA", {"lf", "char 41"}},      // lead byte without a trail byte
-    {"\x81\x7F" "A", {"char 7F", "char 41"}},
+    {"\x81\nA", {"lf", "char 41"}},  // lead byte without a trail byte
+    {"\x81\x7F"
+     "A",
+     {"char 7F", "char 41"}},
     {"\x1b[1;2;3HA", {"char 41"}},
     {"\x1b[3:5HA", {"char 41"}},
-    {"\x1b[3;xHA", {"char 48", "char 41"}},   // "x" ends the sequence
+    {"\x1b[3;xHA", {"char 48", "char 41"}},  // "x" ends the sequence
     {"\x1b[1JA", {"char 41"}},
     {"\x1b[5hA", {"char 41"}},
     {"\x1b[>1hA", {"char 41"}},
     {"\x1b[1sA", {"char 41"}},
     {"\x1b[3;5ZA", {"char 41"}},
-    {"\x1b" "7A", {"char 41"}},         // ESC and one byte
+    {"\x1b"
+     "7A",
+     {"char 41"}},  // ESC and one byte
     {"\x1b\x1b[2J", {"clear"}},
-    {"\x1b[3;\x1b[2J", {"clear"}},     // a new ESC breaks off the old sequence
+    {"\x1b[3;\x1b[2J", {"clear"}},  // a new ESC breaks off the old sequence
     {"\x1b[3\nA", {"lf", "char 41"}},
     {"\x1b\x81\xA5", {"char 81A5"}},
     {"\x1b[11111111111111111111111111111111;1HA", {"char 41"}},
-    {"\x1b[2;36;99m", {"attr 161"}},    // a rendition this screen lacks changes nothing
+    {"\x1b[2;36;99m", {"attr 161"}},  // a rendition this screen lacks changes nothing
     {"\x1b[9mA", {"attr 225", "char 41"}},
-    {std::string("\0\t\x0b\x0c\x1a" "A", 6), {"char 41"}},   // control codes without meaning
+    {std::string("\0\t\x0b\x0c\x1a"
+                 "A",
+                 6),
+     {"char 41"}},  // control codes without meaning
     {"\x7F", {"char 7F"}},
 };
 

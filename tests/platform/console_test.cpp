@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/text/console.h"
+#include "fresh_machine.h"
 #include "platform/display/display.h"
 #include "platform/machine.h"
+#include "platform/text/console.h"
 #include "platform/text/text_screen.h"
-#include "fresh_machine.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool screen_is_blank() {
 TEST_F(Console, PlacesTextAtTheCursorSequence) {
     struct Case {
         const char* bytes;
-        int row, column;   // where "AB" must stand
+        int row, column;  // where "AB" must stand
         const char* cursor_after;
     };
     const Case cases[] = {
@@ -77,7 +77,7 @@ TEST_F(Console, ClearBlanksEveryCellAndHomesTheCursor) {
     console_print("\x1b[2J");
     EXPECT_TRUE(screen_is_blank());
     EXPECT_EQ(cursor(), "0,0");
-    console_print("C");   // the colour is the console's, not the screen's: it stays
+    console_print("C");  // the colour is the console's, not the screen's: it stays
     EXPECT_EQ(text_attribute(0, 0), 161);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Console, WritesTheAttributeWithTheText) {
     EXPECT_EQ(text_attribute(0, 1), 161);
     EXPECT_EQ(text_attribute(0, 2), 225);
     EXPECT_EQ(text_attribute(0, 3), 65);
-    EXPECT_EQ(text_attribute(0, 4), 225);   // not written
+    EXPECT_EQ(text_attribute(0, 4), 225);  // not written
 }
 
 TEST_F(Console, DoubleByteCharactersTakeTwoCells) {
@@ -116,7 +116,7 @@ TEST_F(Console, WrapsAtTheLastColumn) {
     console_print("\x1b[1;80;HA");
     EXPECT_EQ(cells(0, 79, 1), "A");
     EXPECT_EQ(cursor(), "1,0");
-    console_print("\x1b[3;79;H▼");   // fits exactly
+    console_print("\x1b[3;79;H▼");  // fits exactly
     EXPECT_EQ(text_code(2, 78), 0x2227);
     EXPECT_EQ(text_code(2, 79), 0xA227);
     EXPECT_EQ(cursor(), "3,0");
@@ -140,7 +140,7 @@ TEST_F(Console, PrintingPastTheLastRowScrollsCodesAndAttributes) {
     EXPECT_EQ(cells(24, 0, 80), std::string(80, ' '));
     EXPECT_EQ(cursor(), "24,0");
 
-    console_print("\x1b[36m\x1b[25;80;HZ");   // the bottom right cell
+    console_print("\x1b[36m\x1b[25;80;HZ");  // the bottom right cell
     EXPECT_EQ(cells(23, 79, 1), "Z");
     EXPECT_EQ(text_attribute(23, 79), 161);
     for (int c = 0; c < text_columns; ++c) EXPECT_EQ(text_attribute(24, c), plain_attribute) << c;
@@ -163,12 +163,10 @@ TEST_F(Console, ControlCharactersMoveTheCursor) {
         const char* cursor_after;
     };
     const Case cases[] = {
-        {"AB\rC", "CB  ", "    ", "0,1"},
-        {"AB\nC", "AB  ", "C   ", "1,1"},
-        {"AB\b\bX", "XB  ", "    ", "0,1"},
-        {"\b\bA", "A   ", "    ", "0,1"},        // not past column 0
-        {"AB\b \b", "A   ", "    ", "0,1"},      // the text entry's erase
-        {"\x1b[2;1;H\bA", "    ", "A   ", "1,1"},  // nor back onto the row above
+        {"AB\rC", "CB  ", "    ", "0,1"},         {"AB\nC", "AB  ", "C   ", "1,1"},
+        {"AB\b\bX", "XB  ", "    ", "0,1"},       {"\b\bA", "A   ", "    ", "0,1"},  // not past column 0
+        {"AB\b \b", "A   ", "    ", "0,1"},                                          // the text entry's erase
+        {"\x1b[2;1;H\bA", "    ", "A   ", "1,1"},                                    // nor back onto the row above
     };
     for (const Case& c : cases) {
         reset_machine();
@@ -214,7 +212,7 @@ TEST_F(Console, PutCharWritesOneByteAndKeepsASplitCharacter) {
     EXPECT_EQ(cursor(), "0,0");
     console_put_char(0xA5);
     EXPECT_EQ(text_code(0, 0), 0x2227);
-    console_put_char('A' + 256);   // only the byte counts
+    console_put_char('A' + 256);  // only the byte counts
     EXPECT_EQ(cells(0, 2, 1), "A");
 }
 
@@ -237,7 +235,7 @@ TEST_F(Console, DirectCellsAndClear) {
     console_print("\x1b[3;3;H");
     clear_text_screen();
     EXPECT_TRUE(screen_is_blank());
-    EXPECT_EQ(cursor(), "2,2");   // only the console's clear moves the cursor
+    EXPECT_EQ(cursor(), "2,2");  // only the console's clear moves the cursor
 }
 
 }  // namespace

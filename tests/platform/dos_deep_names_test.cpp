@@ -26,12 +26,12 @@ protected:
 TEST_F(DosDeepNames, EachPartIsTheHostsSpellingOrAsGiven) {
     struct Case {
         const char* name;
-        const char* host;   // below the tree's root
+        const char* host;  // below the tree's root
     } cases[] = {
         {"\\Deep\\Er\\File.B1", "Deep/Er/File.B1"},
         {"\\Deep\\Er\\FILE.b1", "Deep/Er/File.B1"},
         {"\\DEEP\\er\\file.b1", "Deep/Er/File.B1"},
-        {"\\Deep\\Er\\Lower.B1", "Deep/Er/LOWER.B1"},   // of two, the first in byte order
+        {"\\Deep\\Er\\Lower.B1", "Deep/Er/LOWER.B1"},  // of two, the first in byte order
         {"\\Deep\\Er\\New.B1", "Deep/Er/New.B1"},
         {"\\deep\\NEW\\X.B1", "Deep/NEW/X.B1"},
         {"\\Deep\\plain\\X", "Deep/plain/X"},

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
 #include "dos_test_tree.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ TEST_F(DosFiles, TextModeReadsCrLfAsLineFeedAndLinesInPiecesOf79) {
     };
     const std::vector<Case> cases{
         {"7\r\n12\r\n\r\nlast", {"7\n", "12\n", "\n", "last"}},
-        {"a\rb\r\n\n", {"a\rb\n", "\n"}},                      // a lone CR stays; a lone LF is a line end
+        {"a\rb\r\n\n", {"a\rb\n", "\n"}},  // a lone CR stays; a lone LF is a line end
         {std::string(100, 'x') + "\r\n", {x79, x21 + "\n"}},
-        {x79 + "\r\nz\r\n", {x79, "\n", "z\n"}},                // the line end is one of the characters
+        {x79 + "\r\nz\r\n", {x79, "\n", "z\n"}},  // the line end is one of the characters
         {std::string(78, 'x') + "\r\n", {std::string(78, 'x') + "\n"}},
         {"", {}},
     };
@@ -103,9 +103,8 @@ TEST_F(DosFiles, AReadOnlyFileCannotBeWrittenReplacedOrDeleted) {
 
 TEST_F(DosFiles, NamesThatAreNoFileCannotBeOpened) {
     const std::vector<std::pair<const char*, DosOpenMode>> cases{
-        {"PICS", DosOpenMode::read_binary},  {"pics", DosOpenMode::write_binary},
-        {"A:\\", DosOpenMode::read_text},    {"MISSING", DosOpenMode::read_binary},
-        {"NO\\DIR", DosOpenMode::write_text}, {"", DosOpenMode::write_binary},
+        {"PICS", DosOpenMode::read_binary},    {"pics", DosOpenMode::write_binary},  {"A:\\", DosOpenMode::read_text},
+        {"MISSING", DosOpenMode::read_binary}, {"NO\\DIR", DosOpenMode::write_text}, {"", DosOpenMode::write_binary},
     };
     for (const auto& [name, mode] : cases) EXPECT_LT(dos_open(name, mode), 0) << name;
 }

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "dos_test_tree.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
-#include "dos_test_tree.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
         file("foo.B1");
         file("PICS/Bar.b1");
         directory("PICS/sub");
-        file(utf8(u8"PICS/表.B1"));   // 表 is 95h 5Ch in Shift-JIS: its trail byte is "\"
+        file(utf8(u8"PICS/表.B1"));  // 表 is 95h 5Ch in Shift-JIS: its trail byte is "\"
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(DosNames, NamesResolveCaseBlindWithDotsDrivesAndBothSeparators) {
     map_a("PICS");
     struct Case {
         const char* name;
-        std::string host;   // relative to the tree's root
+        std::string host;  // relative to the tree's root
     };
     const std::vector<Case> cases{
         {"BAR.B1", "PICS/Bar.b1"},
@@ -44,13 +44,13 @@ TEST_F(DosNames, NamesResolveCaseBlindWithDotsDrivesAndBothSeparators) {
         {"a:/foo.b1", "foo.B1"},
         {"\\pics\\.\\SUB\\..\\bar.B1", "PICS/Bar.b1"},
         {"/PICS//Sub/", "PICS/sub"},
-        {"..\\..\\..\\foo.b1", "foo.B1"},            // ".." stops at the root
-        {"A:..\\foo.b1", "foo.B1"},                  // relative to drive A's current directory
+        {"..\\..\\..\\foo.b1", "foo.B1"},  // ".." stops at the root
+        {"A:..\\foo.b1", "foo.B1"},        // relative to drive A's current directory
         {"SUB", "PICS/sub"},
         {"\\", ""},
         {"表.b1", utf8(u8"PICS/表.B1")},
         {"A:\\PICS\\表.B1", utf8(u8"PICS/表.B1")},
-        {"NEW\\Name.Txt", "PICS/NEW/Name.Txt"},      // not there: the name as given
+        {"NEW\\Name.Txt", "PICS/NEW/Name.Txt"},  // not there: the name as given
     };
     for (const Case& c : cases) {
         std::string expected = c.host.empty() ? root : host(c.host);
@@ -109,15 +109,15 @@ TEST_F(DosNames, StartsInTheDriveAndDirectoryHoldingTheWorkingDirectory) {
         std::string working;
         int drive;
         std::string current;
-        bool told = false;   // the start-up is told what is wrong
+        bool told = false;  // the start-up is told what is wrong
     };
     const std::vector<Case> cases{
         {"", root, 1, on_host_root(root)},
         {"A=/;B=" + host("B"), host("B/PICS/deep"), 2, "B:\\PICS\\deep"},
         {"B=" + host("B") + ";A=/", host("B"), 2, "B:\\"},
-        {"A=" + host("B"), "/", 1, "A:\\", true},        // on no drive: the root of A
+        {"A=" + host("B"), "/", 1, "A:\\", true},  // on no drive: the root of A
         {"A=" + host("B") + "/", host("B/PICS/../PICS"), 1, "A:\\PICS"},
-        {"A=" + host("B") + ";B:/x;C=", host("B/PICS"), 1, "A:\\PICS", true},   // the bad entries are left out
+        {"A=" + host("B") + ";B:/x;C=", host("B/PICS"), 1, "A:\\PICS", true},  // the bad entries are left out
     };
     for (const Case& c : cases) {
         const std::string problem = dos_set_drives(c.table, c.working);
@@ -155,10 +155,10 @@ TEST_F(DosNames, ChangeDirectoryFollowsDosRules) {
         {"SUB", true, "A:\\PICS\\sub"},
         {"..", true, "A:\\PICS"},
         {"missing", false, "A:\\PICS"},
-        {"Bar.b1", false, "A:\\PICS"},            // a file
+        {"Bar.b1", false, "A:\\PICS"},  // a file
         {"", false, "A:\\PICS"},
         {"\\", true, "A:\\"},
-        {"..", true, "A:\\"},                     // never above the root
+        {"..", true, "A:\\"},  // never above the root
         {"a:/Pics/sub/", true, "A:\\PICS\\sub"},
         {"A:\\", true, "A:\\"},
         {"A:PICS", true, "A:\\PICS"},
@@ -203,7 +203,7 @@ TEST(DosPaths, SplitAndJoin) {
         {"A:/pics/sub/", {"A:", "/pics/sub/", "", ""}},
         {"\\DIR.X\\NAME", {"", "\\DIR.X\\", "NAME", ""}},
         {"A:\\PICS\\..", {"A:", "\\PICS\\", "..", ""}},
-        {"表\\ソ.B1", {"", "表\\", "ソ", ".B1"}},   // both end in the byte 5Ch
+        {"表\\ソ.B1", {"", "表\\", "ソ", ".B1"}},  // both end in the byte 5Ch
     };
     for (const Case& c : cases) {
         DosPathParts parts = dos_split_path(c.path);

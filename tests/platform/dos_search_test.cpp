@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
 #include "dos_test_tree.h"
+#include "platform/dos/dos.h"
 
 namespace {
 
@@ -58,9 +58,8 @@ protected:
 
 TEST_F(DosSearch, ListsDotsFirstThenEveryEntryInCaseBlindOrderWithItsAttributes) {
     const std::vector<Found> expected{
-        {".", 0x10},         {"..", 0x10},    {".git", 0x12},  {".secret.B1", 0x22}, {"A.b1", 0x20},
-        {"b.B1", 0x20},      {"c.txt", 0x20}, {"empty", 0x10}, {"noext", 0x20},      {"ro.B1", 0x21},
-        {"Sub", 0x10},
+        {".", 0x10},     {"..", 0x10},    {".git", 0x12},  {".secret.B1", 0x22}, {"A.b1", 0x20}, {"b.B1", 0x20},
+        {"c.txt", 0x20}, {"empty", 0x10}, {"noext", 0x20}, {"ro.B1", 0x21},      {"Sub", 0x10},
     };
     EXPECT_EQ(search("*.*"), expected);
     EXPECT_EQ(search("A:\\PICS\\*.*"), expected);
@@ -78,7 +77,7 @@ TEST_F(DosSearch, TheMaskAdmitsHiddenAndDirectoryEntriesOnlyWhenTheirBitIsSet) {
         {0x21, {"A.b1", "b.B1", "c.txt", "noext", "ro.B1"}},
         {0x02, {".secret.B1", "A.b1", "b.B1", "c.txt", "noext", "ro.B1"}},
         {0x10, {".", "..", "A.b1", "b.B1", "c.txt", "empty", "noext", "ro.B1", "Sub"}},
-        {0x08, {"A.b1", "b.B1", "c.txt", "noext", "ro.B1"}},   // no volume label here
+        {0x08, {"A.b1", "b.B1", "c.txt", "noext", "ro.B1"}},  // no volume label here
     };
     for (const Case& c : cases) EXPECT_EQ(names(search("*.*", c.mask)), c.names) << "mask " << c.mask;
 }
@@ -140,9 +139,9 @@ TEST_F(DosSearch, GetAttributes) {
         int attributes;
     };
     const std::vector<Case> cases{
-        {"Sub", 0x10},          {"A:\\PICS", 0x10},   {"..", 0x10},        {"A:\\", 0x10},
-        {"a.B1", 0x20},         {"RO.b1", 0x21},      {".SECRET.b1", 0x22}, {".git", 0x12},
-        {"missing", -1},        {"missing\\a.b1", -1}, {"", -1},
+        {"Sub", 0x10},   {"A:\\PICS", 0x10},   {"..", 0x10},   {"A:\\", 0x10},  {"a.B1", 0x20},
+        {"RO.b1", 0x21}, {".SECRET.b1", 0x22}, {".git", 0x12}, {"missing", -1}, {"missing\\a.b1", -1},
+        {"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(dos_get_attributes(c.name), c.attributes) << c.name;
 }

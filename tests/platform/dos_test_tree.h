@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fresh_machine.h"
-#include "program_run.h"
 #include "platform/dos/dos.h"
+#include "program_run.h"
 
 class DosTree : public FreshMachine {
 protected:

@@ -22,21 +22,21 @@ const std::string* first_of(const FoldedNames& names, const std::string& name) {
 TEST(FoldedNames, TheFirstSpellingInByteOrderStandsForItsFormWhateverWasAddedOrRemoved) {
     FoldedNames names;
     for (const char* name : {"scene.b1", "Scene.B1", "SCENE.B1", "other", "\xC3\xA9t\xC3\xA9.b1"}) names.add(name);
-    names.add("Scene.B1");   // already there
+    names.add("Scene.B1");  // already there
     EXPECT_EQ(names.size(), 5u);
     struct Step {
-        const char* removed;   // nullptr: none
+        const char* removed;  // nullptr: none
         const char* asked;
-        const char* found;     // nullptr: none
+        const char* found;  // nullptr: none
     };
     const Step steps[] = {
         {nullptr, "scene.B1", "SCENE.B1"},
         {nullptr, "\xC3\xA9T\xC3\xA9.B1", "\xC3\xA9t\xC3\xA9.b1"},
-        {nullptr, "\xC3\x89T\xC3\x89.B1", nullptr},   // only ASCII letters fold
+        {nullptr, "\xC3\x89T\xC3\x89.B1", nullptr},  // only ASCII letters fold
         {nullptr, "OTHERS", nullptr},
-        {"Scene.B1", "SCENE.b1", "SCENE.B1"},         // from the middle
-        {"SCENE.B1", "scene.b1", "scene.b1"},         // the first
-        {"scene.b1", "SCENE.B1", nullptr},            // the last
+        {"Scene.B1", "SCENE.b1", "SCENE.B1"},  // from the middle
+        {"SCENE.B1", "scene.b1", "scene.b1"},  // the first
+        {"scene.b1", "SCENE.B1", nullptr},     // the last
         {"never.there", "OTHER", "other"},
     };
     for (const Step& step : steps) {
@@ -49,7 +49,7 @@ TEST(FoldedNames, TheFirstSpellingInByteOrderStandsForItsFormWhateverWasAddedOrR
             EXPECT_EQ(found, nullptr) << step.asked << " found " << *found;
         }
     }
-    names.add("scene.B1");   // a form seen again after all its spellings went
+    names.add("scene.B1");  // a form seen again after all its spellings went
     ASSERT_NE(first_of(names, "SCENE.B1"), nullptr);
     EXPECT_EQ(*first_of(names, "SCENE.B1"), "scene.B1");
     EXPECT_EQ(names.size(), 3u);

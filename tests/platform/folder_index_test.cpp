@@ -33,8 +33,11 @@ TEST_F(FolderIndex, FindsTheFirstNameInByteOrderThatDiffersOnlyInCase) {
         const char* found;
     };
     const Case cases[] = {
-        {"SCENE.B1", "Scene.B1"}, {"scene.b1", "Scene.B1"}, {"OTHER", "other"}, {"OTHERS", ""},
-        {"\xC3\xA9T\xC3\xA9.B1", "\xC3\xA9t\xC3\xA9.b1"},   // only ASCII letters fold
+        {"SCENE.B1", "Scene.B1"},
+        {"scene.b1", "Scene.B1"},
+        {"OTHER", "other"},
+        {"OTHERS", ""},
+        {"\xC3\xA9T\xC3\xA9.B1", "\xC3\xA9t\xC3\xA9.b1"},  // only ASCII letters fold
         {"\xC3\x89T\xC3\x89.B1", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(find_case_blind(folder, c.asked), c.found) << c.asked;
@@ -93,7 +96,8 @@ TEST_F(FolderIndex, ThreadsLookingInOneFolderAtOnceAllFindWhatIsThere) {
     for (int t = 0; t < threads; ++t) {
         lookers.emplace_back([&, t] {
             for (int i = t; i < files; i += threads * 50) {
-                if (find_case_blind(folder, "PIC" + std::to_string(i) + ".B1") != "Pic" + std::to_string(i) + ".b1") ++wrong;
+                if (find_case_blind(folder, "PIC" + std::to_string(i) + ".B1") != "Pic" + std::to_string(i) + ".b1")
+                    ++wrong;
                 if (!find_case_blind(folder, "PIC" + std::to_string(i) + ".R1").empty()) ++wrong;
             }
         });
@@ -107,7 +111,7 @@ TEST_F(FolderIndex, ThreadsLookingInOneFolderAtOnceAllFindWhatIsThere) {
 TEST_F(FolderIndex, AHeldFolderGoesByItsHoldersNotesAndIsSeenAfreshAfter) {
     write_file(path("before"), "x");
     ASSERT_EQ(find_case_blind(folder, "BEFORE"), "before");
-    write_file(path("theirs"), "x");   // no note, before anyone holds the folder
+    write_file(path("theirs"), "x");  // no note, before anyone holds the folder
     {
         FolderHolds first = hold_folders({folder});
         ASSERT_TRUE(first.all_held);

@@ -41,15 +41,15 @@ TEST(Font, HalfWidthGlyphsSitInTheirCells) {
         Art art;
     } cases[] = {
         {'A',
-         {"........", "...#....", "...#....", "..#.#...", "..#.#...", "..#.#...", ".#...#..", ".#...#..",
-          ".#...#..", ".#####..", "#.....#.", "#.....#.", "#.....#.", "#.....#.", "........", "........"}},
+         {"........", "...#....", "...#....", "..#.#...", "..#.#...", "..#.#...", ".#...#..", ".#...#..", ".#...#..",
+          ".#####..", "#.....#.", "#.....#.", "#.....#.", "#.....#.", "........", "........"}},
         // JIS X 0201 has the yen sign where ASCII has the backslash.
         {0x5C,
-         {"#.....#.", "#.....#.", ".#...#..", ".#...#..", ".#...#..", "..#.#...", "..#.#...", "#######.",
-          "...#....", "#######.", "...#....", "...#....", "...#....", "...#....", "........", "........"}},
+         {"#.....#.", "#.....#.", ".#...#..", ".#...#..", ".#...#..", "..#.#...", "..#.#...", "#######.", "...#....",
+          "#######.", "...#....", "...#....", "...#....", "...#....", "........", "........"}},
         {' ',
-         {"........", "........", "........", "........", "........", "........", "........", "........",
-          "........", "........", "........", "........", "........", "........", "........", "........"}},
+         {"........", "........", "........", "........", "........", "........", "........", "........", "........",
+          "........", "........", "........", "........", "........", "........", "........"}},
     };
     for (const auto& c : cases) {
         const uint8_t* rows = half_width_glyph(c.code);
@@ -64,17 +64,20 @@ TEST(Font, FullWidthGlyphsSitInTheirCells) {
         const char* what;
         Art art;
     } cases[] = {
-        {0x2227, "down triangle",
+        {0x2227,
+         "down triangle",
          {"................", "................", ".##############.", "..############..", "..############..",
           "...##########...", "...#########....", "....########....", "....#######.....", ".....######.....",
           ".....#####......", "......###.......", "......###.......", ".......#........", ".......#........",
           "................"}},
-        {0x4E29, "ritsu",
+        {0x4E29,
+         "ritsu",
          {"........#.......", "........#.......", "........#.......", "..#############.", "...........#....",
           "....#......#....", "....#......#....", ".....#.....#....", ".....#.....#....", ".....#....#.....",
           "......#...#.....", "......#...#.....", "......#..#......", ".........#......", ".###############",
           "................"}},
-        {0x424E, "tai",
+        {0x424E,
+         "tai",
          {"....#.....#.....", "....#.....#.....", "....#.....#.....", "....#.....#.....", "...#.###########",
           "...#.....###....", "...#.....###....", "..##....#.#.#...", ".#.#....#.#.#...", "...#...#..#..#..",
           "...#..#...#...#.", "...#.#..######.#", "...#......#.....", "...#......#.....", "...#......#.....",
@@ -94,7 +97,7 @@ TEST(Font, CodesWithoutGlyphAnswerNull) {
     for (int jis : {0x0000, 0x0041, 0x2120, 0x2F21, 0x217F, 0x7F21, 0x7E7F, 0xA4A2})
         EXPECT_EQ(full_width_glyph(uint16_t(jis)), nullptr) << std::hex << jis;
     EXPECT_NE(full_width_glyph(0x2121), nullptr);  // the ideographic space: present though blank
-    EXPECT_NE(half_width_glyph(0xB1), nullptr);     // half-width katakana
+    EXPECT_NE(half_width_glyph(0xB1), nullptr);    // half-width katakana
 }
 
 // The generator on a small hand-made font: glyphs smaller than the cell, shifted by their
@@ -131,8 +134,8 @@ TEST(Font, GeneratorPlacesGlyphsByTheirBoundingBoxes) {
                "STARTCHAR outside\nENCODING 32639\nBBX 16 1 0 0\nBITMAP\nFFFF\nENDCHAR\n"
                "ENDFONT\n");
     const std::string out = dir + "/table.cpp";
-    const std::string command = std::string(DOTWEAVE_BUILD_DIR) + "/bdf_to_table " + dir + "/half.bdf " + dir +
-                                "/full.bdf " + out;
+    const std::string command =
+        std::string(DOTWEAVE_BUILD_DIR) + "/bdf_to_table " + dir + "/half.bdf " + dir + "/full.bdf " + out;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string source = read_file(out);
 
@@ -140,7 +143,9 @@ TEST(Font, GeneratorPlacesGlyphsByTheirBoundingBoxes) {
     const auto half_present = table(source, "font_half_present");
     ASSERT_EQ(half.size(), 256u * 16);
     ASSERT_EQ(half_present.size(), 256u);
-    auto half_rows = [&](int code) { return std::vector<int>(half.begin() + code * 16, half.begin() + code * 16 + 16); };
+    auto half_rows = [&](int code) {
+        return std::vector<int>(half.begin() + code * 16, half.begin() + code * 16 + 16);
+    };
     // Three rows ending on the baseline (rows 11..13), one dot in from the left.
     EXPECT_EQ(half_rows(65), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x7C, 0x44, 0x7C, 0, 0}));
     // Below the baseline: rows 14 and 15, two dots in.

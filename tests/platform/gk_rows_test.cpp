@@ -39,12 +39,30 @@ struct Span {
 
 std::vector<Span> spans_to_try() {
     std::vector<Span> spans = {
-        {0, 10, 2, 640},   {0, 398, 2, 640},   {3, 5, 1, 4},      {8, 7, 2, 8},       // whole rows, inside a byte, one byte
-        {5, 20, 2, 20},    {8, 30, 2, 16},     {8, 31, 2, 24},    {1, 40, 3, 30},     // across bytes, whole byte pairs, odd ones
-        {630, 50, 2, 10},  {630, 51, 2, 11},   {-5, 60, 2, 12},   {-700, 61, 2, 720}, // up to and past the edges
-        {100, -1, 2, 30},  {100, 399, 2, 30},  {0, -5, 410, 640}, {7, 70, 2, 1},
-        {200, 80, 0, 30},  {200, 81, 2, 0},    {640, 82, 2, 5},   {-9, 83, 2, 9},     // nothing at all
-        {INT_MIN, 90, 2, INT_MAX}, {0, INT_MIN, INT_MAX, 640}, {INT_MAX, 0, 2, INT_MAX}, {0, INT_MAX, 2, 640},
+        {0, 10, 2, 640},
+        {0, 398, 2, 640},
+        {3, 5, 1, 4},
+        {8, 7, 2, 8},  // whole rows, inside a byte, one byte
+        {5, 20, 2, 20},
+        {8, 30, 2, 16},
+        {8, 31, 2, 24},
+        {1, 40, 3, 30},  // across bytes, whole byte pairs, odd ones
+        {630, 50, 2, 10},
+        {630, 51, 2, 11},
+        {-5, 60, 2, 12},
+        {-700, 61, 2, 720},  // up to and past the edges
+        {100, -1, 2, 30},
+        {100, 399, 2, 30},
+        {0, -5, 410, 640},
+        {7, 70, 2, 1},
+        {200, 80, 0, 30},
+        {200, 81, 2, 0},
+        {640, 82, 2, 5},
+        {-9, 83, 2, 9},  // nothing at all
+        {INT_MIN, 90, 2, INT_MAX},
+        {0, INT_MIN, INT_MAX, 640},
+        {INT_MAX, 0, 2, INT_MAX},
+        {0, INT_MAX, 2, 640},
     };
     std::mt19937 random(7);
     for (int i = 0; i < 300; ++i) {
@@ -70,7 +88,7 @@ TEST_F(GkRows, PutDotsChangeOnlyTheirDotsInEveryPlaneOfTheActivePage) {
     // a colour for a dot off the screen shows under the address sanitizer.
     std::vector<uint8_t> colours(720);
     for (const Span& s : spans_to_try()) {
-        for (auto& c : colours) c = uint8_t(random());   // the high bits must not matter
+        for (auto& c : colours) c = uint8_t(random());  // the high bits must not matter
         const int page = int(random() % 2);
         g.pages = *before;
         *want = *before;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
 #include "fresh_machine.h"
 #include "page_check.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/machine.h"
 
 namespace {
 

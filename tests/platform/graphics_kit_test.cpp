@@ -9,10 +9,10 @@
 #include <set>
 #include <utility>
 
+#include "fresh_machine.h"
 #include "platform/display/display.h"
 #include "platform/machine.h"
 #include "platform/text/text_screen.h"
-#include "fresh_machine.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ TEST_F(GraphicsKit, ColourIndexBitsLiveInTheirPlanes) {
 }
 
 TEST_F(GraphicsKit, PixelsReadFromPlaneMemory) {
-    gk_plane_memory(0)[0] = 0x80;                // (0, 0) blue
-    gk_plane_memory(3)[80 * 399 + 79] = 0x01;    // (639, 399) intensity
-    gk_plane_memory(1)[80 * 5 + 2] = 0x10;       // (19, 5) red
-    gk_plane_memory(2)[80 * 5 + 2] = 0x10;       //          and green
+    gk_plane_memory(0)[0] = 0x80;              // (0, 0) blue
+    gk_plane_memory(3)[80 * 399 + 79] = 0x01;  // (639, 399) intensity
+    gk_plane_memory(1)[80 * 5 + 2] = 0x10;     // (19, 5) red
+    gk_plane_memory(2)[80 * 5 + 2] = 0x10;     //          and green
     EXPECT_EQ(gk_get_pixel(0, 0), 1);
     EXPECT_EQ(gk_get_pixel(639, 399), 8);
     EXPECT_EQ(gk_get_pixel(19, 5), 6);
@@ -100,10 +100,14 @@ TEST_F(GraphicsKit, FilledBoxesIncludeTheirCornersInAnyOrderAndClip) {
         int x1, y1, x2, y2;
         int left, top, right, bottom;  // what shows on the screen
     } cases[] = {
-        {10, 20, 17, 24, 10, 20, 17, 24},      {17, 24, 10, 20, 10, 20, 17, 24},
-        {17, 20, 10, 24, 10, 20, 17, 24},      {5, 5, 5, 5, 5, 5, 5, 5},
-        {-5, -7, 3, 2, 0, 0, 3, 2},            {630, 390, 700, 500, 630, 390, 639, 399},
-        {-1000, -1000, 5000, 5000, 0, 0, 639, 399}, {3, 100, 636, 100, 3, 100, 636, 100},
+        {10, 20, 17, 24, 10, 20, 17, 24},
+        {17, 24, 10, 20, 10, 20, 17, 24},
+        {17, 20, 10, 24, 10, 20, 17, 24},
+        {5, 5, 5, 5, 5, 5, 5, 5},
+        {-5, -7, 3, 2, 0, 0, 3, 2},
+        {630, 390, 700, 500, 630, 390, 639, 399},
+        {-1000, -1000, 5000, 5000, 0, 0, 639, 399},
+        {3, 100, 636, 100, 3, 100, 636, 100},
     };
     for (const auto& c : cases) {
         gk_clear_screen(3);
@@ -471,8 +475,8 @@ TEST_F(GraphicsKit, VideoModeRefusedByTheDisplay) {
 TEST_F(GraphicsKit, PaletteStartsStandardAndTakesNewEntries) {
     const auto& palette = machine().graphics.palette;
     EXPECT_EQ(palette[0], 0x000000u);
-    EXPECT_EQ(palette[1], 0x0F0000u);   // blue
-    EXPECT_EQ(palette[4], 0x00000Fu);   // red
+    EXPECT_EQ(palette[1], 0x0F0000u);  // blue
+    EXPECT_EQ(palette[4], 0x00000Fu);  // red
     EXPECT_EQ(palette[7], 0x0F0F0Fu);
     EXPECT_EQ(palette[8], 0x080808u);
     EXPECT_EQ(palette[10], 0x000800u);  // dark green

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "fresh_machine.h"
-#include "program_run.h"
-#include "platform/keyboard/keyboard.h"
-#include "platform/text/console.h"
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "platform/headless/headless_display.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/machine.h"
+#include "platform/text/console.h"
 #include "platform/text/text_screen.h"
+#include "program_run.h"
 
 namespace {
 

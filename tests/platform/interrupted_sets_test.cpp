@@ -63,8 +63,8 @@ int ended_by(const std::function<void()>& act) {
 
 struct Cut {
     int signal;
-    std::size_t after;   // renames done when it comes
-    bool named;          // temporary files with names, as where the host makes no unnamed ones
+    std::size_t after;  // renames done when it comes
+    bool named;         // temporary files with names, as where the host makes no unnamed ones
 };
 
 class InterruptedSets : public ::testing::TestWithParam<Cut> {
@@ -178,9 +178,10 @@ TEST(StaleTemporaries, OnlyThoseOfEndedProcessesGo) {
     ::waitpid(ended, nullptr, 0);
     const std::string gone = std::to_string(ended);
     const std::vector<std::string> removed{".dotweave-" + gone + "-0-1-2.tmp", ".dotweave-" + gone + "-17-0.set"};
-    const std::vector<std::string> kept{".dotweave-1-0-1-2.tmp",            // pid 1 runs
-                                        ".dotweave-" + process_tag() + "-5-6.tmp",   // this process
-                                        ".dotweave-x-1-2.tmp", ".dotweave-" + gone + ".tmp", ".other-" + gone + "-0.tmp"};
+    const std::vector<std::string> kept{".dotweave-1-0-1-2.tmp",                    // pid 1 runs
+                                        ".dotweave-" + process_tag() + "-5-6.tmp",  // this process
+                                        ".dotweave-x-1-2.tmp", ".dotweave-" + gone + ".tmp",
+                                        ".other-" + gone + "-0.tmp"};
     for (const std::string& name : removed) write_file(folder + "/" + name, "left");
     for (const std::string& name : kept) write_file(folder + "/" + name, "left");
     ASSERT_FALSE(replace_files({folder + "/A"}, {}, contents("a")));

@@ -17,9 +17,7 @@ struct Press {
     bool operator==(const Press&) const = default;
 };
 
-void PrintTo(const Press& p, std::ostream* out) {
-    *out << std::hex << p.key << (p.ahead ? " ahead" : "");
-}
+void PrintTo(const Press& p, std::ostream* out) { *out << std::hex << p.key << (p.ahead ? " ahead" : ""); }
 
 std::vector<Press> presses(const KeyScript& script) {
     std::vector<Press> out;
@@ -47,9 +45,9 @@ TEST(KeyScript, CharactersGiveScanCodesOfLettersAndDigits) {
     struct Case {
         char c;
         uint16_t key;
-    } cases[] = {{'Q', 0x1051}, {'q', 0x1071}, {'P', 0x1950}, {'A', 0x1D41}, {'l', 0x256C}, {'Z', 0x295A},
-                 {'M', 0x2F4D}, {'1', 0x0131}, {'9', 0x0939}, {'0', 0x0A30}, {'/', 0x002F}, {' ', 0x0020},
-                 {'\\', 0x005C}};
+    } cases[] = {{'Q', 0x1051}, {'q', 0x1071}, {'P', 0x1950}, {'A', 0x1D41}, {'l', 0x256C},
+                 {'Z', 0x295A}, {'M', 0x2F4D}, {'1', 0x0131}, {'9', 0x0939}, {'0', 0x0A30},
+                 {'/', 0x002F}, {' ', 0x0020}, {'\\', 0x005C}};
     for (const auto& c : cases) EXPECT_EQ(key_data_for_char(c.c), c.key) << c.c;
     EXPECT_EQ(key_data_for_char(0x82), 0x0082);
 }
@@ -57,12 +55,10 @@ TEST(KeyScript, CharactersGiveScanCodesOfLettersAndDigits) {
 TEST(KeyScript, StringsTypeOneKeyPerByteWithEscapes) {
     KeyScript script = parse_key_script(R"("a\"b\\ c")");
     ASSERT_EQ(script.error, "");
-    EXPECT_EQ(presses(script), (std::vector<Press>{{0x1D61, false},
-                                                   {0x0022, false},
-                                                   {0x2D62, false},
-                                                   {0x005C, false},
-                                                   {0x0020, false},
-                                                   {0x2B63, false}}));
+    EXPECT_EQ(
+        presses(script),
+        (std::vector<Press>{
+            {0x1D61, false}, {0x0022, false}, {0x2D62, false}, {0x005C, false}, {0x0020, false}, {0x2B63, false}}));
 }
 
 TEST(KeyScript, JapaneseTextArrivesAsItsCp932Bytes) {
@@ -75,16 +71,14 @@ TEST(KeyScript, JapaneseTextArrivesAsItsCp932Bytes) {
 TEST(KeyScript, AheadMarksTheWholeNextKeyTokenOnly) {
     KeyScript script = parse_key_script("Enter ahead Esc Space ahead \"xy\" Up");
     ASSERT_EQ(script.error, "");
-    EXPECT_EQ(presses(script), (std::vector<Press>{{0x1C0D, false},
-                                                   {0x001B, true},
-                                                   {0x3420, false},
-                                                   {0x2A78, true},
-                                                   {0x1579, true},
-                                                   {0x3A00, false}}));
+    EXPECT_EQ(presses(script),
+              (std::vector<Press>{
+                  {0x1C0D, false}, {0x001B, true}, {0x3420, false}, {0x2A78, true}, {0x1579, true}, {0x3A00, false}}));
 }
 
 TEST(KeyScript, CommentsAndWhiteSpaceSeparateTokens) {
-    KeyScript script = parse_key_script("# a comment \"unterminated\n\tEnter#right after\r\n\n  \"# not a comment\" Esc\n");
+    KeyScript script =
+        parse_key_script("# a comment \"unterminated\n\tEnter#right after\r\n\n  \"# not a comment\" Esc\n");
     ASSERT_EQ(script.error, "");
     auto keys = presses(script);
     ASSERT_EQ(keys.size(), 17u);
@@ -126,7 +120,8 @@ TEST(KeyScript, BadScriptsNameTheLineAndTheToken) {
         {"snap ../escape", "line 1: snap name \"../escape\" is not a plain file name (letters, digits, _ . - only)"},
         {"snap /tmp/x", "line 1: snap name \"/tmp/x\" is not a plain file name (letters, digits, _ . - only)"},
         {"snap a\\b", "line 1: snap name \"a\\b\" is not a plain file name (letters, digits, _ . - only)"},
-        {utf8(u8"snap 画面"), utf8(u8"line 1: snap name \"画面\" is not a plain file name (letters, digits, _ . - only)")},
+        {utf8(u8"snap 画面"),
+         utf8(u8"line 1: snap name \"画面\" is not a plain file name (letters, digits, _ . - only)")},
         {utf8(u8"\"😀\""), utf8(u8"line 1: \"😀\" has a character that cannot be typed (not in CP932)")},
     };
     for (const auto& c : cases) {

@@ -3,10 +3,10 @@
 #include <deque>
 #include <memory>
 
-#include "platform/keyboard/keyboard.h"
-#include "platform/display/display.h"
-#include "platform/machine.h"
 #include "fresh_machine.h"
+#include "platform/display/display.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(Keyboard, SenseLeavesTheKeyWaiting) {
     keyboard->on_poll = {test_keys::up};
     EXPECT_EQ(bios_key_sense(), test_keys::up);
     EXPECT_EQ(bios_key_sense(), test_keys::up);
-    EXPECT_EQ(keyboard->polls, 1);   // the second look found the key already queued
+    EXPECT_EQ(keyboard->polls, 1);  // the second look found the key already queued
     EXPECT_EQ(bios_key_read(), test_keys::up);
     EXPECT_EQ(keyboard->waits, 0);
     EXPECT_TRUE(queue().empty());
@@ -84,10 +84,10 @@ TEST_F(Keyboard, ConsoleWaitingPollsThenWaitsOnce) {
         int waiting, polls, waits;
     };
     const Case cases[] = {
-        {{}, {}, {'a'}, 1, 0, 0},           // a key waits: no need to look
-        {{'a'}, {}, {}, 1, 1, 0},           // the poll found one
-        {{}, {'a'}, {}, 1, 1, 1},           // the wait brought one
-        {{}, {}, {}, 0, 1, 1},              // nothing came: asked again later
+        {{}, {}, {'a'}, 1, 0, 0},  // a key waits: no need to look
+        {{'a'}, {}, {}, 1, 1, 0},  // the poll found one
+        {{}, {'a'}, {}, 1, 1, 1},  // the wait brought one
+        {{}, {}, {}, 0, 1, 1},     // nothing came: asked again later
     };
     for (const Case& c : cases) {
         reset_machine();
@@ -98,7 +98,7 @@ TEST_F(Keyboard, ConsoleWaitingPollsThenWaitsOnce) {
         EXPECT_EQ(console_key_waiting() != 0, c.waiting != 0);
         EXPECT_EQ(keyboard->polls, c.polls);
         EXPECT_EQ(keyboard->waits, c.waits);
-        EXPECT_EQ(queue().size(), static_cast<std::size_t>(c.waiting));   // nothing taken
+        EXPECT_EQ(queue().size(), static_cast<std::size_t>(c.waiting));  // nothing taken
     }
 }
 
@@ -106,8 +106,8 @@ TEST_F(Keyboard, ConsoleReadsTheCharacterByte) {
     queue() = {test_keys::enter, test_keys::left, 0x0082, test_keys::backspace};
     keyboard->on_wait = {test_keys::esc};
     EXPECT_EQ(console_read_char(), 13);
-    EXPECT_EQ(console_read_char(), 0);      // a cursor key has no character
-    EXPECT_EQ(console_read_char(), 0x82);   // a CP932 byte, never negative
+    EXPECT_EQ(console_read_char(), 0);     // a cursor key has no character
+    EXPECT_EQ(console_read_char(), 0x82);  // a CP932 byte, never negative
     EXPECT_EQ(console_read_char(), 8);
     EXPECT_EQ(keyboard->waits, 0);
     EXPECT_EQ(console_read_char(), 27);
@@ -124,7 +124,7 @@ TEST_F(Keyboard, BiosAndConsoleShareOneQueue) {
 
 TEST_F(Keyboard, FedKeysArriveOneAtATime) {
     feed_keys({test_keys::up, test_keys::enter});
-    EXPECT_EQ(bios_key_sense(), 0);   // a fed key comes only when the program waits
+    EXPECT_EQ(bios_key_sense(), 0);  // a fed key comes only when the program waits
     EXPECT_EQ(bios_key_read(), test_keys::up);
     EXPECT_EQ(bios_key_read(), test_keys::enter);
     EXPECT_EQ(keys_taken(), 2);

@@ -53,36 +53,74 @@ TEST_F(PictureReading, EveryKindOfPngAsSixteenBitRgba) {
         int channels, sample_bytes;
         Rgba expected;
     } cases[] = {
-        {"grey 1-bit", {.width = 3, .bit_depth = 1, .bytes = {0b10100000}}, 1, 1,
+        {"grey 1-bit",
+         {.width = 3, .bit_depth = 1, .bytes = {0b10100000}},
+         1,
+         1,
          {65535, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535, 65535, 65535}},
-        {"grey 4-bit", {.width = 2, .bit_depth = 4, .bytes = {0x1F}}, 1, 1,
+        {"grey 4-bit",
+         {.width = 2, .bit_depth = 4, .bytes = {0x1F}},
+         1,
+         1,
          {0x1111, 0x1111, 0x1111, 65535, 65535, 65535, 65535, 65535}},
-        {"grey 8-bit", {.width = 2, .bytes = {0x12, 0xFE}}, 1, 1,
+        {"grey 8-bit",
+         {.width = 2, .bytes = {0x12, 0xFE}},
+         1,
+         1,
          {0x1212, 0x1212, 0x1212, 65535, 0xFEFE, 0xFEFE, 0xFEFE, 65535}},
-        {"grey 16-bit", {.width = 2, .bit_depth = 16, .bytes = {0x12, 0x34, 0xAB, 0xCD}}, 1, 2,
+        {"grey 16-bit",
+         {.width = 2, .bit_depth = 16, .bytes = {0x12, 0x34, 0xAB, 0xCD}},
+         1,
+         2,
          {0x1234, 0x1234, 0x1234, 65535, 0xABCD, 0xABCD, 0xABCD, 65535}},
-        {"grey with a transparent level", {.width = 2, .bytes = {50, 60}, .transparent_grey = 50}, 2, 1,
+        {"grey with a transparent level",
+         {.width = 2, .bytes = {50, 60}, .transparent_grey = 50},
+         2,
+         1,
          {50 * 257, 50 * 257, 50 * 257, 0, 60 * 257, 60 * 257, 60 * 257, 65535}},
-        {"grey and alpha", {.colour_type = PNG_COLOR_TYPE_GRAY_ALPHA, .bytes = {200, 128}}, 2, 1,
+        {"grey and alpha",
+         {.colour_type = PNG_COLOR_TYPE_GRAY_ALPHA, .bytes = {200, 128}},
+         2,
+         1,
          {200 * 257, 200 * 257, 200 * 257, 128 * 257}},
         {"grey and alpha 16-bit",
-         {.colour_type = PNG_COLOR_TYPE_GRAY_ALPHA, .bit_depth = 16, .bytes = {0x01, 0x02, 0x80, 0x01}}, 2, 2,
+         {.colour_type = PNG_COLOR_TYPE_GRAY_ALPHA, .bit_depth = 16, .bytes = {0x01, 0x02, 0x80, 0x01}},
+         2,
+         2,
          {0x0102, 0x0102, 0x0102, 0x8001}},
         {"rgb", {.width = 1, .colour_type = PNG_COLOR_TYPE_RGB, .bytes = {1, 2, 3}}, 3, 1, {257, 514, 771, 65535}},
         {"rgb 16-bit",
-         {.colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = {0x12, 0x00, 0x34, 0xFF, 0xFF, 0xFE}}, 3, 2,
+         {.colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = {0x12, 0x00, 0x34, 0xFF, 0xFF, 0xFE}},
+         3,
+         2,
          {0x1200, 0x34FF, 0xFFFE, 65535}},
-        {"rgba", {.colour_type = PNG_COLOR_TYPE_RGB_ALPHA, .bytes = {10, 20, 30, 40}}, 4, 1,
+        {"rgba",
+         {.colour_type = PNG_COLOR_TYPE_RGB_ALPHA, .bytes = {10, 20, 30, 40}},
+         4,
+         1,
          {10 * 257, 20 * 257, 30 * 257, 40 * 257}},
         {"rgba 16-bit",
-         {.colour_type = PNG_COLOR_TYPE_RGB_ALPHA, .bit_depth = 16, .bytes = {0, 1, 0, 2, 0, 3, 0, 4}}, 4, 2,
+         {.colour_type = PNG_COLOR_TYPE_RGB_ALPHA, .bit_depth = 16, .bytes = {0, 1, 0, 2, 0, 3, 0, 4}},
+         4,
+         2,
          {1, 2, 3, 4}},
-        {"palette", {.width = 2, .colour_type = PNG_COLOR_TYPE_PALETTE, .bytes = {1, 0},
-                     .palette = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}}}, 3, 1,
+        {"palette",
+         {.width = 2,
+          .colour_type = PNG_COLOR_TYPE_PALETTE,
+          .bytes = {1, 0},
+          .palette = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}}},
+         3,
+         1,
          {0x4444, 0x5555, 0x6666, 65535, 0x1111, 0x2222, 0x3333, 65535}},
         {"palette 2-bit with transparency",
-         {.width = 3, .colour_type = PNG_COLOR_TYPE_PALETTE, .bit_depth = 2, .bytes = {0b00011000},
-          .palette = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}, {0xFF, 0xFF, 0xFF}}, .palette_alpha = {255, 7}}, 4, 1,
+         {.width = 3,
+          .colour_type = PNG_COLOR_TYPE_PALETTE,
+          .bit_depth = 2,
+          .bytes = {0b00011000},
+          .palette = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}, {0xFF, 0xFF, 0xFF}},
+          .palette_alpha = {255, 7}},
+         4,
+         1,
          {0x1111, 0x2222, 0x3333, 65535, 0x4444, 0x5555, 0x6666, 7 * 257, 65535, 65535, 65535, 65535}},
     };
     for (auto& c : cases) {
@@ -125,11 +163,16 @@ TEST_F(PictureReading, BandsOfAnySizeGiveTheSameRows) {
     std::vector<uint8_t> bytes = distinct_rgb16(29, 23);
     Rgba expected = rgba_of_rgb16(bytes);
     for (bool interlaced : {false, true}) {
-        write_test_png(path, {.width = 29, .height = 23, .colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = bytes,
-                         .interlaced = interlaced});
+        write_test_png(path, {.width = 29,
+                              .height = 23,
+                              .colour_type = PNG_COLOR_TYPE_RGB,
+                              .bit_depth = 16,
+                              .bytes = bytes,
+                              .interlaced = interlaced});
         for (int band : {1, 4, 23}) {
             std::string error;
-            EXPECT_EQ(read_all(path, band, error), expected) << "band " << band << " interlaced " << interlaced << error;
+            EXPECT_EQ(read_all(path, band, error), expected)
+                << "band " << band << " interlaced " << interlaced << error;
         }
     }
     std::string pam = "P7\nWIDTH 29\nHEIGHT 23\nDEPTH 3\nMAXVAL 65535\nTUPLTYPE RGB\nENDHDR\n";
@@ -151,30 +194,51 @@ TEST_F(PictureReading, EveryKindOfNetpbmFile) {
         int channels;
         Rgba expected;
     } cases[] = {
-        {"PBM raw, bits past the width ignored", bytes("P4\n10 1\n\xA0\xFF"), PictureFormat::pbm, 1,
-         {0, 0, 0, 65535, 65535, 65535, 65535, 65535, 0, 0, 0, 65535, 65535, 65535, 65535, 65535,
-          65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535,
-          65535, 65535, 65535, 65535, 0, 0, 0, 65535, 0, 0, 0, 65535}},
-        {"PBM plain", "P1\n# a comment\n3 1\n1 01", PictureFormat::pbm, 1,
+        {"PBM raw, bits past the width ignored",
+         bytes("P4\n10 1\n\xA0\xFF"),
+         PictureFormat::pbm,
+         1,
+         {0,     0,     0,     65535, 65535, 65535, 65535, 65535, 0,     0,     0,     65535, 65535, 65535,
+          65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535,
+          65535, 65535, 65535, 65535, 0,     0,     0,     65535, 0,     0,     0,     65535}},
+        {"PBM plain",
+         "P1\n# a comment\n3 1\n1 01",
+         PictureFormat::pbm,
+         1,
          {0, 0, 0, 65535, 65535, 65535, 65535, 65535, 0, 0, 0, 65535}},
-        {"PGM raw", "P5 2 1 255\n\x10\xF0", PictureFormat::pgm, 1,
+        {"PGM raw",
+         "P5 2 1 255\n\x10\xF0",
+         PictureFormat::pgm,
+         1,
          {0x1010, 0x1010, 0x1010, 65535, 0xF0F0, 0xF0F0, 0xF0F0, 65535}},
-        {"PGM raw 16-bit", bytes("P5\n1 1\n65535\n\x12\x34"), PictureFormat::pgm, 1,
-         {0x1234, 0x1234, 0x1234, 65535}},
-        {"PGM with maxval 1000", bytes("P5\n2 1\n1000\n\x01\xF4\x03\xE8"), PictureFormat::pgm, 1,
+        {"PGM raw 16-bit", bytes("P5\n1 1\n65535\n\x12\x34"), PictureFormat::pgm, 1, {0x1234, 0x1234, 0x1234, 65535}},
+        {"PGM with maxval 1000",
+         bytes("P5\n2 1\n1000\n\x01\xF4\x03\xE8"),
+         PictureFormat::pgm,
+         1,
          {32768, 32768, 32768, 65535, 65535, 65535, 65535, 65535}},
-        {"PGM plain", "P2\n2 1 #c\n15\n15 5\n", PictureFormat::pgm, 1,
+        {"PGM plain",
+         "P2\n2 1 #c\n15\n15 5\n",
+         PictureFormat::pgm,
+         1,
          {65535, 65535, 65535, 65535, 21845, 21845, 21845, 65535}},
         {"PPM raw", "P6\n1 1\n255\n\x01\x02\x03", PictureFormat::ppm, 3, {257, 514, 771, 65535}},
         {"PPM plain 16-bit", "P3 1 1 65535 1 2 65535", PictureFormat::ppm, 3, {1, 2, 65535, 65535}},
         {"PAM grey and alpha",
          "P7\n# made by hand\nWIDTH 1\nHEIGHT 1\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\nENDHDR\n\x80\x40",
-         PictureFormat::pam, 2, {0x8080, 0x8080, 0x8080, 0x4040}},
+         PictureFormat::pam,
+         2,
+         {0x8080, 0x8080, 0x8080, 0x4040}},
         {"PAM RGBA 16-bit",
          bytes("P7\nWIDTH 1\nHEIGHT 1\nDEPTH 4\nMAXVAL 65535\nENDHDR\n\0\1\0\2\0\3\0\4"),
-         PictureFormat::pam, 4, {1, 2, 3, 4}},
-        {"PAM black and white", bytes("P7\nWIDTH 2\nHEIGHT 1\nDEPTH 1\nMAXVAL 1\nTUPLTYPE BLACKANDWHITE\nENDHDR\n\1\0"),
-         PictureFormat::pam, 1, {65535, 65535, 65535, 65535, 0, 0, 0, 65535}},
+         PictureFormat::pam,
+         4,
+         {1, 2, 3, 4}},
+        {"PAM black and white",
+         bytes("P7\nWIDTH 2\nHEIGHT 1\nDEPTH 1\nMAXVAL 1\nTUPLTYPE BLACKANDWHITE\nENDHDR\n\1\0"),
+         PictureFormat::pam,
+         1,
+         {65535, 65535, 65535, 65535, 0, 0, 0, 65535}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,13 +276,15 @@ std::string png_with_chunk(const char* type, uint32_t length) {
 }
 
 TEST_F(PictureReading, BadFilesAreRefusedWithAReason) {
-    write_test_png(dir + "/good.png", {.width = 64, .height = 64, .colour_type = PNG_COLOR_TYPE_RGB,
-                                  .bytes = std::vector<uint8_t>(64 * 64 * 3, 0x5A)});
+    write_test_png(dir + "/good.png", {.width = 64,
+                                       .height = 64,
+                                       .colour_type = PNG_COLOR_TYPE_RGB,
+                                       .bytes = std::vector<uint8_t>(64 * 64 * 3, 0x5A)});
     std::string good = read_file(dir + "/good.png");
     struct Case {
         const char* name;
         std::string bytes;
-        std::string error;   // the start of the message
+        std::string error;  // the start of the message
     } cases[] = {
         {"empty", "", "empty"},
         {"something else", "GIF89a......", "not a picture this program reads"},
@@ -246,8 +312,11 @@ TEST_F(PictureReading, BadFilesAreRefusedWithAReason) {
 }
 
 TEST_F(PictureReading, RowsCutShortAreAnErrorWhenReached) {
-    write_test_png(dir + "/good.png", {.width = 256, .height = 64, .colour_type = PNG_COLOR_TYPE_RGB,
-                                  .bit_depth = 16, .bytes = distinct_rgb16(256, 64)});
+    write_test_png(dir + "/good.png", {.width = 256,
+                                       .height = 64,
+                                       .colour_type = PNG_COLOR_TYPE_RGB,
+                                       .bit_depth = 16,
+                                       .bytes = distinct_rgb16(256, 64)});
     std::string png = read_file(dir + "/good.png");
     const std::pair<const char*, std::string> cases[] = {
         {"PNG", png.substr(0, png.size() - 200)},

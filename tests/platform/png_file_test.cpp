@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "picture/png_file.h"
 #include "program_run.h"
 #include "test_png.h"
-#include "picture/png_file.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(PngFile, GreyPicturesAreGreyFiles) {
     ASSERT_TRUE(write_grey_png(path, image));
     std::string bytes = read_file(path);
     ASSERT_GT(bytes.size(), 26u);
-    EXPECT_EQ(bytes[24], 8);   // bit depth
-    EXPECT_EQ(bytes[25], 0);   // colour type: grey
+    EXPECT_EQ(bytes[24], 8);  // bit depth
+    EXPECT_EQ(bytes[25], 0);  // colour type: grey
     RgbImage back;
     std::string error;
     ASSERT_TRUE(read_png(path, back, error)) << error;
@@ -80,7 +80,8 @@ TEST_F(PngFile, IndexedPicturesUseFourBitsUpToSixteenColours) {
         RgbImage back;
         std::string error;
         ASSERT_TRUE(read_png(path, back, error)) << error;
-        for (int i = 0; i < 15; ++i) EXPECT_EQ(back.pixels[i], image.palette[image.indices[i]]) << c.colours << " " << i;
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(back.pixels[i], image.palette[image.indices[i]]) << c.colours << " " << i;
     }
 }
 
@@ -90,27 +91,44 @@ TEST_F(PngFile, EveryKindOfPngReadsAsRgbWithAlphaOverBlack) {
         TestPng png;
         std::vector<uint32_t> expected;
     } cases[] = {
-        {"grey 1-bit", {.width = 3, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY, .bit_depth = 1, .bytes = {0b10100000}},
+        {"grey 1-bit",
+         {.width = 3, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY, .bit_depth = 1, .bytes = {0b10100000}},
          {0xFFFFFF, 0x000000, 0xFFFFFF}},
         {"grey 16-bit",
-         {.width = 2, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY, .bit_depth = 16, .bytes = {0xFF, 0xFF, 0x80, 0x00}},
+         {.width = 2,
+          .height = 1,
+          .colour_type = PNG_COLOR_TYPE_GRAY,
+          .bit_depth = 16,
+          .bytes = {0xFF, 0xFF, 0x80, 0x00}},
          {0xFFFFFF, 0x808080}},
         {"grey with a transparent level",
          {.width = 2, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY, .bytes = {50, 60}, .transparent_grey = 50},
          {0x000000, 0x3C3C3C}},
-        {"grey and alpha", {.width = 1, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY_ALPHA, .bytes = {200, 128}},
+        {"grey and alpha",
+         {.width = 1, .height = 1, .colour_type = PNG_COLOR_TYPE_GRAY_ALPHA, .bytes = {200, 128}},
          {0x646464}},
         // Rounded, not cut: 34FFh is 35h in eight bits.
         {"rgb 16-bit",
-         {.width = 1, .height = 1, .colour_type = PNG_COLOR_TYPE_RGB, .bit_depth = 16, .bytes = {0x12, 0x00, 0x34, 0xFF, 0xFF, 0xFF}},
+         {.width = 1,
+          .height = 1,
+          .colour_type = PNG_COLOR_TYPE_RGB,
+          .bit_depth = 16,
+          .bytes = {0x12, 0x00, 0x34, 0xFF, 0xFF, 0xFF}},
          {0x1235FF}},
         {"rgba",
-         {.width = 3, .height = 1, .colour_type = PNG_COLOR_TYPE_RGB_ALPHA,
+         {.width = 3,
+          .height = 1,
+          .colour_type = PNG_COLOR_TYPE_RGB_ALPHA,
           .bytes = {255, 0, 0, 0, 10, 20, 30, 255, 255, 128, 64, 51}},
          {0x000000, 0x0A141E, 0x331A0D}},
         {"palette 2-bit with transparency",
-         {.width = 3, .height = 1, .colour_type = PNG_COLOR_TYPE_PALETTE, .bit_depth = 2, .bytes = {0b00011000},
-          .palette = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}, {0xFF, 0xFF, 0xFF}}, .palette_alpha = {255, 0}},
+         {.width = 3,
+          .height = 1,
+          .colour_type = PNG_COLOR_TYPE_PALETTE,
+          .bit_depth = 2,
+          .bytes = {0b00011000},
+          .palette = {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}, {0xFF, 0xFF, 0xFF}},
+          .palette_alpha = {255, 0}},
          {0x112233, 0x000000, 0xFFFFFF}},
     };
     for (auto& c : cases) {
@@ -165,7 +183,8 @@ TEST_F(PngFile, BadFilesAreRefusedWithAReason) {
          "the file ends early, inside its tEXt chunk of 2147418112 bytes"},
         {"0x0", png_header(0, 0), 16384, "the picture is 0x0: it has no dots"},
         {"no height", png_header(5, 0), 16384, "the picture is 5x0: it has no dots"},
-        {"huge", png_header(100000, 100000), 16384, "the picture is 100000x100000, larger than the 16384x16384 allowed"},
+        {"huge", png_header(100000, 100000), 16384,
+         "the picture is 100000x100000, larger than the 16384x16384 allowed"},
         {"a header far larger than its file", png_header(8192, 8192), 16384,
          "the file is too small to hold a 8192x8192 picture"},
         {"too tall for the caller", good, 63, "the picture is 64x64, larger than the 63x63 allowed"},
@@ -189,7 +208,8 @@ TEST_F(PngFile, BadFilesAreRefusedWithAReason) {
 }
 
 TEST_F(PngFile, EveryCutOfAFileIsRefused) {
-    ASSERT_TRUE(write_indexed_png(dir + "/good.png", IndexedImage{3, 2, {0, 1, 2, 2, 1, 0}, {0x102030, 0x405060, 0x708090}}));
+    ASSERT_TRUE(
+        write_indexed_png(dir + "/good.png", IndexedImage{3, 2, {0, 1, 2, 2, 1, 0}, {0x102030, 0x405060, 0x708090}}));
     std::string good = read_file(dir + "/good.png");
     for (std::size_t length = 0; length < good.size(); ++length) {
         write_file(path, good.substr(0, length));

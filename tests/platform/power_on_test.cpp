@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fresh_machine.h"
-#include "program_run.h"
-#include "platform/machine.h"
 #include "platform/headless/power_on.h"
+#include "platform/machine.h"
+#include "program_run.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ protected:
 
 TEST_F(PowerOn, PageZeroHoldsThePlaneFilesNamedInTheEnvironment) {
     write_file(dir + "/LEFT.B1", std::string(32000, '\x11'));
-    write_file(dir + "/LEFT.r1", std::string(100, '\x22'));          // lower-case, short
-    write_file(dir + "/LEFT.E1", std::string(40000, '\x44'));        // longer than a plane shows
-    write_file(dir + "/LEFT.e1", std::string(32000, '\x55'));        // upper case wins
+    write_file(dir + "/LEFT.r1", std::string(100, '\x22'));    // lower-case, short
+    write_file(dir + "/LEFT.E1", std::string(40000, '\x44'));  // longer than a plane shows
+    write_file(dir + "/LEFT.e1", std::string(32000, '\x55'));  // upper case wins
     setenv("DOTWEAVE_SCREEN", (dir + "/LEFT").c_str(), 1);
     EXPECT_EQ(power_on_machine(), "") << "some planes are enough";
     const Page& page = machine().graphics.pages[0];

@@ -148,8 +148,8 @@ TEST_F(ReplaceFiles, ALinkIsWrittenThroughAndStaysALink) {
     write_file(elsewhere + "/real.RDS", "old");
     ::chmod((elsewhere + "/real.RDS").c_str(), 0640);
     fs::create_symlink(elsewhere + "/real.RDS", path("@DEFAULT.RDS"));
-    fs::create_symlink("@DEFAULT.RDS", path("chain.RDS"));                // a link to the link
-    fs::create_symlink(elsewhere + "/made.RDS", path("dangling.RDS"));    // its file is made
+    fs::create_symlink("@DEFAULT.RDS", path("chain.RDS"));              // a link to the link
+    fs::create_symlink(elsewhere + "/made.RDS", path("dangling.RDS"));  // its file is made
     ASSERT_FALSE(replace_files(in(folder, {"chain.RDS", "dangling.RDS"}), {}, contents("new")));
     EXPECT_TRUE(fs::is_symlink(path("@DEFAULT.RDS")));
     EXPECT_TRUE(fs::is_symlink(path("chain.RDS")));
@@ -185,7 +185,7 @@ TEST_F(ReplaceFiles, AReadOnlyFileIsRefusedWhenAsked) {
 
 TEST_F(ReplaceFiles, CaseBlindReplacesTheFileWhateverTheCaseOfItsName) {
     write_file(path("out.b1"), "old");
-    write_file(path("Out.B1"), "old too");   // the first in byte order is the one replaced
+    write_file(path("Out.B1"), "old too");  // the first in byte order is the one replaced
     ReplaceOptions options;
     options.case_blind = true;
     ASSERT_FALSE(replace_files({path("OUT.B1"), path("OUT.R1")}, options, contents("new")));
@@ -272,7 +272,8 @@ TEST_F(ReplaceFiles, WritersAtOnceLeaveEachSetWholeFromOneOfThem) {
                     std::string base = (w % 2 ? "set" : "SET") + std::to_string(s);
                     std::vector<std::string> paths;
                     for (const std::string& plane : planes) paths.push_back(path(base + plane));
-                    replace_files(paths, options, contents("writer " + std::to_string(w) + " round " + std::to_string(r)));
+                    replace_files(paths, options,
+                                  contents("writer " + std::to_string(w) + " round " + std::to_string(r)));
                 }
             }
         });
@@ -301,9 +302,9 @@ TEST_F(ReplaceFiles, SetsPutInPlaceTogetherEachGetTheirOwnOutcome) {
             options.case_blind = true;
             for (int r = 0; r < rounds; ++r) {
                 std::string base = (w == 3 ? "bad" : "set") + std::to_string(w);
-                std::optional<std::size_t> failed = replace_files(
-                    in(folder, {base + ".B1", base + ".R1", base + ".G1"}), options,
-                    contents("writer " + std::to_string(w) + " round " + std::to_string(r)));
+                std::optional<std::size_t> failed =
+                    replace_files(in(folder, {base + ".B1", base + ".R1", base + ".G1"}), options,
+                                  contents("writer " + std::to_string(w) + " round " + std::to_string(r)));
                 wrong += w == 3 ? failed != std::optional<std::size_t>(1) : failed.has_value();
             }
         });
@@ -318,8 +319,8 @@ TEST_F(ReplaceFiles, SetsPutInPlaceTogetherEachGetTheirOwnOutcome) {
     EXPECT_EQ(names_in(folder), expected) << "nothing of the failed set, and no temporary file, is left";
     for (int w = 0; w < writers; ++w) {
         if (w == 3) continue;
-        EXPECT_EQ(read_file(path("set" + std::to_string(w) + ".G1")), "writer " + std::to_string(w) + " round " +
-                                                                           std::to_string(rounds - 1) + " 2");
+        EXPECT_EQ(read_file(path("set" + std::to_string(w) + ".G1")),
+                  "writer " + std::to_string(w) + " round " + std::to_string(rounds - 1) + " 2");
     }
 }
 
@@ -339,8 +340,8 @@ TEST_F(ReplaceFiles, SetsThroughLinksAndSetsBesideThemLeaveEachSetWhole) {
     std::thread reader([&] {
         while (writing) {
             AnotherProgramsLock lock(folder);
-            if (fs::exists(path("shared.B1")) && read_file(path("shared.B1")).substr(0, 6) !=
-                                                     read_file(path("shared.R1")).substr(0, 6)) {
+            if (fs::exists(path("shared.B1")) &&
+                read_file(path("shared.B1")).substr(0, 6) != read_file(path("shared.R1")).substr(0, 6)) {
                 ++mixed;
             }
         }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "program_run.h"
 #include "picture/png_file.h"
+#include "program_run.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ TEST(SjisTable, RefusesWhatIsNotUtf8) {
 }
 
 TEST(SjisTable, TextsBothWays) {
-    const std::string text = "A:\\PICS\\\x95\x5C\x8E\xA6 \xB1\xDD \x87\x40";   // 表示 ｱﾝ ①
+    const std::string text = "A:\\PICS\\\x95\x5C\x8E\xA6 \xB1\xDD \x87\x40";  // 表示 ｱﾝ ①
     EXPECT_EQ(table_sjis_to_utf8(text), sjis_to_utf8(text));
     EXPECT_EQ(table_utf8_to_sjis(*table_sjis_to_utf8(text)), text);
 }

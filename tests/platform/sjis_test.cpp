@@ -31,17 +31,28 @@ TEST(Sjis, ShiftJisToJis) {
     };
     const Case cases[] = {
         {0x8140, 0x2121},  // ideographic space: the first code
-        {0x817E, 0x215F}, {0x8180, 0x2160},   // either side of the missing trail byte 7Fh
-        {0x819E, 0x217E}, {0x819F, 0x2221},   // odd row ends, even row starts
+        {0x817E, 0x215F},
+        {0x8180, 0x2160},  // either side of the missing trail byte 7Fh
+        {0x819E, 0x217E},
+        {0x819F, 0x2221},  // odd row ends, even row starts
         {0x81A5, 0x2227},  // ▼
         {0x81AC, 0x222E},  // 〓
         {0x889F, 0x3021},  // 亜
-        {0x8F49, 0x3D2A}, {0x97B9, 0x4E3B},   // 終了
-        {0x9FFC, 0x5E7E}, {0xE040, 0x5F21},   // the gap between lead bytes 9Fh and E0h
+        {0x8F49, 0x3D2A},
+        {0x97B9, 0x4E3B},  // 終了
+        {0x9FFC, 0x5E7E},
+        {0xE040, 0x5F21},  // the gap between lead bytes 9Fh and E0h
         {0xEAA4, 0x7426},  // the last kanji
         {0xEFFC, 0x7E7E},  // row 94, cell 94
         // Not in the 94x94 table:
-        {0xF040, 0}, {0xFCFC, 0}, {0x817F, 0}, {0x813F, 0}, {0x81FD, 0}, {0x0041, 0}, {0xA040, 0}, {0x8000, 0},
+        {0xF040, 0},
+        {0xFCFC, 0},
+        {0x817F, 0},
+        {0x813F, 0},
+        {0x81FD, 0},
+        {0x0041, 0},
+        {0xA040, 0},
+        {0x8000, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(hex(sjis_to_jis(c.sjis)), hex(c.jis)) << hex(c.sjis);
 }
@@ -78,14 +89,14 @@ TEST(Sjis, ConvertsToAndFromUtf8) {
     };
     const std::vector<Case> cases = {
         {"", ""},
-        {"A:\\PICS\\SAMPLE.B1", "A:\\PICS\\SAMPLE.B1"},   // 5Ch stays a backslash
+        {"A:\\PICS\\SAMPLE.B1", "A:\\PICS\\SAMPLE.B1"},  // 5Ch stays a backslash
         {"~", "~"},
         {"\x81\xA5\x81\xA3", utf8(u8"▼▲")},
         {"\x8F\x49\x97\xB9", utf8(u8"終了")},
-        {"\xB1\xDD", utf8(u8"ｱﾝ")},                     // half-width katakana
-        {"\x87\x40", utf8(u8"①")},                       // NEC special characters
-        {"\x95\x5C\x8E\xA6", utf8(u8"表示")},            // trail byte 5Ch
-        {"終了する", utf8(u8"終了する")},                 // the compiler's CP932 agrees
+        {"\xB1\xDD", utf8(u8"ｱﾝ")},            // half-width katakana
+        {"\x87\x40", utf8(u8"①")},             // NEC special characters
+        {"\x95\x5C\x8E\xA6", utf8(u8"表示")},  // trail byte 5Ch
+        {"終了する", utf8(u8"終了する")},      // the compiler's CP932 agrees
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sjis_to_utf8(c.sjis), c.utf8) << c.utf8;
@@ -98,7 +109,7 @@ TEST(Sjis, WhatCannotBeConvertedIsNothing) {
         EXPECT_EQ(sjis_to_utf8(sjis), std::nullopt) << sjis;
     for (const std::string& text : {utf8(u8"😀"), utf8(u8"한"), std::string("\xC3"), std::string("a\xFF")})
         EXPECT_EQ(utf8_to_sjis(text), std::nullopt) << text;
-    EXPECT_EQ(sjis_to_utf8("OK"), "OK");   // a failure leaves nothing behind
+    EXPECT_EQ(sjis_to_utf8("OK"), "OK");  // a failure leaves nothing behind
 }
 
 TEST(Sjis, LongTextConverts) {

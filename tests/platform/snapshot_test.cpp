@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "fresh_machine.h"
-#include "program_run.h"
-#include "platform/text/compositor.h"
-#include "platform/machine.h"
 #include "picture/png_file.h"
 #include "platform/headless/snapshot.h"
+#include "platform/machine.h"
+#include "platform/text/compositor.h"
+#include "program_run.h"
 
 namespace {
 
@@ -41,13 +41,13 @@ using Snapshot = FreshMachine;
 TEST_F(Snapshot, TextMatchesTheDumpFormatToTheByte) {
     const char* first = "AB\\~";
     for (int c = 0; first[c]; ++c) put(0, c, static_cast<uint8_t>(first[c]));
-    put(0, 4, 0xB1);                       // half-width katakana
+    put(0, 4, 0xB1);  // half-width katakana
     put(0, 10, jis_a);
     put(0, 11, jis_a | right_half);
-    put(0, 20, jis_a | right_half);        // its left half was overwritten
-    put(0, 21, 0x80);                      // no character in CP932
-    put(0, 22, 0x07);                      // a control code would break the line
-    put(0, 23, 0x7F7F);                    // no such JIS code
+    put(0, 20, jis_a | right_half);  // its left half was overwritten
+    put(0, 21, 0x80);                // no character in CP932
+    put(0, 22, 0x07);                // a control code would break the line
+    put(0, 23, 0x7F7F);              // no such JIS code
     put(24, 79, jis_down_mark, 0x85);
     machine().text.attributes[0] = 0x00;
     machine().text.attributes[1] = 0x0F;
@@ -98,8 +98,8 @@ protected:
         g.palette[1] = 0x030F08;  // red 8, green 15, blue 3
         g.visual_page = 1;
         put(2, 2, 'A');
-        put(2, 4, 'A', 0xE0);       // hidden
-        put(2, 6, ' ', 0x45);       // red, reversed
+        put(2, 4, 'A', 0xE0);  // hidden
+        put(2, 6, ' ', 0x45);  // red, reversed
         put(2, 8, jis_a);
         put(2, 9, jis_a | right_half);
         machine().text.cursor_shown = false;

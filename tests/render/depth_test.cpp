@@ -21,10 +21,15 @@ TEST(DepthRows, BrightnessWithAlphaOnTheFarPlane) {
         {"grey", {PictureFormat::pgm, 3, 1, 1, 1, 255}, {0, 128, 255}, {0, 128 * 257, 65535}},
         {"grey 16-bit", {PictureFormat::png, 2, 1, 1, 2, 65535}, {0x12, 0x34, 0xFF, 0xFE}, {0x1234, 0xFFFE}},
         {"grey of maxval 15", {PictureFormat::pgm, 2, 1, 1, 1, 15}, {15, 5}, {65535, 21845}},
-        {"red, green, blue", {PictureFormat::ppm, 3, 1, 3, 1, 255}, {255, 0, 0, 0, 255, 0, 0, 0, 255},
+        {"red, green, blue",
+         {PictureFormat::ppm, 3, 1, 3, 1, 255},
+         {255, 0, 0, 0, 255, 0, 0, 0, 255},
          {19595, 38469, 7471}},
         {"grey, half transparent", {PictureFormat::png, 2, 1, 2, 1, 255}, {200, 255, 200, 128}, {51400, 25801}},
-        {"rgba 16-bit, transparent", {PictureFormat::png, 1, 1, 4, 2, 65535}, {255, 255, 255, 255, 255, 255, 0, 0}, {0}},
+        {"rgba 16-bit, transparent",
+         {PictureFormat::png, 1, 1, 4, 2, 65535},
+         {255, 255, 255, 255, 255, 255, 0, 0},
+         {0}},
     };
     for (const Case& c : cases) {
         std::vector<uint16_t> depth(c.layout.width);
@@ -40,7 +45,7 @@ TEST(DepthFit, ScaledToFitKeepingItsShapeAndCentred) {
     } cases[] = {
         {100, 50, 400, 400, {0, 100, 400, 200}}, {50, 100, 400, 400, {100, 0, 200, 400}},
         {640, 400, 640, 400, {0, 0, 640, 400}},  {1000, 10, 100, 100, {0, 49, 100, 1}},
-        {3, 3, 32768, 2, {16383, 0, 2, 2}},       {1, 1, 5, 3, {1, 0, 3, 3}},
+        {3, 3, 32768, 2, {16383, 0, 2, 2}},      {1, 1, 5, 3, {1, 0, 3, 3}},
     };
     for (const Case& c : cases) {
         Fit fit = fit_inside(c.source_width, c.source_height, c.width, c.height);
@@ -72,7 +77,8 @@ std::vector<std::vector<uint16_t>> scaled_rows(const std::string& path, int widt
 TEST(DepthFit, GrowingAndShrinkingKeepSmoothDepthSmooth) {
     std::string dir = make_temp_dir();
     // Brighter to the right and down: a plane, so any smooth scaling gives a plane back.
-    write_depth_map(dir + "/plane.pgm", 90, 45, [](int x, int y) { return (x + 2 * y) / 180.0; }, true);
+    write_depth_map(
+        dir + "/plane.pgm", 90, 45, [](int x, int y) { return (x + 2 * y) / 180.0; }, true);
     for (auto [width, height] : {std::pair{400, 400}, std::pair{30, 60}, std::pair{91, 44}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Fit fit = fit_inside(90, 45, width, height);

@@ -8,7 +8,9 @@
 namespace {
 
 // s(z) = round((1 - mu z) E / (2 - mu z)), written out again here.
-int formula(double eye, double mu, double z) { return static_cast<int>(std::floor((1 - mu * z) * eye / (2 - mu * z) + 0.5)); }
+int formula(double eye, double mu, double z) {
+    return static_cast<int>(std::floor((1 - mu * z) * eye / (2 - mu * z) + 0.5));
+}
 
 TEST(Geometry, SeparationsFollowTheFormula) {
     struct Case {
@@ -43,7 +45,7 @@ TEST(Geometry, PlanesGiveBackTheirSeparations) {
     // Between the planes, the formula with E = 2 far and mu = 2 (far - near) / (2 far - near).
     Geometry g = planes_geometry(80, 120);
     EXPECT_DOUBLE_EQ(g.depth_of_field, 0.5);
-    EXPECT_EQ(separation(g, 0.5), 103);   // (1 - 0.25) 240 / 1.75 = 102.86
+    EXPECT_EQ(separation(g, 0.5), 103);  // (1 - 0.25) 240 / 1.75 = 102.86
 }
 
 TEST(Geometry, LengthsInInchesCentimetresAndMillimetres) {

@@ -37,7 +37,11 @@ std::vector<uint16_t> mixed_row(std::mt19937& random, int width) {
     for (int x = 0; x < width;) {
         int n = std::min(length(random), width - x), start = level(random), k = kind(random), s = slope(random);
         for (int i = 0; i < n; ++i, ++x) {
-            int value = k == 0 ? start : k == 1 ? start + s * i / 40 : k == 2 ? start + s * i : k == 3 ? level(random) : start;
+            int value = k == 0   ? start
+                        : k == 1 ? start + s * i / 40
+                        : k == 2 ? start + s * i
+                        : k == 3 ? level(random)
+                                 : start;
             row[x] = static_cast<uint16_t>(std::clamp(value, 0, 65535));
         }
     }
@@ -76,7 +80,8 @@ TEST(Linker, GentleRowsHideNothingAndSteepOnesAreTestedInFull) {
             for (int trial = 0; trial < 20; ++trial) {
                 std::vector<uint16_t> values(700);
                 int level = 30000;
-                for (uint16_t& v : values) v = static_cast<uint16_t>(level = std::clamp(level + step(random), 0, 65535));
+                for (uint16_t& v : values)
+                    v = static_cast<uint16_t>(level = std::clamp(level + step(random), 0, 65535));
                 PaddedRow row(g, values);
                 std::vector<uint8_t> seen = quick_visibility(g, row);
                 int hidden = 0;
@@ -93,7 +98,8 @@ TEST(Linker, GentleRowsHideNothingAndSteepOnesAreTestedInFull) {
         // plane, where the slope that hides is least.
         for (int over : {1, 20, 100, 300}) {
             std::vector<uint16_t> values(400, 40000);
-            for (int x = 150; x < 400; ++x) values[x] = static_cast<uint16_t>(std::min(40000 + (x - 149) * (least + over), 65535));
+            for (int x = 150; x < 400; ++x)
+                values[x] = static_cast<uint16_t>(std::min(40000 + (x - 149) * (least + over), 65535));
             PaddedRow row(g, values);
             std::vector<uint8_t> seen = quick_visibility(g, row);
             int hidden = 0;

@@ -34,7 +34,7 @@ TEST_F(RenderProgram, WritesThePictureItIsAskedFor) {
     struct Case {
         std::vector<std::string> arguments;
         std::string output;
-        std::string starts;   // the file's first bytes
+        std::string starts;  // the file's first bytes
     } cases[] = {
         {{"render", "depth.pgm", "-o", "out.png", "--seed", "1"}, "out.png", "\x89PNG"},
         {{"render", "depth.pgm", "-o", "out.PAM", "--dots", "bw"}, "out.PAM", "P7\n"},
@@ -116,8 +116,8 @@ TEST_F(RenderProgram, ThePictureIsMadeAgainFromTheOptionsInItsComment) {
 }
 
 TEST_F(RenderProgram, SeveralDepthMapsGoIntoAFolder) {
-    ProgramOutcome outcome = run_convert_in(dir, {"render", "depth.pgm", "notes.txt", "narrow.pgm", "-o", "made/here",
-                                                  "--separation", "30,45"});
+    ProgramOutcome outcome = run_convert_in(
+        dir, {"render", "depth.pgm", "notes.txt", "narrow.pgm", "-o", "made/here", "--separation", "30,45"});
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_EQ(outcome.standard_error,
               "dotweave-convert: notes.txt: not a picture this program reads: PNG, JPEG, WebP, PGM, PPM, PAM, PBM\n"
@@ -126,7 +126,8 @@ TEST_F(RenderProgram, SeveralDepthMapsGoIntoAFolder) {
 
     outcome = run_convert_in(dir, {"render", "depth.pgm", "other/depth.png", "-o", "made"});
     EXPECT_EQ(outcome.exit_code, 2);
-    EXPECT_EQ(outcome.standard_error, "dotweave-convert: other/depth.png: another input already makes depth.png in made\n");
+    EXPECT_EQ(outcome.standard_error,
+              "dotweave-convert: other/depth.png: another input already makes depth.png in made\n");
 
     // One depth map and an existing folder.
     outcome = run_convert_in(dir, {"render", "narrow.pgm", "-o", "made", "--separation", "30,45"});
@@ -247,12 +248,13 @@ TEST_F(RenderProgram, BadInputsAreRefusedNamingTheFileAndLeaveNothingBehind) {
         SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
         ProgramOutcome outcome = run_convert_in(dir, arguments);
         EXPECT_EQ(outcome.exit_code, c.exit_code);
-        std::string expected = "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
+        std::string expected =
+            "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
         EXPECT_EQ(outcome.standard_error, expected + "\n");
         EXPECT_EQ(read_file(dir + "/out.png"), "the old picture");
     }
-    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"cut.pgm", "cut.png", "depth.pgm", "empty.pgm", "fifo", "huge.pgm",
-                                                       "narrow.pgm", "notes.txt", "out.png"}));
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"cut.pgm", "cut.png", "depth.pgm", "empty.pgm", "fifo",
+                                                       "huge.pgm", "narrow.pgm", "notes.txt", "out.png"}));
 }
 
 // A tile that does not go into the far separation a whole number of times is said to show
@@ -307,7 +309,9 @@ TEST_F(RenderProgram, AnOutputThatCannotBeWrittenIsTold) {
         {{"depth.pgm", "-o", "no/such/out.png"}, 1, "no/such/out.png: its folder does not exist"},
         {{"depth.pgm", "-o", "locked.png"}, 1, "locked.png: is read-only"},
         {{"depth.pgm", "-o", "./depth.pgm"}, 2, "./depth.pgm: would overwrite the input depth.pgm"},
-        {{"depth.pgm", "--pattern", "narrow.pgm", "-o", "narrow.pgm"}, 2, "narrow.pgm: would overwrite the input narrow.pgm"},
+        {{"depth.pgm", "--pattern", "narrow.pgm", "-o", "narrow.pgm"},
+         2,
+         "narrow.pgm: would overwrite the input narrow.pgm"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {"render"};
@@ -328,19 +332,22 @@ TEST_F(RenderProgram, AnOutputThatCannotBeWrittenIsTold) {
 // render --text is depth --text, then render of that depth map: the same dots, and the text
 // kept in the Comment so that the picture can be made again.
 TEST_F(RenderProgram, TextIsRenderedAsItsDepthMapWouldBe) {
-    const std::string text = "It's \xE7\xAB\x8B\xE4\xBD\x93";   // "rittai", solid
+    const std::string text = "It's \xE7\xAB\x8B\xE4\xBD\x93";  // "rittai", solid
     ProgramOutcome outcome = run_convert_in(dir, {"render", "--text", text, "--size", "400x200", "--level", "9",
                                                   "--seed", "5", "--dots", "bw", "-o", "text.png"});
     ASSERT_EQ(outcome.exit_code, 0) << outcome.standard_error;
     EXPECT_EQ(outcome.standard_error, "");
-    ASSERT_EQ(run_convert_in(dir, {"depth", "--text", text, "--size", "400x200", "--level", "9", "-o", "depth.png"}).exit_code, 0);
-    ASSERT_EQ(run_convert_in(dir, {"render", "depth.png", "--seed", "5", "--dots", "bw", "-o", "made.png"}).exit_code, 0);
+    ASSERT_EQ(run_convert_in(dir, {"depth", "--text", text, "--size", "400x200", "--level", "9", "-o", "depth.png"})
+                  .exit_code,
+              0);
+    ASSERT_EQ(run_convert_in(dir, {"render", "depth.png", "--seed", "5", "--dots", "bw", "-o", "made.png"}).exit_code,
+              0);
     Picture from_text = read_picture(dir + "/text.png"), from_map = read_picture(dir + "/made.png");
     EXPECT_EQ(from_text.width, 400);
     EXPECT_TRUE(from_text.samples == from_map.samples);
     // Past ASCII, so in the UTF-8 text chunk.
-    EXPECT_NE(read_file(dir + "/text.png").find("iTXtComment\0\0\0\0\0render --text 'It'\\''s "s +
-                                                "\xE7\xAB\x8B\xE4\xBD\x93' --level 9 "),
+    EXPECT_NE(read_file(dir + "/text.png")
+                  .find("iTXtComment\0\0\0\0\0render --text 'It'\\''s "s + "\xE7\xAB\x8B\xE4\xBD\x93' --level 9 "),
               std::string::npos);
 
     // The default size, and a folder taking text.png.
@@ -359,14 +366,18 @@ TEST_F(RenderProgram, TextThatCannotBeRenderedIsRefused) {
         int exit_code;
         std::string message;
     } cases[] = {
-        {{"--text", "smile \xF0\x9F\x98\x80", "-o", "out.png"}, 1, "--text: the fonts have no U+1F600; nothing written"},
+        {{"--text", "smile \xF0\x9F\x98\x80", "-o", "out.png"},
+         1,
+         "--text: the fonts have no U+1F600; nothing written"},
         {{"--text", "", "-o", "out.png"}, 1, "--text: the text has nothing to draw; nothing written"},
         {{"--text", "a", "depth.pgm", "-o", "out.png"}, 2, "render takes depth maps or --text, not both"},
         {{"--text", "a"}, 2, "render needs an output (-o FILE)"},
         {{"depth.pgm", "--level", "3", "-o", "out.png"}, 2, "--level and --lines need --text"},
         {{"depth.pgm", "--lines", "-o", "out.png"}, 2, "--level and --lines need --text"},
         {{"--text", "a", "--level", "16", "-o", "out.png"}, 2, "--level must be a whole number from 1 to 15, not '16'"},
-        {{"--text", "a", "--size", "100x50", "-o", "out.png"}, 2, "--size 100x50 is not wider than the far separation (120 dots)"},
+        {{"--text", "a", "--size", "100x50", "-o", "out.png"},
+         2,
+         "--size 100x50 is not wider than the far separation (120 dots)"},
         {{"--text", "a", "--pattern", "out.png", "-o", "out.png"}, 2, "out.png: would overwrite the input out.png"},
         {{"--text", "a", "-o", "no/such/out.png"}, 1, "no/such/out.png: its folder does not exist"},
     };
@@ -376,7 +387,8 @@ TEST_F(RenderProgram, TextThatCannotBeRenderedIsRefused) {
         SCOPED_TRACE(c.message);
         ProgramOutcome outcome = run_convert_in(dir, arguments);
         EXPECT_EQ(outcome.exit_code, c.exit_code);
-        std::string expected = "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
+        std::string expected =
+            "dotweave-convert: " + c.message + (c.exit_code == 2 ? " (see dotweave-convert --help)" : "");
         if (c.arguments.size() > 2 && c.arguments[2] == "--pattern") expected = "dotweave-convert: " + c.message;
         EXPECT_EQ(outcome.standard_error, expected + "\n");
         EXPECT_EQ(read_file(dir + "/out.png"), "the old picture");

@@ -12,10 +12,11 @@
 #include "program_run.h"
 #include "render/render_file.h"
 
-void write_depth_map(const std::string& path, int width, int height, const std::function<double(int x, int y)>& depth_at,
-                     bool sixteen) {
+void write_depth_map(const std::string& path, int width, int height,
+                     const std::function<double(int x, int y)>& depth_at, bool sixteen) {
     int max = sixteen ? 65535 : 255;
-    std::string bytes = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n" + std::to_string(max) + "\n";
+    std::string bytes =
+        "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n" + std::to_string(max) + "\n";
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             int value = static_cast<int>(std::lround(std::clamp(depth_at(x, y), 0.0, 1.0) * max));

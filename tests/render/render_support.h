@@ -9,8 +9,8 @@
 #include "render/render_settings.h"
 
 // A PGM depth map of 8 bits (or 16 when `sixteen`) at `path`; depth_at gives 0..1.
-void write_depth_map(const std::string& path, int width, int height, const std::function<double(int x, int y)>& depth_at,
-                     bool sixteen = false);
+void write_depth_map(const std::string& path, int width, int height,
+                     const std::function<double(int x, int y)>& depth_at, bool sixteen = false);
 
 // A cap of a sphere of radius 1000 dots about (320, 200), 180 dots across its rim and 1 deep
 // at its top: its steepest slope (at the rim, 0.011 a dot) is well below what can hide a point.

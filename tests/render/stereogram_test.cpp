@@ -79,8 +79,10 @@ TEST_F(Stereogram, AnyNumberOfJobsMakesTheSameBytes) {
         const char* output;
     } cases[] = {
         {"colour", [](RenderSettings&) {}, "/out.png"},
-        {"bw, density 0.3, guides", [](RenderSettings& s) { s.dots = DotKind::bw, s.density = 0.3, s.guides = GuideKind::strip; }, "/out.png"},
-        {"grey, crossed, guides inside", [](RenderSettings& s) { s.dots = DotKind::grey, s.cross = true, s.guides = GuideKind::inside; }, "/out.pgm"},
+        {"bw, density 0.3, guides",
+         [](RenderSettings& s) { s.dots = DotKind::bw, s.density = 0.3, s.guides = GuideKind::strip; }, "/out.png"},
+        {"grey, crossed, guides inside",
+         [](RenderSettings& s) { s.dots = DotKind::grey, s.cross = true, s.guides = GuideKind::inside; }, "/out.pgm"},
         {"oversampled 3 times", [](RenderSettings& s) { s.oversample = 3; }, "/out.pam"},
         {"a pattern, scaled", [](RenderSettings& s) { s.pattern = "tile.pgm", s.pattern_scale = 1.5; }, "/out.png"},
         {"classic", [](RenderSettings& s) { s.classic = true; }, "/out.ppm"},
@@ -111,7 +113,8 @@ TEST_F(Stereogram, AnyNumberOfJobsMakesTheSameBytes) {
 
 TEST_F(Stereogram, CrossedEyesSeeTheDepthInverted) {
     write_depth_map(dir + "/depth.pgm", 640, 400, sphere_cap);
-    write_depth_map(dir + "/inverted.pgm", 640, 400, [](int x, int y) { return 1 - std::lround(sphere_cap(x, y) * 255) / 255.0; });
+    write_depth_map(dir + "/inverted.pgm", 640, 400,
+                    [](int x, int y) { return 1 - std::lround(sphere_cap(x, y) * 255) / 255.0; });
     for (bool classic : {false, true}) {
         RenderSettings crossed = settings();
         crossed.cross = true;
@@ -220,7 +223,7 @@ TEST_F(Stereogram, OversamplingRepeatsBetweenWholeDots) {
     s.oversample = 4;
     render_or_fail(dir + "/depth.pgm", dir + "/fine.pam", s);
     Picture fine = read_picture(dir + "/fine.pam");
-    EXPECT_EQ(differing(fine, 0, 260, 120), 0);   // 480 fine dots: whole dots still
+    EXPECT_EQ(differing(fine, 0, 260, 120), 0);  // 480 fine dots: whole dots still
     EXPECT_GT(differing(fine, 400, 640, 114), 100 * 100);
 }
 

@@ -37,7 +37,7 @@ struct BadInput {
     const char* what;
     StereoPicture picture;
     RevealSettings settings;
-    const char* told;   // in the message
+    const char* told;  // in the message
 };
 
 TEST(BadInputs, NothingFoundIsSaidAndTheMapIsFlat) {
@@ -61,7 +61,8 @@ TEST(BadInputs, NothingFoundIsSaidAndTheMapIsFlat) {
     for (const BadInput& input : cases) {
         Revealed revealed = reveal_depth(input.picture, input.settings);
         EXPECT_FALSE(revealed.plan.found) << input.what;
-        EXPECT_NE(revealed.plan.why_not.find(input.told), std::string::npos) << input.what << ": " << revealed.plan.why_not;
+        EXPECT_NE(revealed.plan.why_not.find(input.told), std::string::npos)
+            << input.what << ": " << revealed.plan.why_not;
         EXPECT_EQ(revealed.depth.width, input.picture.width) << input.what;
         EXPECT_EQ(revealed.depth.height, input.picture.height) << input.what;
         EXPECT_EQ(std::count(revealed.depth.grey.begin(), revealed.depth.grey.end(), 0),

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "jobs/stereogram_reading.h"
 #include "depth_text/text_depth_map.h"
+#include "jobs/stereogram_reading.h"
 #include "picture/png_file.h"
 #include "program_run.h"
 #include "render/geometry.h"
@@ -33,7 +33,7 @@ double steps(int x, int y) {
 DepthAt text() {
     std::string problem;
     auto picture = std::make_shared<GreyPicture>(
-        *depth_map_of_text("\xE7\xAB\x8B\xE4\xBD\x93", width, height, 15, false, problem));   // "rittai"
+        *depth_map_of_text("\xE7\xAB\x8B\xE4\xBD\x93", width, height, 15, false, problem));  // "rittai"
     return [picture](int x, int y) { return picture->grey[std::size_t(y) * width + x] / 255.0; };
 }
 
@@ -49,7 +49,8 @@ StereoPicture rendered(const DepthAt& depth, const RenderSettings& settings) {
     std::string dir = make_temp_dir();
     GreyImage map{width, height, std::vector<uint8_t>(width * height)};
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) map.values[y * width + x] = static_cast<uint8_t>(std::lround(depth(x, y) * 255));
+        for (int x = 0; x < width; ++x)
+            map.values[y * width + x] = static_cast<uint8_t>(std::lround(depth(x, y) * 255));
     }
     EXPECT_TRUE(write_grey_png(dir + "/depth.png", map));
     RenderResult result = render_file(dir + "/depth.png", dir + "/stereogram.pam", settings, "test");
@@ -115,7 +116,8 @@ std::function<bool(int x, int y)> held(const LevelMap& truth, const DepthAt& dep
 RevealSettings reveal_settings(const Kind& kind) {
     RevealSettings settings;
     Geometry geometry = picture_geometry(kind.settings);
-    if (kind.separations_given) settings.separation = SeparationRange{double(near_separation(geometry)), double(far_separation(geometry))};
+    if (kind.separations_given)
+        settings.separation = SeparationRange{double(near_separation(geometry)), double(far_separation(geometry))};
     if (kind.settings.classic) settings.linking = Linking::copy_from_left;
     return settings;
 }
@@ -149,7 +151,8 @@ TEST(RenderOutputs, DepthOfSeparationInvertsRendersFormula) {
             int s = separation(geometry, z);
             EXPECT_EQ(s, std::lround(separation_of_depth(z, range))) << near << "," << far << " at " << z;
             double half_dot = std::abs(depth_of_separation(s + 0.5, range) - depth_of_separation(s - 0.5, range));
-            EXPECT_LE(std::abs(depth_of_separation(s, range) - z), half_dot + 1e-9) << near << "," << far << " at " << z;
+            EXPECT_LE(std::abs(depth_of_separation(s, range) - z), half_dot + 1e-9)
+                << near << "," << far << " at " << z;
         }
     }
 }

@@ -5,18 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "classic/depth_settings.h"
+#include "classic/line_scan.h"
+#include "classic/stereogram.h"
 #include "conversions/palette_colours.h"
 #include "conversions/picture_files.h"
 #include "jobs/stereogram_job.h"
 #include "platform/graphics/graphics_kit.h"
 #include "platform/machine.h"
-#include "classic/depth_settings.h"
-#include "classic/line_scan.h"
-#include "classic/stereogram.h"
 
 LevelMap levels_of(const DepthMap& depth) {
     LevelMap map{depth.width, depth.height, std::vector<int>(depth.grey.size())};
-    for (std::size_t i = 0; i < depth.grey.size(); ++i) map.levels[i] = static_cast<int>(std::lround(depth.grey[i] * 15 / 255.0));
+    for (std::size_t i = 0; i < depth.grey.size(); ++i)
+        map.levels[i] = static_cast<int>(std::lround(depth.grey[i] * 15 / 255.0));
     return map;
 }
 

@@ -12,12 +12,12 @@ namespace {
 constexpr float u = unmatched;
 
 TEST(SeparationMap, GapsTakeTheFartherSideAndRowEndsTheNearestMatch) {
-    SeparationMap map{8, 3, {u, 50, u, u, 60, 55, u, u,    //
-                             u, u, u, u, u, u, u, u,       // no match: takes the nearest row's
-                             40, u, 45, 45, 45, 45, 45, 41}};
+    SeparationMap map{8, 3, {u,  50, u,  u,  60, 55, u,  u,  //
+                             u,  u,  u,  u,  u,  u,  u,  u,  // no match: takes the nearest row's
+                             40, u,  45, 45, 45, 45, 45, 41}};
     fill_unmatched(map);
-    EXPECT_EQ(map.dots, (std::vector<float>{50, 50, 60, 60, 60, 55, 55, 55,   //
-                                            50, 50, 60, 60, 60, 55, 55, 55,   //
+    EXPECT_EQ(map.dots, (std::vector<float>{50, 50, 60, 60, 60, 55, 55, 55,  //
+                                            50, 50, 60, 60, 60, 55, 55, 55,  //
                                             40, 45, 45, 45, 45, 45, 45, 41}));
 }
 
@@ -25,13 +25,13 @@ TEST(SeparationMap, GapsTakeTheFartherSideAndRowEndsTheNearestMatch) {
 // surface spans, then the far plane: a shape near the side is not drawn out over the strip
 // the stereogram holds nothing of, a surface that reaches the side goes on.
 TEST(SeparationMap, RowEndsTakeTheFarPlaneBeyondTheNearestSurface) {
-    SeparationMap map{10, 3, {u, u, u, 50, 60, 55, 55.5f, u, u, u,    //
-                              u, u, u, u, u, u, u, u, u, u,           // no match: takes the nearest row's
-                              u, 62, 45, 45, 45, 45, 45, 45, 45, u}};
+    SeparationMap map{10, 3, {u, u,  u,  50, 60, 55, 55.5f, u,  u,  u,  //
+                              u, u,  u,  u,  u,  u,  u,     u,  u,  u,  // no match: takes the nearest row's
+                              u, 62, 45, 45, 45, 45, 45,    45, 45, u}};
     fill_unmatched(map, 58);
-    EXPECT_EQ(map.dots, (std::vector<float>{58, 58, 50, 50, 60, 55, 55.5f, 55.5f, 55.5f, 58,   //
-                                            58, 58, 50, 50, 60, 55, 55.5f, 55.5f, 55.5f, 58,   //
-                                            62, 62, 45, 45, 45, 45, 45, 45, 45, 45}));
+    EXPECT_EQ(map.dots, (std::vector<float>{58, 58, 50, 50, 60, 55, 55.5f, 55.5f, 55.5f, 58,  //
+                                            58, 58, 50, 50, 60, 55, 55.5f, 55.5f, 55.5f, 58,  //
+                                            62, 62, 45, 45, 45, 45, 45,    45,    45,    45}));
 }
 
 TEST(SeparationMap, NothingMatchedStaysUnmatched) {
@@ -69,7 +69,7 @@ TEST(SeparationMap, MedianOfEachThreeByThreeWithTheSidesRepeated) {
 TEST(SeparationMap, HeldSeparationsLeaveOutStrayOnes) {
     SeparationMap map{1000, 1, std::vector<float>(1000, 60)};
     for (int x = 0; x < 300; ++x) map.dots[x] = 45;
-    map.dots[500] = 20;   // one stray match
+    map.dots[500] = 20;  // one stray match
     map.dots[501] = u;
     SeparationRange held = separations_held(map);
     EXPECT_EQ(held.near, 45);

@@ -48,13 +48,13 @@ SeparationAt disc(double cx, double cy, double radius, double near, double far) 
 struct SearchCase {
     const char* what;
     StereoPicture picture;
-    double near, far;   // the range to be found
-    bool sure;          // and whether it is to be trusted
+    double near, far;  // the range to be found
+    bool sure;         // and whether it is to be trusted
 };
 
 TEST(SeparationSearch, FindsTheRangeOrSaysItIsUnsure) {
     const int w = 960, h = 540;
-    double small_disc = std::sqrt(0.003 * w * h / M_PI);   // 0.3% of the picture
+    double small_disc = std::sqrt(0.003 * w * h / M_PI);  // 0.3% of the picture
     // Rows of a 60-dot tile, a tile that repeats down too, behind a far separation of 125.
     std::vector<uint32_t> tile(60 * 60);
     std::mt19937 random(5);
@@ -62,10 +62,11 @@ TEST(SeparationSearch, FindsTheRangeOrSaysItIsUnsure) {
     FirstStrip tiled = [&](int x, int y) { return tile[static_cast<std::size_t>(y % 60) * 60 + x % 60]; };
     std::vector<SearchCase> cases = {
         {"a small near disc", stereogram(w, h, disc(600, 200, small_disc, 100, 125), random_dots(1)), 100, 125, true},
-        {"separations under a 64th of the width",
-         stereogram(1920, 200, disc(900, 100, 60, 24, 30), random_dots(2)), 24, 30, true},
+        {"separations under a 64th of the width", stereogram(1920, 200, disc(900, 100, 60, 24, 30), random_dots(2)), 24,
+         30, true},
         {"a wide picture", stereogram(8000, 120, disc(4000, 60, 50, 300, 380), random_dots(3)), 300, 380, true},
-        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tiled), 0, 0, false},
+        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tiled), 0, 0,
+         false},
     };
     for (const SearchCase& c : cases) {
         Revealed revealed = reveal_depth(c.picture, {});
@@ -98,7 +99,7 @@ TEST(SeparationSearch, AWidePictureRevealsWithinItsMemoryBound) {
         if (data_bytes_now() < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) _exit(2);
         try {
             RevealSettings settings;
-            settings.jobs = 4;   // each thread's stack counts too
+            settings.jobs = 4;  // each thread's stack counts too
             Revealed revealed = reveal_depth(picture, settings);
             _exit(revealed.plan.found && std::abs(revealed.plan.range.far - 500) <= 1 ? 0 : 3);
         } catch (const std::bad_alloc&) {

@@ -78,7 +78,7 @@ Launch prepare(const ChildProgram& program, const ProgramResult& result, const s
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(program.file_size_limit);
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);   // kept across exec: the write fails with EFBIG
+        signal(SIGXFSZ, SIG_IGN);  // kept across exec: the write fails with EFBIG
     }
     if (program.address_space_limit > 0) {
         rlimit limit{};
@@ -160,7 +160,7 @@ ChildOutcome run_child(const ChildProgram& program) {
     if (holding && wait_for_file(result.snap_directory + "/" + program.hold_at + ".txt", child)) {
         siginfo_t info{};
         waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
-        if (info.si_pid == 0) {   // still running: held
+        if (info.si_pid == 0) {  // still running: held
             program.while_held(child);
             outcome.held = true;
         }
@@ -176,13 +176,13 @@ ChildOutcome run_child(const ChildProgram& program) {
 
     int status = 0;
     rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {}
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     // A snapshot that could not be written makes a run end with 2 instead of 0.
     const bool other_failures = error.find(snapshot_failure) != std::string::npos;
-    if ((forgiven || limited) && !other_failures && result.exit_code == snapshot_failure_exit_code) result.exit_code = 0;
+    if ((forgiven || limited) && !other_failures && result.exit_code == snapshot_failure_exit_code)
+        result.exit_code = 0;
     outcome.peak_rss_kb = usage.ru_maxrss;
     return outcome;
 }

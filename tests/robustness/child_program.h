@@ -26,9 +26,9 @@ struct ChildProgram {
 
 struct ChildOutcome {
     ProgramResult result;
-    long peak_rss_kb = 0;   // over the whole run
-    int signal = 0;         // the signal that ended the program, 0 when it exited
-    bool held = false;   // `while_held` ran while the program was held
+    long peak_rss_kb = 0;  // over the whole run
+    int signal = 0;        // the signal that ended the program, 0 when it exited
+    bool held = false;     // `while_held` ran while the program was held
 };
 
 ChildOutcome run_child(const ChildProgram& program);

@@ -54,13 +54,12 @@ TEST(Faults, SaveThatFailsNamesThePlaneKeepsTheOldSetAndTheProgramGoesOn) {
         std::function<void(const std::string& directory)> block;
         long file_size_limit;
         const char8_t* message;
-        bool disk_full;   // the second save fails too
+        bool disk_full;  // the second save fails too
     };
     const Case cases[] = {
         {"the disk fills part way through the first plane", nullptr, 20000, u8" OUT.B1をセーブできません ", true},
-        {"a read-only plane file",
-         [](const std::string& d) { ::chmod((d + "/OUT.R1").c_str(), 0444); }, 0, u8" OUT.R1をセーブできません ",
-         false},
+        {"a read-only plane file", [](const std::string& d) { ::chmod((d + "/OUT.R1").c_str(), 0444); }, 0,
+         u8" OUT.R1をセーブできません ", false},
         {"a directory where a plane file should be",
          [](const std::string& d) {
              fs::remove(d + "/OUT.E1");
@@ -95,7 +94,7 @@ TEST(Faults, SaveThatFailsNamesThePlaneKeepsTheOldSetAndTheProgramGoesOn) {
         }
 
         std::set<std::string> expected = before;
-        expected.insert("@DEFAULT.RDS");   // making writes the conditions in use
+        expected.insert("@DEFAULT.RDS");  // making writes the conditions in use
         if (c.disk_full) {
             EXPECT_TRUE(snapshot_shows(result, "after", u8" NEW.B1をセーブできません "));
         } else {
@@ -114,7 +113,7 @@ TEST(Faults, SaveThatFailsNamesThePlaneKeepsTheOldSetAndTheProgramGoesOn) {
 TEST(Faults, AFolderThatTakesNoNewFilesHasItsSetWrittenWhereItIs) {
     struct Case {
         const char* what;
-        const char* missing;   // a plane of the old set that is not there
+        const char* missing;  // a plane of the old set that is not there
     };
     for (const Case& c : {Case{"the whole set there", nullptr}, Case{"no .E1", ".E1"}}) {
         SCOPED_TRACE(c.what);
@@ -128,10 +127,10 @@ TEST(Faults, AFolderThatTakesNoNewFilesHasItsSetWrittenWhereItIs) {
 
         ChildProgram program;
         // An error box is closed before the second save.
-        program.run = run_on_screen_picture(std::string(R"("M" Enter Space "S" Enter "OUT" Enter "Y" Enter "Y" Enter)") +
-                                                " snap saved " + (c.missing ? "Enter Space " : "") +
-                                                R"("S" Enter "NEW" Enter "Y" Enter snap new)",
-                                            directory);
+        program.run = run_on_screen_picture(
+            std::string(R"("M" Enter Space "S" Enter "OUT" Enter "Y" Enter "Y" Enter)") + " snap saved " +
+                (c.missing ? "Enter Space " : "") + R"("S" Enter "NEW" Enter "Y" Enter snap new)",
+            directory);
         program.unprivileged = true;
         ChildOutcome outcome = run_child(program);
         const ProgramResult& result = outcome.result;
@@ -155,7 +154,7 @@ TEST(Faults, AFolderThatTakesNoNewFilesHasItsSetWrittenWhereItIs) {
 struct SelectorCase {
     const char* what;
     const char* keys;
-    const char* working_subdirectory;   // under drive A's directory
+    const char* working_subdirectory;  // under drive A's directory
     std::function<void(const std::string& drive_a, const std::string& drive_b)> remove;
     std::function<void(const ProgramResult&)> check;
 };
@@ -226,7 +225,8 @@ TEST(Faults, SettingsFileThatIsADirectory) {
         snap error Enter
         Space snap menu
         "M" Enter snap made
-    )", directory);
+    )",
+                                        directory);
     ChildOutcome outcome = run_child(program);
     const ProgramResult& r = outcome.result;
     EXPECT_EQ(r.exit_code, 0) << r.standard_error;

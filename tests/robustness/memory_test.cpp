@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int loader_failed = 127;   // the dynamic loader could not map the libraries
+constexpr int loader_failed = 127;  // the dynamic loader could not map the libraries
 constexpr long megabyte = 1 << 20;
 constexpr long step = 64 << 10;
 constexpr const char* fallback_line = "dotweave: not enough memory\n";

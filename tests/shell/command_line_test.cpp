@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_program.h"
 #include "fresh_machine.h"
+#include "shell/main_program.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ struct StartCase {
 
 TEST_F(CommandLine, OnlyLowerCaseNLettersAfterADashKeepTheScreen) {
     const StartCase cases[] = {
-        {nullptr, false}, {"", false},   {"-", false},    {"-n", true},
-        {"-nn", true},    {"n", false},  {"x-n", false},  {"/n", false},
+        {nullptr, false}, {"", false},  {"-", false},   {"-n", true},
+        {"-nn", true},    {"n", false}, {"x-n", false}, {"/n", false},
     };
     for (const auto& c : cases) {
         reset_program_state();

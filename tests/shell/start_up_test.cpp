@@ -8,9 +8,9 @@
 #include "platform/display/display.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
-#include "textui/error_report.h"
-#include "shell/main_program.h"
 #include "screen_cells.h"
+#include "shell/main_program.h"
+#include "textui/error_report.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ void start_and_switch_off() {
 }
 
 TEST_F(StartUp, SwitchingTheMachineOffEndsThroughTheExitPath) {
-    EXPECT_EXIT(start_and_switch_off(), ::testing::ExitedWithCode(0), "exit 0, no message, handler installed, graphics off");
+    EXPECT_EXIT(start_and_switch_off(), ::testing::ExitedWithCode(0),
+                "exit 0, no message, handler installed, graphics off");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "fresh_machine.h"
 
+#include "classic/depth_settings.h"
 #include "platform/display/display.h"
 #include "platform/machine.h"
 #include "screen_watch.h"
-#include "classic/depth_settings.h"
 
 void FreshMachine::SetUp() {
     reset_machine();

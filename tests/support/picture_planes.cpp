@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/machine.h"
 #include "classic/stereogram.h"
+#include "platform/machine.h"
 
 std::vector<std::string> planes_of(IndexPicture picture) {
     std::vector<std::string> planes(4, std::string(plane_visible_bytes, '\0'));
@@ -35,6 +35,7 @@ std::vector<std::string> generated_stereogram(IndexPicture picture, const DepthS
 
 std::set<std::string> folder_listing(const std::string& directory) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
     return names;
 }

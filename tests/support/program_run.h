@@ -6,10 +6,10 @@
 #include <vector>
 
 struct ProgramRun {
-    std::string keys;                              // key script text
+    std::string keys;  // key script text
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;  // DOTWEAVE_DRIVES, DOTWEAVE_SCREEN, ...
-    std::string working_directory;                 // default: a fresh temporary directory
+    std::string working_directory;                   // default: a fresh temporary directory
     // Run as an unprivileged user (nobody) when the tests run as root, for what only such a
     // user meets: permissions that root passes. The tree it uses must be open to that user.
     bool unprivileged = false;
@@ -20,7 +20,7 @@ struct ProgramRun {
 
 struct ProgramResult {
     int exit_code = -1;
-    std::string standard_error;   // as written (UTF-8)
+    std::string standard_error;  // as written (UTF-8)
     std::string snap_directory;
     std::string working_directory;
 

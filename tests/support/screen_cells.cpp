@@ -8,7 +8,7 @@ std::string shown_text(const TextState& text, int row, int column, int cells) {
     std::string bytes;
     for (int c = column; c < column + cells && c < text_columns; ++c) {
         const uint16_t code = text.codes[row * text_columns + c];
-        if (code & 0x8000) continue;   // right half of a double-byte character
+        if (code & 0x8000) continue;  // right half of a double-byte character
         if (code < 0x100) {
             bytes += static_cast<char>(code);
         } else {
@@ -43,11 +43,11 @@ void fill_screen_with_pattern() {
 void expect_same_screen(const TextState& before) {
     int differing = 0;
     for (int i = 0; i < text_columns * text_rows; ++i) {
-        const bool same = machine().text.codes[i] == before.codes[i] &&
-                          machine().text.attributes[i] == before.attributes[i];
+        const bool same =
+            machine().text.codes[i] == before.codes[i] && machine().text.attributes[i] == before.attributes[i];
         if (same || ++differing > 5) continue;
         ADD_FAILURE() << "cell row " << i / text_columns << " column " << i % text_columns << ": code "
-                      << machine().text.codes[i] << " attribute " << int(machine().text.attributes[i])
-                      << ", was code " << before.codes[i] << " attribute " << int(before.attributes[i]);
+                      << machine().text.codes[i] << " attribute " << int(machine().text.attributes[i]) << ", was code "
+                      << before.codes[i] << " attribute " << int(before.attributes[i]);
     }
 }

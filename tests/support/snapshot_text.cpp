@@ -25,7 +25,7 @@ int cells(const std::string& text) {
     int n = 0;
     for (unsigned char b : text) {
         if (b < 0x80) n += 1;
-        else if (b >= 0xC0) n += 2;   // a lead byte; continuation bytes add nothing
+        else if (b >= 0xC0) n += 2;  // a lead byte; continuation bytes add nothing
     }
     return n;
 }

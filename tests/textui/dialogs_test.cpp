@@ -7,11 +7,11 @@
 
 #include "failing_allocation.h"
 #include "fresh_machine.h"
+#include "platform/graphics/palettes.h"
 #include "platform/machine.h"
 #include "platform/text/text_screen.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
-#include "platform/graphics/palettes.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ std::vector<uint16_t> operator+(std::vector<uint16_t> a, const std::vector<uint1
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-
 
 const char* const quit_question = "終了します,よろしいですか?";
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fresh_machine.h"
-#include "program_run.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "program_run.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
 #include "textui/error_report.h"
@@ -81,7 +81,7 @@ TEST_F(SelectorTree, ListsDirectoriesAndPictureSetsThenTheDrives) {
 TEST_F(SelectorTree, NoFilesOnlyWhenTheSearchFindsNothing) {
     struct Case {
         const char* name;
-        std::vector<std::string> entries;   // below drive A; a directory ends in "/"
+        std::vector<std::string> entries;  // below drive A; a directory ends in "/"
         std::string current;
         Items expected;
     };
@@ -143,7 +143,7 @@ struct Choice {
     const char* name;
     std::vector<uint16_t> keys;
     int result;
-    std::string path;   // when chosen
+    std::string path;  // when chosen
 };
 
 TEST_F(SelectorTree, ChoosingGivesThePathWithoutExtensionAndPutsTheDirectoryBack) {
@@ -158,8 +158,10 @@ TEST_F(SelectorTree, ChoosingGivesThePathWithoutExtensionAndPutsTheDirectoryBack
         {"FOO.B1 here", {key('F'), enter, key('Y'), enter}, 1, "A:\\PICS\\FOO"},
         {"in the root", {enter, key('T'), enter, key('Y'), enter}, 1, "A:\\TOP"},
         {"lower case, one down", {key('S'), enter, right, enter, key('Y'), enter}, 1, "A:\\PICS\\SUB\\lower"},
-        {"another drive", {right, right, right, right, right, enter, key('O'), enter, key('C'), enter, key('Y'), enter},
-         1, "C:\\ON_C\\CPIC"},
+        {"another drive",
+         {right, right, right, right, right, enter, key('O'), enter, key('C'), enter, key('Y'), enter},
+         1,
+         "C:\\ON_C\\CPIC"},
         {"no, then ESC", {key('F'), enter, enter, esc}, -1, ""},
         {"ESC after browsing", {right, right, right, right, right, enter, key('O'), enter, esc}, -1, ""},
     };
@@ -206,8 +208,18 @@ TEST(SelectorTitle, FitsTheWindowCutOnACharacterBoundary) {
         {"56 bytes as they are", "A:\\" + std::string(53, 'X'), "A:\\" + std::string(53, 'X')},
         {"57 bytes lose their front", "A:\\P" + std::string(53, 'X'), "..." + std::string(53, 'X')},
         // The cut would fall between the two bytes of "ソ" (83h 5Ch): the whole character goes.
-        {"double-byte character", "A:\\ABC" "ソ" + x52, "..." + x52},
-        {"double-byte character kept", "A:\\ABCD" "ソ" + std::string(51, 'X'), "..." "ソ" + std::string(51, 'X')},
+        {"double-byte character",
+         "A:\\ABC"
+         "ソ" +
+             x52,
+         "..." + x52},
+        {"double-byte character kept",
+         "A:\\ABCD"
+         "ソ" +
+             std::string(51, 'X'),
+         "..."
+         "ソ" +
+             std::string(51, 'X')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

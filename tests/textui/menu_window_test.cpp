@@ -7,11 +7,11 @@
 
 #include "failing_allocation.h"
 #include "fresh_machine.h"
+#include "platform/graphics/palettes.h"
 #include "platform/machine.h"
 #include "platform/text/text_screen.h"
 #include "screen_cells.h"
 #include "screen_watch.h"
-#include "platform/graphics/palettes.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ ItemList numbered(int count, const char* prefix) {
     return ItemList(texts);
 }
 
-MenuWindow window_for(const ItemList& items, int column, int row, int item_width, int columns,
-                      uint8_t frame = 165, uint8_t highlight = 197) {
+MenuWindow window_for(const ItemList& items, int column, int row, int item_width, int columns, uint8_t frame = 165,
+                      uint8_t highlight = 197) {
     MenuWindow w;
     w.column = static_cast<uint8_t>(column);
     w.row = static_cast<uint8_t>(row);
@@ -150,7 +150,10 @@ TEST_F(MenuWindowGeometry, TitleOnTheTopFrameInTheFrameAttribute) {
 }
 
 TEST_F(MenuWindowGeometry, ItemsCutAndPaddedToTheirWidth) {
-    ItemList items({"ABCDEFGH", "XY", "AB" "あ", ""});
+    ItemList items({"ABCDEFGH", "XY",
+                    "AB"
+                    "あ",
+                    ""});
     MenuWindow w = window_for(items, 0, 0, 4, 4);
     fill_screen_with_pattern();
     ASSERT_GE(open_window(w), 0);
@@ -201,7 +204,8 @@ TEST_F(MenuWindowGeometry, ScrollMarksFollowTheScroll) {
     EXPECT_EQ(text_attribute(22, 46), 165);
     EXPECT_EQ(text_attribute(5, 45), 165);
 
-    watch_keys(repeated(down, 15) + repeated(down, 1) + repeated(down, 3) + repeated(down, 1) + std::vector<uint16_t>{enter});
+    watch_keys(repeated(down, 15) + repeated(down, 1) + repeated(down, 3) + repeated(down, 1) +
+               std::vector<uint16_t>{enter});
     EXPECT_EQ(run_menu(w, 0), 19);
     EXPECT_EQ(w.scroll, 4);
     const auto& seen = seen_screens();
@@ -228,7 +232,7 @@ TEST_F(MenuWindowGeometry, ListThatFitsShowsNoMarks) {
     ItemList items = grid_items();
     MenuWindow w = grid_window(items);
     ASSERT_GE(open_window(w), 0);
-    EXPECT_EQ(shown_text(2, 57, 2), "  ");   // the frame's own blanks
+    EXPECT_EQ(shown_text(2, 57, 2), "  ");  // the frame's own blanks
     EXPECT_EQ(shown_text(5, 57, 2), "  ");
     close_window(w);
 }
@@ -241,7 +245,7 @@ TEST_F(MenuKeys, MovesAndChoices) {
         const char* name;
         Shape shape;
         int start;
-        std::vector<uint16_t> keys;   // Enter follows
+        std::vector<uint16_t> keys;  // Enter follows
         int chosen;
         int scroll;
     };
@@ -351,7 +355,7 @@ TEST_F(MenuKeys, SpaceSwitchesThePalette) {
     EXPECT_EQ(seen[1].palette, normal_palette);
     EXPECT_EQ(seen[2].palette, dimmed_palette);
     EXPECT_EQ(seen[3].palette, normal_palette);
-    EXPECT_TRUE(normal_palette_on());   // the choice stays after the menu
+    EXPECT_TRUE(normal_palette_on());  // the choice stays after the menu
     close_window(w);
 }
 

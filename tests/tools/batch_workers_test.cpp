@@ -15,22 +15,23 @@ namespace {
 struct Round {
     std::vector<std::atomic<int>> taken;
     std::mutex mutex;
-    std::set<std::thread::id> stepping;   // threads that took a step
-    std::vector<std::thread::id> started;   // one entry each time `start` ran
+    std::set<std::thread::id> stepping;    // threads that took a step
+    std::vector<std::thread::id> started;  // one entry each time `start` ran
     explicit Round(int count) : taken(static_cast<std::size_t>(count)) {}
 };
 
 void run_round(Workers& workers, int count, Round& round) {
-    workers.run(count,
-                [&] {
-                    std::lock_guard<std::mutex> guard(round.mutex);
-                    round.started.push_back(std::this_thread::get_id());
-                },
-                [&](int i) {
-                    ++round.taken[static_cast<std::size_t>(i)];
-                    std::lock_guard<std::mutex> guard(round.mutex);
-                    round.stepping.insert(std::this_thread::get_id());
-                });
+    workers.run(
+        count,
+        [&] {
+            std::lock_guard<std::mutex> guard(round.mutex);
+            round.started.push_back(std::this_thread::get_id());
+        },
+        [&](int i) {
+            ++round.taken[static_cast<std::size_t>(i)];
+            std::lock_guard<std::mutex> guard(round.mutex);
+            round.stepping.insert(std::this_thread::get_id());
+        });
 }
 
 // Pools of several sizes one after another in one process: the threads are made as a larger

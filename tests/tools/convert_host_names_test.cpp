@@ -52,11 +52,12 @@ TEST(ConvertHostNames, ASetWhoseNameHasNoShiftJisSpellingIsWrittenWithAWarning) 
     write_grey_png(dir + "/map.png", 640, 400, grey_box);
     ToolResult written = run_convert({"planes", "map.png", cafe}, dir);
     EXPECT_EQ(written.exit_code, 0);
-    EXPECT_EQ(written.standard_error,
-              "dotweave-convert: " + cafe + ": written, but dotweave's file selector will not list it: the name has "
-              "characters outside Shift-JIS\n");
+    EXPECT_EQ(written.standard_error, "dotweave-convert: " + cafe +
+                                          ": written, but dotweave's file selector will not list it: the name has "
+                                          "characters outside Shift-JIS\n");
     EXPECT_EQ(read_plane_set(dir + "/" + cafe), index_page(level_box));
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{cafe + ".B1", cafe + ".E1", cafe + ".G1", cafe + ".R1", "map.png"}))
+    EXPECT_EQ(names_in(dir),
+              (std::vector<std::string>{cafe + ".B1", cafe + ".E1", cafe + ".G1", cafe + ".R1", "map.png"}))
         << "no stand-in names are left behind";
 
     ToolResult batch = run_convert({"stereogram", cafe, "-o", "out", "-q"}, dir);
@@ -71,11 +72,11 @@ TEST(ConvertHostNames, AnInputThatIsNeitherAPictureNorAPlaneSetIsToldSo) {
     write_file(dir + "/sphere.jpg", "\xFF\xD8\xFF\xE0 a JPEG file cut short");
     write_file(dir + "/sphere.gif", "GIF89a a picture of a kind not read");
     write_file(dir + "/sphere", "no extension, no picture");
-    write_grey_png(dir + "/depthmap", 640, 400, grey_box);   // a PNG without its extension
+    write_grey_png(dir + "/depthmap", 640, 400, grey_box);    // a PNG without its extension
     write_plane_set(dir + "/SET.V2", index_page(level_box));  // a base with a dot
     struct Case {
         const char* input;
-        const char* message;   // "" when it is made
+        const char* message;  // "" when it is made
     };
     const Case cases[] = {
         {"sphere.jpg", "sphere.jpg: a damaged JPEG file: the file ends early"},
@@ -90,9 +91,9 @@ TEST(ConvertHostNames, AnInputThatIsNeitherAPictureNorAPlaneSetIsToldSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         ToolResult result = run_convert({"stereogram", c.input, "-o", "out"}, dir);
-        std::string expected = *c.message ? std::string("dotweave-convert: ") + c.message +
-                                                "\ndotweave-convert: 1 of 1 inputs failed\n"
-                                          : "";
+        std::string expected =
+            *c.message ? std::string("dotweave-convert: ") + c.message + "\ndotweave-convert: 1 of 1 inputs failed\n"
+                       : "";
         EXPECT_EQ(result.standard_error, expected);
         EXPECT_EQ(result.exit_code, *c.message ? 1 : 0);
     }

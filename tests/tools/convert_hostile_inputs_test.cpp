@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <zlib.h>
 #include <filesystem>
 #include <string>
-#include <zlib.h>
 
 #include "program_run.h"
 #include "tool_support.h"
@@ -39,7 +39,8 @@ std::string small_interlaced_png() {
     std::string zeros(50 << 20, '\0');
     uLongf size = compressBound(zeros.size());
     std::string data(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9);
+    compress2(reinterpret_cast<Bytef*>(data.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(),
+              9);
     data.resize(size);
     return std::string("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IDAT", data) +
            png_chunk("IEND", "");
@@ -63,11 +64,13 @@ TEST(ConvertHostileInputs, FifosAndDevicesAreNoFilesToRead) {
     const Case cases[] = {
         {"planes f.png X", "dotweave-convert: f.png: not a regular file\n"},
         {"planes /dev/zero X", "dotweave-convert: /dev/zero: not a regular file\n"},
-        {"stereogram f.png -o out", "dotweave-convert: f.png: not a regular file\n"
-                                    "dotweave-convert: 1 of 1 inputs failed\n"},
+        {"stereogram f.png -o out",
+         "dotweave-convert: f.png: not a regular file\n"
+         "dotweave-convert: 1 of 1 inputs failed\n"},
         {"png SET set.png", "dotweave-convert: SET.G1: not a regular file\n"},
-        {"stereogram SET -o out", "dotweave-convert: SET.G1: not a regular file\n"
-                                  "dotweave-convert: 1 of 1 inputs failed\n"},
+        {"stereogram SET -o out",
+         "dotweave-convert: SET.G1: not a regular file\n"
+         "dotweave-convert: 1 of 1 inputs failed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -104,7 +107,8 @@ TEST(ConvertHostileInputs, ASmallFileClaimingAHugeInterlacedPictureIsRefusedBefo
         SCOPED_TRACE(arguments);
         ToolResult result = run_limited(arguments, dir);
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.standard_error.rfind("dotweave-convert: il.png: too small to hold a 8192x8192 picture\n", 0), 0u)
+        EXPECT_EQ(result.standard_error.rfind("dotweave-convert: il.png: too small to hold a 8192x8192 picture\n", 0),
+                  0u)
             << result.standard_error;
     }
     EXPECT_TRUE(read_file(dir + "/il.png") == bytes);

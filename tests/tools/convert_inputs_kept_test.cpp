@@ -18,7 +18,7 @@ std::map<std::string, std::string> tree_of(const std::string& dir) {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         std::string name = fs::relative(entry.path(), dir).string();
-        tree[name] = entry.is_symlink() ? "link to " + fs::read_symlink(entry.path()).string()
+        tree[name] = entry.is_symlink()        ? "link to " + fs::read_symlink(entry.path()).string()
                      : entry.is_regular_file() ? read_file(entry.path().string())
                                                : "folder";
     }
@@ -35,38 +35,63 @@ TEST(ConvertInputsKept, AnOutputThatIsAnInputIsRefusedAndNothingIsWritten) {
         const char* message;
     };
     const Case cases[] = {
-        {"a PNG stereogram over its depth map", {}, {"stereogram", "sp.png", "-o", ".", "--png"},
+        {"a PNG stereogram over its depth map",
+         {},
+         {"stereogram", "sp.png", "-o", ".", "--png"},
          "./sp.png: would overwrite the input sp.png"},
-        {"spelled with ./", {}, {"stereogram", "./sp.png", "-o", "./", "--png"},
+        {"spelled with ./",
+         {},
+         {"stereogram", "./sp.png", "-o", "./", "--png"},
          "./sp.png: would overwrite the input ./sp.png"},
-        {"a plane set over its source", {}, {"stereogram", "samp/SCENE", "-o", "samp"},
+        {"a plane set over its source",
+         {},
+         {"stereogram", "samp/SCENE", "-o", "samp"},
          "samp/SCENE.B1: would overwrite the input samp/SCENE.B1"},
-        {"a plane set named in another case", {}, {"stereogram", "samp/scene.b1", "-o", "samp"},
+        {"a plane set named in another case",
+         {},
+         {"stereogram", "samp/scene.b1", "-o", "samp"},
          "samp/scene.B1: would overwrite the input samp/scene.B1"},
-        {"one input's output over another input", {}, {"stereogram", "-j", "1", "sp.png", "samp/SCENE", "-o", "samp"},
+        {"one input's output over another input",
+         {},
+         {"stereogram", "-j", "1", "sp.png", "samp/SCENE", "-o", "samp"},
          "samp/SCENE.B1: would overwrite the input samp/SCENE.B1"},
         {"through a symbolic link",
          [](const std::string& d) {
              fs::create_directory(d + "/out");
              fs::create_symlink("../sp.png", d + "/out/sp.png");
          },
-         {"stereogram", "sp.png", "-o", "out", "--png"}, "out/sp.png: would overwrite the input sp.png"},
+         {"stereogram", "sp.png", "-o", "out", "--png"},
+         "out/sp.png: would overwrite the input sp.png"},
         {"through a hard link",
          [](const std::string& d) {
              fs::create_directory(d + "/out");
              fs::create_hard_link(d + "/sp.png", d + "/out/sp.png");
          },
-         {"stereogram", "sp.png", "-o", "out", "--png"}, "out/sp.png: would overwrite the input sp.png"},
-        {"png over a plane of its set", {}, {"png", "samp/SCENE", "samp/SCENE.G1"},
+         {"stereogram", "sp.png", "-o", "out", "--png"},
+         "out/sp.png: would overwrite the input sp.png"},
+        {"png over a plane of its set",
+         {},
+         {"png", "samp/SCENE", "samp/SCENE.G1"},
          "samp/SCENE.G1: would overwrite the input samp/SCENE.G1"},
         {"planes over a PNG named as a plane file",
-         [](const std::string& d) { fs::copy_file(d + "/sp.png", d + "/depth.b1"); }, {"planes", "depth.b1", "DEPTH"},
+         [](const std::string& d) { fs::copy_file(d + "/sp.png", d + "/depth.b1"); },
+         {"planes", "depth.b1", "DEPTH"},
          "DEPTH.B1: would overwrite the input depth.b1"},
-        {"render over its depth map", {}, {"render", "sp.png", "-o", "./sp.png"}, "./sp.png: would overwrite the input sp.png"},
-        {"render over its tile", {}, {"render", "sp.png", "--pattern", "samp/SCENE.B1", "-o", "samp/SCENE.B1"},
+        {"render over its depth map",
+         {},
+         {"render", "sp.png", "-o", "./sp.png"},
+         "./sp.png: would overwrite the input sp.png"},
+        {"render over its tile",
+         {},
+         {"render", "sp.png", "--pattern", "samp/SCENE.B1", "-o", "samp/SCENE.B1"},
          "samp/SCENE.B1: would overwrite the input samp/SCENE.B1"},
-        {"reveal over its stereogram", {}, {"reveal", "sp.png", "-o", "./sp.png"}, "./sp.png: would overwrite the input sp.png"},
-        {"reveal over a plane of its set", {}, {"reveal", "samp/SCENE", "-o", "samp/SCENE.G1"},
+        {"reveal over its stereogram",
+         {},
+         {"reveal", "sp.png", "-o", "./sp.png"},
+         "./sp.png: would overwrite the input sp.png"},
+        {"reveal over a plane of its set",
+         {},
+         {"reveal", "samp/SCENE", "-o", "samp/SCENE.G1"},
          "samp/SCENE.G1: would overwrite the input samp/SCENE.G1"},
     };
     for (const Case& c : cases) {
@@ -96,7 +121,8 @@ TEST(ConvertInputsKept, StandardStreamsRedirectedOntoAnInputAreRefused) {
         {"\"$CONVERT\" png samp/SCENE - >> samp/SCENE.G1", "standard output: would overwrite the input samp/SCENE.G1"},
         {"\"$CONVERT\" stereogram samp/SCENE -o - --png >> samp/SCENE.E1",
          "standard output: would overwrite the input samp/SCENE.E1"},
-        {"\"$CONVERT\" stereogram - -o - --png < sp.png 1<> sp.png", "standard output: would overwrite the input standard input"},
+        {"\"$CONVERT\" stereogram - -o - --png < sp.png 1<> sp.png",
+         "standard output: would overwrite the input standard input"},
         {"\"$CONVERT\" planes - samp/SCENE < samp/SCENE.B1", "samp/SCENE.B1: would overwrite the input standard input"},
         {"\"$CONVERT\" render sp.png -o - >> sp.png", "standard output: would overwrite the input sp.png"},
     };
@@ -115,7 +141,9 @@ TEST(ConvertInputsKept, StandardStreamsRedirectedOntoAnInputAreRefused) {
     // Into a file of its own, or a pipe, standard output is no input.
     std::string dir = make_temp_dir();
     write_plane_set(dir + "/SET", index_page(level_box));
-    EXPECT_EQ(run_convert_shell("\"$CONVERT\" png SET - >> other.png && \"$CONVERT\" png SET - | cat > piped.png", dir).exit_code, 0);
+    EXPECT_EQ(run_convert_shell("\"$CONVERT\" png SET - >> other.png && \"$CONVERT\" png SET - | cat > piped.png", dir)
+                  .exit_code,
+              0);
     EXPECT_TRUE(read_file(dir + "/other.png") == read_file(dir + "/piped.png"));
 }
 

@@ -45,7 +45,7 @@ TEST(ConvertInterrupted, TheNextRunCompletesTheSetAndRemovesWhatWasLeft) {
     ::waitpid(ended, nullptr, 0);
     struct Run {
         const char* what;
-        const char* folder;   // of the interrupted set P
+        const char* folder;  // of the interrupted set P
         std::vector<std::string> arguments;
     };
     const Run runs[] = {

@@ -19,7 +19,7 @@ ToolResult run_limited(long kilobytes, const std::string& arguments, const std::
 
 // The least limit, to 16 kB, under which the program starts and ends at once.
 long where_it_starts(const std::string& dir) {
-    long low = 1024, high = 1024;   // fails at low, runs at high
+    long low = 1024, high = 1024;  // fails at low, runs at high
     while (run_limited(high, "--version", dir).exit_code != 0) {
         low = high;
         high *= 2;
@@ -48,8 +48,8 @@ TEST(ConvertMemory, EveryCommandRunsOrEndsAsNotEnoughMemory) {
 
     struct Command {
         const char* arguments;
-        std::vector<const char*> outputs;   // must not be there after a refusal
-        bool meets_a_limit = true;          // needs more than the start leaves spare
+        std::vector<const char*> outputs;  // must not be there after a refusal
+        bool meets_a_limit = true;         // needs more than the start leaves spare
     };
     const Command commands[] = {
         {"planes large.pgm --depth OUT", {"OUT.B1", "OUT.R1", "OUT.G1", "OUT.E1"}},
@@ -92,7 +92,8 @@ TEST(ConvertMemory, ALargeTextRenderHoldsNoWholeDepthMap) {
     const std::string dir = make_temp_dir();
     const long starts = where_it_starts(dir);
     ASSERT_GT(starts, 0);
-    ToolResult result = run_limited(starts + (256 << 10), "render --text HELLO --size 16384x16384 -j 2 -o - >/dev/null", dir);
+    ToolResult result =
+        run_limited(starts + (256 << 10), "render --text HELLO --size 16384x16384 -j 2 -o - >/dev/null", dir);
     EXPECT_EQ(result.exit_code, 0) << result.standard_error;
 }
 

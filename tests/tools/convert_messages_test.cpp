@@ -36,7 +36,7 @@ protected:
 struct Case {
     std::vector<std::string> arguments;
     int exit_code;
-    std::string says;   // in the message
+    std::string says;  // in the message
 };
 
 void expect_each(const std::vector<Case>& cases, const std::string& dir) {
@@ -83,7 +83,9 @@ TEST_F(ConvertMessages, AFullFolderIsNamedAsSuch) {
     fs::create_directory(tiny);
     if (::mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
     expect_each({{{"stereogram", "SET", "-o", "tiny"}, 1, "SET.B1: cannot be written: No space left on device"},
-                 {{"stereogram", "SET", "--png", "--scale", "4", "-o", "tiny"}, 1, "cannot be written: No space left on device"},
+                 {{"stereogram", "SET", "--png", "--scale", "4", "-o", "tiny"},
+                  1,
+                  "cannot be written: No space left on device"},
                  {{"render", "depth.png", "-o", "tiny/out.png"}, 1, "cannot be written: No space left on device"}},
                 dir);
     EXPECT_EQ(names_in(tiny), std::vector<std::string>{});

@@ -73,8 +73,8 @@ TEST(ConvertOutputs, FilesNamedLikeTemporaryOnesAreLeftAlone) {
     EXPECT_EQ(result.exit_code, 0) << result.standard_error;
     EXPECT_EQ(read_plane_set(dir + "/out/SRC"), generated_stereogram(stripes(24), DepthSettings{}));
     EXPECT_EQ(read_file(dir + "/out/SRC.$B1"), "mine");
-    EXPECT_EQ(names_in(dir + "/out"), (std::vector<std::string>{"SRC.$B1", "SRC.$E1", "SRC.B1", "SRC.E1", "SRC.G1",
-                                                                "SRC.R1"}));
+    EXPECT_EQ(names_in(dir + "/out"),
+              (std::vector<std::string>{"SRC.$B1", "SRC.$E1", "SRC.B1", "SRC.E1", "SRC.G1", "SRC.R1"}));
 }
 
 // Every set in `folder` is one of the pictures, all four planes of it.
@@ -106,7 +106,8 @@ TEST(ConvertOutputs, TwoBatchesWritingTheSameSetsLeaveEachWholeFromOneOfThem) {
         arguments[w] = {"stereogram", "-o", dir + "/out"};
         for (int i = 0; i < sets; ++i) {
             std::string name = "S" + std::to_string(1000 + i);
-            for (const char* extension : extensions) fs::create_hard_link(inputs + "/SOURCE" + extension, inputs + "/" + name + extension);
+            for (const char* extension : extensions)
+                fs::create_hard_link(inputs + "/SOURCE" + extension, inputs + "/" + name + extension);
             arguments[w].push_back(inputs + "/" + name);
             if (w == 0) names.push_back(name);
         }
@@ -125,9 +126,9 @@ TEST(ConvertOutputs, TwoBatchesWritingTheSameSetsLeaveEachWholeFromOneOfThem) {
     }
     std::sort(expected_names.begin(), expected_names.end());
     EXPECT_EQ(names_in(dir + "/out"), expected_names) << "nothing else is left";
-    expect_each_set_one_picture_whole(dir + "/out", names,
-                                      {generated_stereogram(sources[0], DepthSettings{}),
-                                       generated_stereogram(sources[1], DepthSettings{})});
+    expect_each_set_one_picture_whole(
+        dir + "/out", names,
+        {generated_stereogram(sources[0], DepthSettings{}), generated_stereogram(sources[1], DepthSettings{})});
 }
 
 // The program saving a set over and over while the companion writes the same set again and
@@ -137,7 +138,7 @@ TEST(ConvertOutputs, TheProgramAndTheCompanionSavingOneSetAtOnce) {
     const IndexPage screen = stripes(48), theirs = disc();
     write_plane_set(dir + "/screen/SCREEN", screen);
     write_plane_set(dir + "/in/OUT", theirs);
-    write_plane_set(dir + "/out/OUT", theirs);   // there from the start: every save asks twice
+    write_plane_set(dir + "/out/OUT", theirs);  // there from the start: every save asks twice
 
     std::atomic<bool> saving{true};
     std::atomic<int> runs{0}, failed{0};
@@ -163,9 +164,9 @@ TEST(ConvertOutputs, TheProgramAndTheCompanionSavingOneSetAtOnce) {
     EXPECT_EQ(failed, 0) << "of " << runs << " runs of the companion";
     std::vector<std::string> expected{"@DEFAULT.RDS", "OUT.B1", "OUT.E1", "OUT.G1", "OUT.R1"};
     EXPECT_EQ(names_in(dir + "/out"), expected);
-    expect_each_set_one_picture_whole(dir + "/out", {"OUT"},
-                                      {generated_stereogram(screen, DepthSettings{}),
-                                       generated_stereogram(theirs, DepthSettings{})});
+    expect_each_set_one_picture_whole(
+        dir + "/out", {"OUT"},
+        {generated_stereogram(screen, DepthSettings{}), generated_stereogram(theirs, DepthSettings{})});
 }
 
 }  // namespace

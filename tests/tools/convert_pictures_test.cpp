@@ -18,7 +18,7 @@ namespace {
 struct RawPicture {
     int width = 0;
     int height = 0;
-    int channels = 1;   // grey, grey and alpha, RGB, RGBA
+    int channels = 1;  // grey, grey and alpha, RGB, RGBA
     int bits = 8;
     std::string bytes;
 };
@@ -42,8 +42,10 @@ RawPicture raw_picture(int width, int height, int channels, int bits, const Samp
 void write_png_of(const std::string& path, const RawPicture& picture) {
     static const int colour_types[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB,
                                        PNG_COLOR_TYPE_RGB_ALPHA};
-    write_test_png(path, {.width = png_uint_32(picture.width), .height = png_uint_32(picture.height),
-                          .colour_type = colour_types[picture.channels - 1], .bit_depth = picture.bits,
+    write_test_png(path, {.width = png_uint_32(picture.width),
+                          .height = png_uint_32(picture.height),
+                          .colour_type = colour_types[picture.channels - 1],
+                          .bit_depth = picture.bits,
                           .bytes = std::vector<uint8_t>(picture.bytes.begin(), picture.bytes.end())});
 }
 
@@ -54,9 +56,9 @@ std::string netpbm_of(const RawPicture& picture, bool pam) {
     std::string max = picture.bits == 16 ? "65535" : "255";
     if (!pam && picture.channels == 1) return "P5\n" + size + "\n" + max + "\n" + picture.bytes;
     if (!pam && picture.channels == 3) return "P6\n" + size + "\n" + max + "\n" + picture.bytes;
-    return "P7\nWIDTH " + std::to_string(picture.width) + "\nHEIGHT " + std::to_string(picture.height) +
-           "\nDEPTH " + std::to_string(picture.channels) + "\nMAXVAL " + max + "\nTUPLTYPE " +
-           tuple_types[picture.channels - 1] + "\nENDHDR\n" + picture.bytes;
+    return "P7\nWIDTH " + std::to_string(picture.width) + "\nHEIGHT " + std::to_string(picture.height) + "\nDEPTH " +
+           std::to_string(picture.channels) + "\nMAXVAL " + max + "\nTUPLTYPE " + tuple_types[picture.channels - 1] +
+           "\nENDHDR\n" + picture.bytes;
 }
 
 // Distinct values in every channel (alpha too, from clear to opaque), 16-bit ones with low
@@ -74,7 +76,7 @@ TEST(ConvertPictures, NetpbmFilesGiveThePlanesOfTheSamePictureInPng) {
         const char* extension;
     };
     const Case cases[] = {
-        {1, 8, false, ".pgm"}, {1, 16, false, ".pgm"}, {1, 8, true, ".pam"},  {2, 8, true, ".pam"},
+        {1, 8, false, ".pgm"}, {1, 16, false, ".pgm"}, {1, 8, true, ".pam"},   {2, 8, true, ".pam"},
         {2, 16, true, ".pam"}, {3, 8, false, ".ppm"},  {3, 16, false, ".ppm"}, {3, 8, true, ".pam"},
         {4, 8, true, ".pam"},  {4, 16, true, ".pam"},
     };
@@ -119,8 +121,9 @@ TEST(ConvertPictures, AFewStrayDotsMakeADepthMapWithAWarning) {
 
     ToolResult automatic = run_convert({"planes", "stray.png", "AUTO"}, dir);
     EXPECT_EQ(automatic.exit_code, 0);
-    EXPECT_EQ(automatic.standard_error, "dotweave-convert: stray.png: 12 dots are not palette colours: read as a "
-                                        "depth map; --indexed takes the nearest colour\n");
+    EXPECT_EQ(automatic.standard_error,
+              "dotweave-convert: stray.png: 12 dots are not palette colours: read as a "
+              "depth map; --indexed takes the nearest colour\n");
     ToolResult indexed = run_convert({"planes", "--indexed", "stray.png", "INDEXED"}, dir);
     EXPECT_EQ(indexed.exit_code, 0);
     EXPECT_EQ(indexed.standard_error, "");
@@ -143,7 +146,8 @@ TEST(ConvertPictures, DashIsStandardInputAndOutputThroughPipes) {
     EXPECT_EQ(read_plane_set(dir + "/BACK"), read_plane_set(dir + "/SET")) << "doubled, then halved";
 
     ASSERT_EQ(run_convert({"stereogram", "--png", "map.png", "-o", "files"}, dir).exit_code, 0);
-    ToolResult piped = run_convert_shell("cat map.png | \"$CONVERT\" stereogram - -o - --png -v | cat > piped.png", dir);
+    ToolResult piped =
+        run_convert_shell("cat map.png | \"$CONVERT\" stereogram - -o - --png -v | cat > piped.png", dir);
     EXPECT_EQ(piped.exit_code, 0) << piped.standard_error;
     EXPECT_EQ(piped.standard_error, "dotweave-convert: wrote standard output\n");
     EXPECT_TRUE(read_file(dir + "/piped.png") == read_file(dir + "/files/map.png")) << "the same stereogram";

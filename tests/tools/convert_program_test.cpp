@@ -9,9 +9,9 @@
 
 #include <zlib.h>
 
-#include "program_run.h"
-#include "platform/machine.h"
 #include "picture/png_file.h"
+#include "platform/machine.h"
+#include "program_run.h"
 #include "tool_support.h"
 
 namespace {
@@ -52,7 +52,7 @@ int check_repeats(const IndexPage& stereogram, const std::function<int(int, int)
     int checked = 0, wrong = 0;
     for (int y = 0; y < screen_height; ++y) {
         if (y >= 192 && y <= 207) continue;
-        int upper = y & ~1;   // the generator reads the upper line of each line pair
+        int upper = y & ~1;  // the generator reads the upper line of each line pair
         for (int x = 62; x < screen_width; ++x) {
             int d = level_at(x, upper), distance = 60 - d;
             bool flat = true;
@@ -148,14 +148,16 @@ TEST(ConvertProgram, QuietSaysOnlyErrorsAndVerboseNamesEachFileWritten) {
     };
     const Case cases[] = {
         {{"planes", "-q", "bw.png", "QUIET"}, 0, ""},
-        {{"planes", "bw.png", "LOUD", "-v"}, 0,
+        {{"planes", "bw.png", "LOUD", "-v"},
+         0,
          "dotweave-convert: bw.png: its greys are all palette colours, so they are read as colours; "
          "--depth reads them as depth\n"
          "dotweave-convert: wrote LOUD.B1\ndotweave-convert: wrote LOUD.R1\n"
          "dotweave-convert: wrote LOUD.G1\ndotweave-convert: wrote LOUD.E1\n"},
         {{"-v", "png", "GOOD", "good.png"}, 0, "dotweave-convert: wrote good.png\n"},
         {{"stereogram", "-v", "--png", "GOOD", "-o", "out"}, 0, "dotweave-convert: wrote out/GOOD.png\n"},
-        {{"stereogram", "-q", "GOOD", "NONE", "-o", "out"}, 1,
+        {{"stereogram", "-q", "GOOD", "NONE", "-o", "out"},
+         1,
          "dotweave-convert: NONE.B1: no such file\ndotweave-convert: 1 of 2 inputs failed\n"},
     };
     for (const Case& c : cases) {
@@ -204,10 +206,10 @@ std::string png_header(uint32_t width, uint32_t height) {
 
 struct BadInput {
     const char* what;
-    const char* file;                                      // the input named on the command line
-    std::function<void(const std::string& dir)> prepare;   // makes the file (or not)
+    const char* file;                                     // the input named on the command line
+    std::function<void(const std::string& dir)> prepare;  // makes the file (or not)
     const char* reason;
-    const char* planes_reason = nullptr;                   // when planes says it otherwise
+    const char* planes_reason = nullptr;  // when planes says it otherwise
 };
 
 std::vector<BadInput> bad_inputs() {
@@ -325,7 +327,7 @@ TEST(ConvertProgram, BadUsageEndsWithCodeTwoBeforeAnythingIsDone) {
         {},
         {"stereogram", "GOOD"},
         {"stereogram", "GOOD", "-o", "out", "--jobs", "none"},
-        {"stereogram", "GOOD", "GOOD.B1", "-o", "out"},   // two inputs, one output name
+        {"stereogram", "GOOD", "GOOD.B1", "-o", "out"},  // two inputs, one output name
         {"planes", "GOOD.png"},
         {"frobnicate"},
     };
@@ -357,7 +359,7 @@ TEST(ConvertProgram, ConditionsComeFromTheSourcesFileOrTheCommandLine) {
     std::string dir = make_temp_dir();
     IndexPage source = index_page([](int x, int y) { return (x / 40 + y / 100) % 16; });
     write_plane_set(dir + "/SRC", source);
-    write_file(dir + "/src.rds", settings_text(reversed_mono()));   // found whatever its case
+    write_file(dir + "/src.rds", settings_text(reversed_mono()));  // found whatever its case
     write_plane_set(dir + "/PLAIN", source);
     write_plane_set(dir + "/BROKEN", source);
     write_file(dir + "/BROKEN.RDS", "16\r\n");

@@ -34,10 +34,11 @@ std::string load_make_save(int item) {
     std::string keys = "\"L\" Enter\n";
     for (int i = 0; i < item / 4; ++i) keys += "Down ";
     for (int i = 0; i < item % 4; ++i) keys += "Right ";
-    keys += "Enter Up Enter   # the sample, and yes to loading it\n"
-            "Space            # the loaded picture at full brightness\n"
-            "\"M\" Enter Space  # make, and look at it\n"
-            "\"S\" Enter \"OUT\" Enter Up Enter\n";
+    keys +=
+        "Enter Up Enter   # the sample, and yes to loading it\n"
+        "Space            # the loaded picture at full brightness\n"
+        "\"M\" Enter Space  # make, and look at it\n"
+        "\"S\" Enter \"OUT\" Enter Up Enter\n";
     return keys;
 }
 

@@ -3,9 +3,9 @@
 
 #include "commands.h"
 #include "conversions/picture_files.h"
+#include "help_text.h"
 #include "jobs/stereogram_reading.h"
 #include "jobs/text_depth_job.h"
-#include "help_text.h"
 #include "manual_page.h"
 #include "render/pattern.h"
 #include "render/render_settings.h"
@@ -64,24 +64,24 @@ TEST(ManualPage, EachCommandStatesItsOwnLimits) {
     prepare_command_line(line);
     add_all_commands(line);
     const std::pair<const char*, int> limits[] = {
-        {"planes", max_png_side},         {"stereogram", max_png_side}, {"png", max_scale},
-        {"render", render_max_side},      {"render", pattern_max_side}, {"render", render_max_oversample},
-        {"reveal", max_stereogram_side},  {"depth", max_depth_side},
+        {"planes", max_png_side},        {"stereogram", max_png_side}, {"png", max_scale},
+        {"render", render_max_side},     {"render", pattern_max_side}, {"render", render_max_oversample},
+        {"reveal", max_stereogram_side}, {"depth", max_depth_side},
     };
     for (const auto& [name, limit] : limits) {
-        EXPECT_NE(command_named(line, name).help.find(std::to_string(limit)), std::string::npos) << name << " " << limit;
+        EXPECT_NE(command_named(line, name).help.find(std::to_string(limit)), std::string::npos)
+            << name << " " << limit;
     }
 }
 
 TEST(ManualPage, HelpBecomesRoffAndLinesOfNoKnownKindAreRefused) {
     struct Case {
         const char* help;
-        const char* wanted;   // in the page; "" when the help is refused
+        const char* wanted;  // in the page; "" when the help is refused
     };
     const Case cases[] = {
         {"  try IN -o OUT\n      .dotted, 16-bit -o OUT \\ x\n", "\\&.dotted, 16-bit \\fB\\-o\\fR \\fIOUT\\fR \\e x\n"},
-        {"  try IN\n        --guides[=inside]  marks\n",
-         ".TP\n\\fB\\-\\-guides\\fR[=\\fIinside\\fR]\nmarks\n"},
+        {"  try IN\n        --guides[=inside]  marks\n", ".TP\n\\fB\\-\\-guides\\fR[=\\fIinside\\fR]\nmarks\n"},
         {"  try IN\n      one\n\n      two\n", ".PP\none\n.PP\ntwo\n"},
         {"  try IN\n      Examples:\n        try a - b\n", ".PP\nExamples:\n.RS\n.nf\ntry a \\- b\n.fi\n.RE\n"},
         {"  try IN\n      caf\xc3\xa9\n", "caf\\[u00E9]\n"},

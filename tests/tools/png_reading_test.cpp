@@ -1,13 +1,13 @@
 // How a PNG picture becomes a source picture: fitting, depth levels and palette indices.
 #include <gtest/gtest.h>
 
-#include "fresh_machine.h"
 #include "conversions/fit_screen.h"
 #include "conversions/palette_colours.h"
-#include "platform/graphics/graphics_kit.h"
-#include "platform/machine.h"
 #include "conversions/picture_rows.h"
 #include "conversions/png_to_planes.h"
+#include "fresh_machine.h"
+#include "platform/graphics/graphics_kit.h"
+#include "platform/machine.h"
 #include "tool_support.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(FitToScreen, KeepsTheShapeAndCentres) {
         ScreenFit expected;
     };
     const Case cases[] = {
-        {640, 400, {0, 0, 640, 400}},  {320, 200, {0, 0, 640, 400}},   {1280, 800, {0, 0, 640, 400}},
+        {640, 400, {0, 0, 640, 400}},   {320, 200, {0, 0, 640, 400}},   {1280, 800, {0, 0, 640, 400}},
         {100, 100, {120, 0, 400, 400}}, {1000, 100, {0, 168, 640, 64}}, {1, 400, {319, 0, 1, 400}},
         {100000, 1, {0, 199, 640, 1}},  {640, 401, {1, 0, 638, 400}},
     };
@@ -43,7 +43,7 @@ TEST(FitToScreen, KeepsTheShapeAndCentres) {
 }
 
 TEST(DepthLevels, RoundGreyTimesFifteenOver255) {
-    const std::pair<int, int> cases[] = {{0, 0},   {8, 0},   {9, 1},    {17, 1},  {127, 7},
+    const std::pair<int, int> cases[] = {{0, 0},   {8, 0},    {9, 1},    {17, 1},  {127, 7},
                                          {128, 8}, {246, 14}, {247, 15}, {255, 15}};
     for (auto [g, level] : cases) EXPECT_EQ(depth_level(g), level) << "grey " << g;
     for (int level = 0; level <= 15; ++level) EXPECT_EQ(depth_level(level * 17), level);
@@ -78,9 +78,9 @@ TEST(PngReading, ChoosesIndicesOnlyWhenEveryColourIsAPaletteColour) {
     ScreenPicture indexed = screen_picture(palette_picture, PngReading::automatic);
     for (int x = 0; x < 640; ++x) ASSERT_EQ(indexed.values[100 * 640 + x], x / 40) << "column " << x;
     ScreenPicture forced = screen_picture(grey_picture, PngReading::indexed);
-    EXPECT_EQ(forced.values[0], 0);           // black
-    EXPECT_EQ(forced.values[639], 7);         // white
-    EXPECT_EQ(forced.values[320], 8);         // 127 is nearest the grey 136
+    EXPECT_EQ(forced.values[0], 0);    // black
+    EXPECT_EQ(forced.values[639], 7);  // white
+    EXPECT_EQ(forced.values[320], 8);  // 127 is nearest the grey 136
 }
 
 TEST(PngReading, ScalesIndicesByTheNearestDotAndDepthByTheAreaAverage) {
@@ -89,7 +89,7 @@ TEST(PngReading, ScalesIndicesByTheNearestDotAndDepthByTheAreaAverage) {
     auto fine_chequer = image_of(1280, 800, [](int x, int y) { return grey((x + y) % 2 ? 255 : 0); });
     ScreenPicture depth = screen_picture(fine_chequer, PngReading::depth);
     ASSERT_TRUE(depth.depth);
-    for (int i : {0, 1, 641, 256000 - 1}) EXPECT_EQ(depth.values[i], 8) << "dot " << i;   // round(7.5)
+    for (int i : {0, 1, 641, 256000 - 1}) EXPECT_EQ(depth.values[i], 8) << "dot " << i;  // round(7.5)
 
     // A 2x2 picture of four indices, square: a 400x400 block centred, quarter by quarter.
     const uint32_t corners[4] = {normal_rgb(1), normal_rgb(2), normal_rgb(4), normal_rgb(9)};
@@ -97,7 +97,7 @@ TEST(PngReading, ScalesIndicesByTheNearestDotAndDepthByTheAreaAverage) {
     ScreenPicture scaled = screen_picture(tiny, PngReading::automatic);
     ASSERT_FALSE(scaled.depth);
     auto at = [&](int x, int y) { return scaled.values[y * 640 + x]; };
-    EXPECT_EQ(at(119, 0), 0);    // black border
+    EXPECT_EQ(at(119, 0), 0);  // black border
     EXPECT_EQ(at(120, 0), 1);
     EXPECT_EQ(at(319, 199), 1);
     EXPECT_EQ(at(320, 199), 2);
@@ -123,7 +123,8 @@ std::vector<uint8_t> whole_picture_depth(const RgbImage& image) {
     for (int sy = 0; sy < image.height; ++sy) {
         for (int tx = 0; tx < fit.width; ++tx) {
             double sum = 0;
-            for (const AxisWeight& w : across[tx]) sum += double(w.weight) * luma(image.pixels[sy * image.width + w.source]);
+            for (const AxisWeight& w : across[tx])
+                sum += double(w.weight) * luma(image.pixels[sy * image.width + w.source]);
             rows[std::size_t(sy) * fit.width + tx] = sum / image.width;
         }
     }

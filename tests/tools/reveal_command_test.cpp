@@ -61,8 +61,10 @@ TEST(RevealCommand, ViewIsTheStereogramsSize) {
 // Text in, through the classic generator, and back out again.
 TEST(RevealCommand, TextDepthMapThroughAStereogramComesBack) {
     std::string dir = make_temp_dir();
-    const char* text = "\xE7\xAB\x8B\xE4\xBD\x93";   // "rittai", solid
-    ASSERT_EQ(run_convert({"depth", "--text", text, "--size", "640x400", "--level", "12", "-o", "text.png"}, dir).exit_code, 0);
+    const char* text = "\xE7\xAB\x8B\xE4\xBD\x93";  // "rittai", solid
+    ASSERT_EQ(
+        run_convert({"depth", "--text", text, "--size", "640x400", "--level", "12", "-o", "text.png"}, dir).exit_code,
+        0);
     ASSERT_EQ(run_convert({"stereogram", "text.png", "--depth", "--png", "-o", "out"}, dir).exit_code, 0);
     ASSERT_EQ(run_convert({"reveal", "out/text.png", "-o", "back.png"}, dir).exit_code, 0);
     RgbImage truth = read_picture(dir + "/text.png"), back = read_picture(dir + "/back.png");
@@ -112,7 +114,9 @@ TEST(RevealCommand, BadCallsAreRefused) {
         {{"reveal", "DISC.png"}, 2, "reveal needs an output file (-o FILE)"},
         {{"reveal", "-o", "x.png"}, 2, "reveal takes one stereogram"},
         {{"reveal", "DISC.png", "DISC.png", "-o", "x.png"}, 2, "reveal takes one stereogram"},
-        {{"reveal", "DISC.png", "-o", "x.png", "--separation", "60"}, 2, "--separation must be NEAR,FAR in dots, not '60'"},
+        {{"reveal", "DISC.png", "-o", "x.png", "--separation", "60"},
+         2,
+         "--separation must be NEAR,FAR in dots, not '60'"},
         {{"reveal", "DISC.png", "-o", "x.png", "--separation", "a,60"}, 2, "--separation must be NEAR,FAR"},
         {{"reveal", "DISC.png", "-o", "x.png", "--separation", "60,60"}, 2, "--separation needs 2 <= NEAR < FAR"},
         {{"reveal", "DISC.png", "-o", "x.png", "--separation", "1,60"}, 2, "--separation needs 2 <= NEAR < FAR"},
@@ -132,7 +136,8 @@ TEST(RevealCommand, BadCallsAreRefused) {
     { std::ofstream(dir + "/strip.pgm") << "P5 20000 4 255\n" << std::string(80000, '\0'); }
     { std::ofstream(dir + "/long.pgm") << "P5 40000 2 255\n"; }
     ASSERT_EQ(run_convert({"stereogram", samples + "/RINGS", "-o", "."}, dir).exit_code, 0);
-    for (const char* extension : {".B1", ".R1", ".G1", ".E1"}) fs::rename(dir + "/RINGS" + extension, dir + "/SET" + extension);
+    for (const char* extension : {".B1", ".R1", ".G1", ".E1"})
+        fs::rename(dir + "/RINGS" + extension, dir + "/SET" + extension);
     { std::ofstream(dir + "/locked.png") << "old"; }
     fs::permissions(dir + "/locked.png", fs::perms::owner_read);
     for (const BadCall& call : calls) {
@@ -146,14 +151,16 @@ TEST(RevealCommand, BadCallsAreRefused) {
 
 TEST(DepthCommand, TextAtItsLevelAtItsSize) {
     std::string dir = make_temp_dir();
-    ToolResult result = run_convert({"depth", "--text", "Dotweave", "--size", "800x300", "--level", "7", "-o", "d.png"}, dir);
+    ToolResult result =
+        run_convert({"depth", "--text", "Dotweave", "--size", "800x300", "--level", "7", "-o", "d.png"}, dir);
     ASSERT_EQ(result.exit_code, 0) << result.standard_error;
     PngFacts facts = png_facts(dir + "/d.png");
     EXPECT_EQ(facts.width, 800u);
     EXPECT_EQ(facts.height, 300u);
     EXPECT_EQ(facts.colour_type, 0);
     RgbImage depth = read_picture(dir + "/d.png");
-    EXPECT_EQ(std::set<uint32_t>(depth.pixels.begin(), depth.pixels.end()), (std::set<uint32_t>{0, 7 * 17 * 0x010101u}));
+    EXPECT_EQ(std::set<uint32_t>(depth.pixels.begin(), depth.pixels.end()),
+              (std::set<uint32_t>{0, 7 * 17 * 0x010101u}));
 
     ASSERT_EQ(run_convert({"depth", "--text", "x", "-o", "default.png"}, dir).exit_code, 0);
     EXPECT_EQ(png_facts(dir + "/default.png").width, 1920u);
@@ -163,7 +170,9 @@ TEST(DepthCommand, TextAtItsLevelAtItsSize) {
 TEST(DepthCommand, BadCallsAreRefusedAndNothingIsWritten) {
     std::string dir = make_temp_dir();
     std::vector<BadCall> calls{
-        {{"depth", "--text", "smile \xF0\x9F\x98\x80", "-o", "x.png"}, 1, "--text: the fonts have no U+1F600; nothing written"},
+        {{"depth", "--text", "smile \xF0\x9F\x98\x80", "-o", "x.png"},
+         1,
+         "--text: the fonts have no U+1F600; nothing written"},
         {{"depth", "--text", "\xFF", "-o", "x.png"}, 1, "the text is not UTF-8"},
         {{"depth", "--text", "", "-o", "x.png"}, 1, "the text has nothing to draw"},
         {{"depth", "-o", "x.png"}, 2, "depth needs a text (--text TEXT)"},

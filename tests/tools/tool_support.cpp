@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/graphics/palettes.h"
-#include "program_run.h"
-#include "platform/machine.h"
-#include "picture/png_file.h"
 #include "classic/stereogram.h"
+#include "picture/png_file.h"
+#include "platform/graphics/palettes.h"
+#include "platform/machine.h"
+#include "program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +50,8 @@ ToolResult run_convert(const std::vector<std::string>& arguments, const std::str
 
 ToolResult run_convert_shell(const std::string& command_line, const std::string& working_directory) {
     std::string scratch = make_temp_dir();
-    std::string command = "cd " + quote(working_directory) + " && CONVERT=" + quote(DOTWEAVE_CONVERT) +
-                          " sh -c " + quote(command_line) + " </dev/null 2>" + quote(scratch + "/stderr");
+    std::string command = "cd " + quote(working_directory) + " && CONVERT=" + quote(DOTWEAVE_CONVERT) + " sh -c " +
+                          quote(command_line) + " </dev/null 2>" + quote(scratch + "/stderr");
     int status = std::system(command.c_str());
     ToolResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

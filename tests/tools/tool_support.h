@@ -41,7 +41,7 @@ struct PngFacts {
     uint32_t height = 0;
     int bit_depth = 0;
     int colour_type = -1;
-    std::vector<uint32_t> palette;   // 0xRRGGBB
+    std::vector<uint32_t> palette;  // 0xRRGGBB
 };
 PngFacts png_facts(const std::string& path);
 

@@ -97,7 +97,8 @@ TEST_F(DepthPictureOnDrive, ASetOfTheSameNameIsKept) {
         dos_set_drives("A=" + drive, drive);
         for (const std::string& file : c.there) write_file(drive + "/" + file, "kept");
         const std::string message = make_plane_set_from_picture(rgba.data(), screen_width, screen_height, c.file);
-        EXPECT_NE(message.find(std::string("plane set ") + c.made + " "), std::string::npos) << c.file << ": " << message;
+        EXPECT_NE(message.find(std::string("plane set ") + c.made + " "), std::string::npos)
+            << c.file << ": " << message;
         EXPECT_EQ(read_file(drive + "/" + c.made + ".B1").size(), 32000u) << c.file;
         for (const std::string& file : c.there) EXPECT_EQ(read_file(drive + "/" + file), "kept") << file;
     }
@@ -109,7 +110,8 @@ TEST_F(DepthPictureOnDrive, BandsOfRowsMakeTheSameSet) {
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>((i / 4) * 7 % 251);
     make_plane_set_from_picture(rgba.data(), 1000, 700, "whole.png");
     DepthPictureIntake intake = start_depth_picture(1000, 700, "bands.png");
-    for (int y = 0; y < 700; y += 64) add_picture_rows(intake, rgba.data() + std::size_t(y) * 1000 * 4, std::min(64, 700 - y));
+    for (int y = 0; y < 700; y += 64)
+        add_picture_rows(intake, rgba.data() + std::size_t(y) * 1000 * 4, std::min(64, 700 - y));
     finish_depth_picture(intake);
     for (const char* plane : {"B1", "R1", "G1", "E1"}) {
         EXPECT_EQ(read_file(drive_ + "/BANDS." + plane), read_file(drive_ + "/WHOLE." + plane)) << plane;

@@ -15,8 +15,10 @@ TEST(StudioOptions, LinesReadBackAsRenderOptions) {
         {"input=a.png\nsize=800x450\ndots=bw\ndensity=0.3\nguides=top\nseed=1",
          "render --dpi 96 --eye-sep 2.5in --depth 0.3333333333333333 --size 800x450 --oversample 1 --dots bw "
          "--density 0.3 --guides --seed 1"},
-        {"input=a.png\nseparation=40,90\noversample=8\ndots=gray\nclassic=1\ncross=1\nguides=inside\nseed=18446744073709551615",
-         "render --separation 40,90 --oversample 8 --dots grey --classic --cross --guides=inside --seed 18446744073709551615"},
+        {"input=a.png\nseparation=40,90\noversample=8\ndots=gray\nclassic=1\ncross=1\nguides=inside\nseed="
+         "18446744073709551615",
+         "render --separation 40,90 --oversample 8 --dots grey --classic --cross --guides=inside --seed "
+         "18446744073709551615"},
         {"input=a.png\ndpi=72\neye-sep=6.4cm\ndepth=2/5\npattern=tile.png\npattern-scale=1.5\nseed=0",
          "render --dpi 72 --eye-sep 2.5196850393700787in --depth 0.4 --oversample 1 --pattern tile.png "
          "--pattern-scale 1.5 --seed 0"},

@@ -31,10 +31,10 @@ TEST(WebKeys, PageKeysGiveBiosKeyData) {
         {"_", 0, {0x005F}},
         {reinterpret_cast<const char*>(u8"あ"), 0, {0x82, 0xA0}},
         {reinterpret_cast<const char*>(u8"ｱ"), 0, {0xB1}},
-        {reinterpret_cast<const char*>(u8"😀"), 0, {}},   // no CP932 code
+        {reinterpret_cast<const char*>(u8"😀"), 0, {}},  // no CP932 code
         {"Shift", 0, {}},
         {"F1", 0, {}},
-        {"Process", 0, {}},   // an input method at work
+        {"Process", 0, {}},  // an input method at work
         {"", 0, {}},
         {"a", page_key_control, {}},
         {"ArrowUp", page_key_alt, {}},

@@ -11,9 +11,7 @@ std::vector<uint32_t> black_frame() { return std::vector<uint32_t>(screen_width 
 
 void set_dot(std::vector<uint32_t>& frame, int x, int y) { frame[y * screen_width + x] = 0xFFFFFF; }
 
-TEST(SdlFrame, SameFramesChangeNothing) {
-    EXPECT_EQ(changed_area(black_frame(), black_frame()), std::nullopt);
-}
+TEST(SdlFrame, SameFramesChangeNothing) { EXPECT_EQ(changed_area(black_frame(), black_frame()), std::nullopt); }
 
 TEST(SdlFrame, TheChangedAreaHoldsEveryChangedDotAndNoMore) {
     struct Case {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "jobs/messages.h"
 #include "conversions/options.h"
+#include "jobs/messages.h"
 
 struct CommandEntry {
     CLI::App* app = nullptr;
@@ -30,8 +30,8 @@ struct CommandEntry {
 
 struct CommandLine {
     CLI::App app;
-    std::deque<CommandEntry> commands;   // a deque: an entry stays where it is while others are added
-    std::shared_ptr<Options> options = std::make_shared<Options>();   // planes, png, stereogram
+    std::deque<CommandEntry> commands;  // a deque: an entry stays where it is while others are added
+    std::shared_ptr<Options> options = std::make_shared<Options>();  // planes, png, stereogram
     bool help = false;
     bool version = false;
     bool quiet = false;

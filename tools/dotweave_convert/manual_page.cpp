@@ -36,7 +36,8 @@ std::string escaped(const std::string& text, bool hyphens = false) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\\') out += "\\e";
-        else if (c == '-') out += hyphens && i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1])) ? "-" : "\\-";
+        else if (c == '-')
+            out += hyphens && i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1])) ? "-" : "\\-";
         else if (c < 0x80) out += static_cast<char>(c);
         else {
             int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
@@ -139,7 +140,7 @@ OptionLine option_line(const std::string& line, std::size_t at) {
 
 struct Part {
     std::vector<std::string> usages;
-    std::string roff;   // everything after the usage lines
+    std::string roff;  // everything after the usage lines
     std::string error;
 };
 
@@ -174,7 +175,7 @@ Part part_of(const std::string& help) {
     collect_value_names(lines, value_names);
     enum class Kind { usage, prose, option, examples } kind = Kind::usage;
     std::size_t option_indent = 0;
-    bool paragraph = false;   // a paragraph is open
+    bool paragraph = false;  // a paragraph is open
     for (const std::string& line : lines) {
         std::size_t indent = indent_of(line);
         if (indent == line.size()) {

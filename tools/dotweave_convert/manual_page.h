@@ -14,7 +14,7 @@
 
 struct ManualPage {
     std::string text;
-    std::string error;   // a help line that fits none of the layout's kinds; "" when all do
+    std::string error;  // a help line that fits none of the layout's kinds; "" when all do
 };
 
 // The template with its lines "@SYNOPSIS@", "@COMMANDS@" and "@OPTIONS@" (the options of

@@ -95,7 +95,7 @@ std::string parse_error_text(const CLI::ParseError& error) {
 
 // Everything after the first "--" is an operand, whatever it looks like.
 struct SplitArguments {
-    std::vector<std::string> parsed;   // in CLI11's order: last word first
+    std::vector<std::string> parsed;  // in CLI11's order: last word first
     std::vector<std::string> operands;
 };
 

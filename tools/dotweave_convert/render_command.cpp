@@ -217,7 +217,8 @@ void add_value(CLI::App* app, const std::string& names, Take take) {
 std::string check_render(const RenderCommand& c) {
     const RenderSettings& s = c.batch.settings;
     if (c.viewing_given && s.far > 0) return "--separation cannot be given with --dpi, --eye-sep or --depth";
-    if (!s.pattern.empty() && (c.dots_given || c.density_given)) return "--pattern cannot be given with --dots or --density";
+    if (!s.pattern.empty() && (c.dots_given || c.density_given))
+        return "--pattern cannot be given with --dots or --density";
     if (c.scale_given && s.pattern.empty()) return "--pattern-scale needs --pattern";
     if (c.density_given && s.dots != DotKind::bw) return "--density needs --dots bw";
     if (s.pattern_fit && c.scale_given) return "--pattern-fit cannot be given with --pattern-scale";

@@ -33,8 +33,10 @@ bool read_bdf(const char* path, std::vector<Glyph>& glyphs, int& font_ascent) {
         else if (key == "ENCODING") words >> g.encoding;
         else if (key == "BBX") words >> g.width >> g.height >> g.x_offset >> g.y_offset;
         else if (key == "BITMAP") in_bitmap = true;
-        else if (key == "ENDCHAR") { in_bitmap = false; glyphs.push_back(g); }
-        else if (in_bitmap) {
+        else if (key == "ENDCHAR") {
+            in_bitmap = false;
+            glyphs.push_back(g);
+        } else if (in_bitmap) {
             unsigned value = std::strtoul(key.c_str(), nullptr, 16);
             int bits = static_cast<int>(key.size()) * 4;
             g.rows.push_back(bits >= 16 ? value >> (bits - 16) : value << (16 - bits));

@@ -60,7 +60,8 @@ std::optional<uint16_t> code_point(const std::string& s) {
 
 std::optional<uint16_t> sjis_code(const std::string& s) {
     if (s.size() == 1) return static_cast<uint16_t>(static_cast<unsigned char>(s[0]));
-    if (s.size() == 2) return static_cast<uint16_t>(static_cast<unsigned char>(s[0]) << 8 | static_cast<unsigned char>(s[1]));
+    if (s.size() == 2)
+        return static_cast<uint16_t>(static_cast<unsigned char>(s[0]) << 8 | static_cast<unsigned char>(s[1]));
     return std::nullopt;
 }
 
@@ -84,7 +85,8 @@ bool decodings(std::vector<Pair>& table) {
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     bool ok = true;
-    for (int b = 0; b < 0x100 && ok; ++b) ok = decode(cd, std::string(1, static_cast<char>(b)), static_cast<uint16_t>(b), table);
+    for (int b = 0; b < 0x100 && ok; ++b)
+        ok = decode(cd, std::string(1, static_cast<char>(b)), static_cast<uint16_t>(b), table);
     for (int lead = 0x80; lead < 0x100 && ok; ++lead) {
         for (int trail = 0x40; trail < 0x100 && ok; ++trail) {
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};

@@ -60,8 +60,8 @@ std::string octal_escapes(std::string_view bytes) {
 // The encoding prefixes a literal may carry; only those without u8, u, U or L are CP932.
 bool is_literal_prefix(std::string_view word) {
     for (std::string_view prefix : {"", "u8", "u", "U", "L"}) {
-        if (word == prefix || (word.size() == prefix.size() + 1 && word.substr(0, prefix.size()) == prefix &&
-                               word.back() == 'R')) {
+        if (word == prefix ||
+            (word.size() == prefix.size() + 1 && word.substr(0, prefix.size()) == prefix && word.back() == 'R')) {
             return true;
         }
     }
@@ -171,7 +171,7 @@ private:
     // An escape means nothing in a raw literal, so a CP932 run is an ordinary literal of
     // its own between two parts of the raw one: R"x(a)x" "\202\240" R"x(b)x".
     bool raw_literal(bool narrow) {
-        copy();   // the quote
+        copy();  // the quote
         const std::size_t open = text_.find('(', pos_);
         if (open == std::string_view::npos) return true;
         const std::string delimiter(text_.substr(pos_, open - pos_));

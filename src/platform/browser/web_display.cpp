@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/text/compositor.h"
 #include "platform/browser/web_keys.h"
 #include "platform/browser/web_page.h"
+#include "platform/machine.h"
+#include "platform/text/compositor.h"
 
 namespace {
 

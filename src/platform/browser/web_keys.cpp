@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard/key_codes.h"
 #include "platform/headless/key_script.h"
 #include "platform/host/sjis.h"
+#include "platform/keyboard/key_codes.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"ArrowUp", pc98_key::up},   {"ArrowLeft", pc98_key::left}, {"ArrowRight", pc98_key::right},
-    {"ArrowDown", pc98_key::down}, {"Escape", pc98_key::esc},    {"Enter", pc98_key::enter},
-    {"Backspace", pc98_key::backspace}, {"Tab", pc98_key::tab},  {" ", pc98_key::space},
+    {"ArrowUp", pc98_key::up},          {"ArrowLeft", pc98_key::left}, {"ArrowRight", pc98_key::right},
+    {"ArrowDown", pc98_key::down},      {"Escape", pc98_key::esc},     {"Enter", pc98_key::enter},
+    {"Backspace", pc98_key::backspace}, {"Tab", pc98_key::tab},        {" ", pc98_key::space},
 };
 
 std::optional<uint16_t> named_key(std::string_view key) {
@@ -47,8 +47,8 @@ std::vector<uint16_t> key_data_for_page_key(std::string_view key, int modifiers)
     if (std::optional<uint16_t> data = named_key(key)) return {*data};
     if (!is_one_character(key)) return {};
     const auto first = static_cast<uint8_t>(key[0]);
-    if (first < 0x80) return first > ' ' && first < 0x7F ? std::vector<uint16_t>{key_data_for_char(first)}
-                                                          : std::vector<uint16_t>{};
+    if (first < 0x80)
+        return first > ' ' && first < 0x7F ? std::vector<uint16_t>{key_data_for_char(first)} : std::vector<uint16_t>{};
     std::optional<std::string> sjis = utf8_to_sjis(key);
     if (!sjis) return {};
     std::vector<uint16_t> keys;

@@ -23,5 +23,4 @@ void web_page_bell();
 char* web_page_key_script();
 // A line for the page's status (UTF-8).
 void web_page_report(const char* text);
-
 }

@@ -12,9 +12,7 @@ void (*switch_off_handler)() = nullptr;
 
 void Display::wait_for_key() { switch_off_machine(); }
 
-void install_display(std::unique_ptr<Display> d) {
-    installed = d ? std::move(d) : std::make_unique<Display>();
-}
+void install_display(std::unique_ptr<Display> d) { installed = d ? std::move(d) : std::make_unique<Display>(); }
 
 Display& display() { return *installed; }
 

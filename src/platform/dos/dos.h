@@ -57,7 +57,7 @@ int dos_replace_files(const std::vector<std::string>& paths, bool text,
 bool dos_can_name_file(const std::string& path);
 
 struct DosFindData {
-    std::string name;         // Shift-JIS
+    std::string name;  // Shift-JIS
     int attributes = 0;
     // search state
     std::vector<std::string> entries_;
@@ -71,18 +71,18 @@ bool dos_find_next(DosFindData& data);
 // The attribute word, or -1 when the name cannot be found.
 int dos_get_attributes(const std::string& path);
 
-int dos_get_drive();             // 1 = A
-void dos_set_drive(int drive);   // ignored for a drive that does not exist
+int dos_get_drive();            // 1 = A
+void dos_set_drive(int drive);  // ignored for a drive that does not exist
 bool dos_change_directory(const std::string& path);
 // Full path with drive: "A:\PICS", or "A:\" in a root directory.
 std::string dos_current_directory();
 int dos_drive_count();
 
 struct DosPathParts {
-    std::string drive;       // "A:" or ""
-    std::string directory;   // "\PICS\" or ""
-    std::string name;        // "FOO"
-    std::string extension;   // ".B1" or ""
+    std::string drive;      // "A:" or ""
+    std::string directory;  // "\PICS\" or ""
+    std::string name;       // "FOO"
+    std::string extension;  // ".B1" or ""
 };
 DosPathParts dos_split_path(const std::string& path);
 std::string dos_join_path(const DosPathParts& parts);

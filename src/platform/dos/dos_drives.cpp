@@ -34,7 +34,7 @@ std::string in_quotes(std::string_view text) { return "\"" + std::string(text) +
 
 struct DriveTable {
     std::vector<DosDrive> drives;
-    std::string problem;   // the first entry that cannot be read; empty when all can
+    std::string problem;  // the first entry that cannot be read; empty when all can
 };
 
 bool is_drive_entry(std::string_view entry) {
@@ -104,7 +104,8 @@ std::string dos_set_drives(const std::string& table, const std::string& working_
     if (!location) {
         if (!parsed.problem.empty()) return parsed.problem;
         if (working_directory.empty()) return "the working directory cannot be found";
-        return "the working directory " + working_directory + " is on none of the drives (DOTWEAVE_DRIVES=" + table + ")";
+        return "the working directory " + working_directory + " is on none of the drives (DOTWEAVE_DRIVES=" + table +
+               ")";
     }
     dos.current_drive = location->drive;
     const DosDirectory directory = dos_directory_of(*location);
@@ -130,9 +131,7 @@ DosState& dos_state() {
     return dos;
 }
 
-bool dos_drive_exists(int drive) {
-    return drive >= 1 && drive <= static_cast<int>(dos_state().drives.size());
-}
+bool dos_drive_exists(int drive) { return drive >= 1 && drive <= static_cast<int>(dos_state().drives.size()); }
 
 // Looked at on every use, as DOS looks at a drive: a disk may come and go.
 bool dos_drive_ready(int drive) {

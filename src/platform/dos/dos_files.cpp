@@ -9,8 +9,8 @@
 
 #include "dos.h"
 #include "dos_internal.h"
-#include "platform/host/interrupted_sets.h"
 #include "platform/host/folder_index.h"
+#include "platform/host/interrupted_sets.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool may_write(const HostName& host) {
     if (!host.convertible) return false;
     if (!host.exists) return true;
     struct stat status;
-    if (::stat(host.host_path.c_str(), &status) != 0) return true;   // a dangling link gets its file
+    if (::stat(host.host_path.c_str(), &status) != 0) return true;  // a dangling link gets its file
     if (!S_ISREG(status.st_mode) && !S_ISCHR(status.st_mode)) return false;
     return !host_is_read_only(host.host_path);
 }

@@ -91,7 +91,7 @@ HostName find_on_host(const DosName& name) {
         host.components.push_back(host_name_to_dos(spellings[i]).value_or(name.components[i]));
     }
     host.components.push_back(host.exists ? host_name_to_dos(last).value_or(name.components.back())
-                                           : name.components.back());
+                                          : name.components.back());
     return host;
 }
 

@@ -12,7 +12,7 @@
 
 // The calling thread's DOS state, built from the environment on first use.
 DosState& dos_state();
-bool dos_drive_exists(int drive);   // 1 = A, up to the drive count
+bool dos_drive_exists(int drive);  // 1 = A, up to the drive count
 bool dos_drive_ready(int drive);
 // What DOS does when a call touches a drive: true when ready, else the critical-error
 // handler runs and the call is to fail.
@@ -33,7 +33,7 @@ char dos_drive_letter(int drive);
 // and ".." applied (".." stops at the root).
 struct DosName {
     int drive = 0;
-    std::vector<std::string> components;   // Shift-JIS
+    std::vector<std::string> components;  // Shift-JIS
 };
 // Nullopt for an empty name or a drive that does not exist.
 std::optional<DosName> parse_dos_name(const std::string& path);
@@ -43,8 +43,8 @@ struct HostName {
     std::string host_path;
     // The DOS names of the components: those found as the host spells them, the rest as given.
     std::vector<std::string> components;
-    bool exists = false;        // every component was found
-    bool convertible = true;    // every component has a host spelling
+    bool exists = false;      // every component was found
+    bool convertible = true;  // every component has a host spelling
 };
 HostName find_on_host(const DosName& name);
 

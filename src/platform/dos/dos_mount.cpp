@@ -32,7 +32,7 @@ struct Mounted {
     std::string root;
 };
 constexpr std::size_t mounts_kept = 4;
-thread_local std::vector<Mounted> recent_mounts;   // the latest first
+thread_local std::vector<Mounted> recent_mounts;  // the latest first
 
 std::string root_of(const std::string& host_directory) {
     std::optional<FileIdentity> identity = file_identity(host_directory);
@@ -43,7 +43,8 @@ std::string root_of(const std::string& host_directory) {
         mount = std::move(*known);
         recent_mounts.erase(known);
     }
-    if (mount.root.empty() || identity != mount.identity) mount = Mounted{host_directory, identity, normal_root(host_directory)};
+    if (mount.root.empty() || identity != mount.identity)
+        mount = Mounted{host_directory, identity, normal_root(host_directory)};
     if (recent_mounts.size() >= mounts_kept) recent_mounts.pop_back();
     recent_mounts.insert(recent_mounts.begin(), mount);
     return mount.root;

@@ -27,9 +27,7 @@ std::size_t extension_start(std::string_view file) {
     return start;
 }
 
-bool has_drive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' && sjis_char_size(path, 0) == 1;
-}
+bool has_drive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && sjis_char_size(path, 0) == 1; }
 
 bool ends_with_separator(std::string_view text) {
     if (text.empty()) return false;

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Entry {
-    std::string name;   // Shift-JIS
+    std::string name;  // Shift-JIS
     int attributes = 0;
 };
 

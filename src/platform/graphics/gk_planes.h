@@ -27,8 +27,8 @@ inline const Page& active_page(const GraphicsState& g) { return g.pages[g.active
 // adds the lanes into the top byte as bits 0..3.
 inline int dot_colour(const Page& page, int x, int y) {
     const int at = y * row_bytes + (x >> 3);
-    const uint32_t lanes = uint32_t(page[0][at]) | uint32_t(page[1][at]) << 8 | uint32_t(page[2][at]) << 16 |
-                           uint32_t(page[3][at]) << 24;
+    const uint32_t lanes =
+        uint32_t(page[0][at]) | uint32_t(page[1][at]) << 8 | uint32_t(page[2][at]) << 16 | uint32_t(page[3][at]) << 24;
     const uint32_t bits = lanes >> (7 - (x & 7)) & 0x01010101u;
     return int(bits * 0x01020408u >> 24);
 }

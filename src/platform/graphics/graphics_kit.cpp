@@ -3,8 +3,8 @@
 // Lines, boxes, ellipses and the flood fill live in the gk_*.cpp files beside it.
 #include "graphics_kit.h"
 
-#include "platform/display/display.h"
 #include "gk_planes.h"
+#include "platform/display/display.h"
 #include "platform/machine.h"
 
 namespace {

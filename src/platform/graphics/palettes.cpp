@@ -16,15 +16,14 @@ void program_palette(const std::array<uint32_t, palette_entries>& palette) {
 }  // namespace
 
 const std::array<uint32_t, palette_entries> normal_palette{
-    rgb(0, 0, 0),  rgb(0, 0, 15), rgb(0, 15, 0), rgb(0, 15, 15), rgb(15, 0, 0), rgb(15, 0, 15),
-    rgb(15, 15, 0), rgb(15, 15, 15), rgb(8, 8, 8), rgb(0, 0, 8),   rgb(0, 8, 0),  rgb(0, 8, 8),
-    rgb(8, 0, 0),  rgb(8, 0, 8),  rgb(8, 8, 0),  rgb(12, 12, 12)};
+    rgb(0, 0, 0),   rgb(0, 0, 15),   rgb(0, 15, 0), rgb(0, 15, 15), rgb(15, 0, 0), rgb(15, 0, 15),
+    rgb(15, 15, 0), rgb(15, 15, 15), rgb(8, 8, 8),  rgb(0, 0, 8),   rgb(0, 8, 0),  rgb(0, 8, 8),
+    rgb(8, 0, 0),   rgb(8, 0, 8),    rgb(8, 8, 0),  rgb(12, 12, 12)};
 
 // About a quarter of the brightness, so a window over the picture stands out.
 const std::array<uint32_t, palette_entries> dimmed_palette{
-    rgb(0, 0, 0), rgb(0, 0, 4), rgb(0, 4, 0), rgb(0, 4, 4), rgb(4, 0, 0), rgb(4, 0, 4),
-    rgb(4, 4, 0), rgb(4, 4, 4), rgb(2, 2, 2), rgb(0, 0, 2), rgb(0, 2, 0), rgb(0, 2, 2),
-    rgb(2, 0, 0), rgb(2, 0, 2), rgb(2, 2, 0), rgb(3, 3, 3)};
+    rgb(0, 0, 0), rgb(0, 0, 4), rgb(0, 4, 0), rgb(0, 4, 4), rgb(4, 0, 0), rgb(4, 0, 4), rgb(4, 4, 0), rgb(4, 4, 4),
+    rgb(2, 2, 2), rgb(0, 0, 2), rgb(0, 2, 0), rgb(0, 2, 2), rgb(2, 0, 0), rgb(2, 0, 2), rgb(2, 2, 0), rgb(3, 3, 3)};
 
 void set_normal_palette() {
     program_palette(normal_palette);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/display.h"
 #include "key_script.h"
+#include "platform/display/display.h"
 
 std::unique_ptr<Display> make_headless_display(KeyScript script, std::string snap_directory);

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard/key_codes.h"
 #include "platform/host/sjis.h"
+#include "platform/keyboard/key_codes.h"
 
 bool is_plain_file_name(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '.' || c == '-';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+                  c == '-';
         if (!ok) return false;
     }
     return true;
@@ -30,8 +30,8 @@ constexpr NamedKey named_keys[] = {
 };
 
 struct Token {
-    std::string written;   // as in the file, for messages
-    std::string value;     // a string's characters, escapes undone
+    std::string written;  // as in the file, for messages
+    std::string value;    // a string's characters, escapes undone
     bool is_string = false;
     int line = 0;
 };
@@ -118,7 +118,8 @@ private:
             if (c == '\\') {
                 char next = pos_ < text_.size() ? text_[pos_] : '\0';
                 if (next != '"' && next != '\\') {
-                    return at_line(line_, "unknown escape \\" + std::string(1, next) + " in string (only \\\" and \\\\)");
+                    return at_line(line_,
+                                   "unknown escape \\" + std::string(1, next) + " in string (only \\\" and \\\\)");
                 }
                 c = next;
                 ++pos_;

@@ -8,14 +8,14 @@
 
 struct ScriptStep {
     enum class Kind { key, snap } kind = Kind::key;
-    uint16_t key = 0;        // BIOS key data
-    bool ahead = false;      // already waiting when the program next looks at the keyboard
-    std::string name;        // snapshot name
+    uint16_t key = 0;    // BIOS key data
+    bool ahead = false;  // already waiting when the program next looks at the keyboard
+    std::string name;    // snapshot name
 };
 
 struct KeyScript {
     std::vector<ScriptStep> steps;
-    std::string error;       // empty when the script parsed; else "line N: ..."
+    std::string error;  // empty when the script parsed; else "line N: ..."
 };
 
 KeyScript parse_key_script(const std::string& text);

@@ -85,9 +85,8 @@ std::string state_lines(const Machine& m) {
     const TextState& t = m.text;
     return "palette: " + palette_name(m.graphics.palette) + "\n" +
            "visual_page: " + std::to_string(m.graphics.visual_page) + "\n" +
-           "active_page: " + std::to_string(m.graphics.active_page) + "\n" +
-           "cursor: " + std::to_string(t.cursor_row) + " " + std::to_string(t.cursor_column) + " " +
-           (t.cursor_shown ? "shown" : "hidden") + "\n" +
+           "active_page: " + std::to_string(m.graphics.active_page) + "\n" + "cursor: " + std::to_string(t.cursor_row) +
+           " " + std::to_string(t.cursor_column) + " " + (t.cursor_shown ? "shown" : "hidden") + "\n" +
            "bells: " + std::to_string(m.bells) + "\n";
 }
 

@@ -5,16 +5,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/host/replace_file.h"
 #include "picture/png_file.h"
+#include "platform/host/replace_file.h"
 #include "platform/text/compositor.h"
 
 namespace {
 
 bool write_text_file(const std::string& path, const std::string& bytes) {
-    return replace_file(path, [&](std::FILE* stream) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-    });
+    return replace_file(
+        path, [&](std::FILE* stream) { return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size(); });
 }
 
 }  // namespace

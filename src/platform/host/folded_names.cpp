@@ -98,7 +98,7 @@ void FoldedNames::add(std::string_view name) {
         if (entry.name == name) return;
         if (entry.next == none || name < entries_[entry.next - 1].name) {
             const std::uint32_t made = new_entry(name, hash, entry.next);
-            entries_[slot - 1].next = made;   // the entry may have moved as the table grew
+            entries_[slot - 1].next = made;  // the entry may have moved as the table grew
             return;
         }
         slot = entry.next;

@@ -24,11 +24,11 @@ public:
 
 private:
     static constexpr std::uint32_t none = 0;
-    static constexpr std::uint32_t gone = UINT32_MAX;   // a slot whose names were all removed
+    static constexpr std::uint32_t gone = UINT32_MAX;  // a slot whose names were all removed
     struct Entry {
         std::string name;
         std::uint32_t hash = 0;
-        std::uint32_t next = none;   // the next spelling of the same form, in byte order (index + 1)
+        std::uint32_t next = none;  // the next spelling of the same form, in byte order (index + 1)
     };
     // The slot holding the form's first spelling (index + 1), or the empty slot it would take.
     std::size_t slot_of(std::string_view name, std::uint32_t hash) const;
@@ -36,8 +36,8 @@ private:
     std::uint32_t new_entry(std::string_view name, std::uint32_t hash, std::uint32_t next);
 
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> unused_;   // entries removed, to be used again
-    std::vector<std::uint32_t> slots_;    // the first spelling of each form (index + 1), none or gone
-    std::size_t taken_ = 0;               // slots not none
+    std::vector<std::uint32_t> unused_;  // entries removed, to be used again
+    std::vector<std::uint32_t> slots_;   // the first spelling of each form (index + 1), none or gone
+    std::size_t taken_ = 0;              // slots not none
     std::size_t live_ = 0;
 };

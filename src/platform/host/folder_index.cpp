@@ -46,7 +46,7 @@ std::mutex index_mutex;
 // end, and lookups by threads still running then find the index there.
 std::list<Listing>& listings = *new std::list<Listing>;
 std::uint64_t use_count = 0;
-std::vector<FolderTimes> folders_being_listed;   // with the index let go
+std::vector<FolderTimes> folders_being_listed;  // with the index let go
 std::condition_variable folder_listed;
 
 // The folders this process holds, and the spellings each thread that holds one uses.
@@ -54,7 +54,7 @@ struct HeldFolder {
     dev_t device = 0;
     ino_t inode = 0;
     int holders = 0;
-    std::vector<std::string> spellings;   // one for each thread holding it
+    std::vector<std::string> spellings;  // one for each thread holding it
 };
 std::vector<HeldFolder> held_folders;
 thread_local std::vector<std::string> folders_this_thread_holds;
@@ -153,7 +153,6 @@ void note_change(Listing& listing, const FolderChange& change) {
     if (!change.removed.empty()) listing.names.remove(change.removed);
     if (!change.added.empty()) listing.names.add(change.added);
 }
-
 
 // The folder's listing at `times` (taken before the folder is listed, so a change while it
 // is listed shows next time). A folder is listed with the index let go, so lookups in other

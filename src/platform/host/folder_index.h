@@ -32,8 +32,8 @@ void list_folder_ahead(const std::string& folder);
 // A change this process makes to a folder's names.
 struct FolderChange {
     std::string folder;
-    std::string added;     // "" for none
-    std::string removed;   // "" for none
+    std::string added;    // "" for none
+    std::string removed;  // "" for none
     // The caller holds the folder's lock (folder_lock.h), so no writer that takes it can have
     // changed the folder meanwhile: the noted listing stands, and need not be listed again.
     bool settled = false;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,8 +45,7 @@ bool open_folder(const std::string& folder, OpenFolder& open) {
 
 bool take(int descriptor) {
     int result;
-    while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
-    }
+    while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {}
     return result == 0;
 }
 
@@ -59,8 +58,8 @@ struct SharedFolder {
     std::condition_variable taken;
     int users = 0;
     bool taking = false;
-    bool locked = false;    // the host's lock is held
-    int descriptor = -1;    // whose lock it is
+    bool locked = false;  // the host's lock is held
+    int descriptor = -1;  // whose lock it is
 };
 
 namespace {

@@ -16,7 +16,7 @@ struct SharedFolder;
 
 struct FolderHold {
     SharedFolder* shared = nullptr;
-    std::string folder;   // as this thread named it
+    std::string folder;  // as this thread named it
 };
 
 struct FolderHolds {

@@ -65,8 +65,7 @@ void install_handlers() {
     std::call_once(installed, [] {
         for (int signal : ending_signals) {
             struct sigaction old {};
-            if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL ||
-                (old.sa_flags & SA_SIGINFO))
+            if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO))
                 continue;
             struct sigaction action {};
             action.sa_handler = on_signal;

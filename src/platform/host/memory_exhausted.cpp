@@ -35,8 +35,7 @@ const char* ending_line = "not enough memory\n";
             if (error.code() == std::errc::resource_unavailable_try_again ||
                 error.code() == std::errc::not_enough_memory)
                 end();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::abort();
 }

@@ -11,7 +11,7 @@
 namespace {
 
 int affinity_processors() {
-#ifndef __EMSCRIPTEN__   // the browser has no affinity mask: its threads are what it offers
+#ifndef __EMSCRIPTEN__  // the browser has no affinity mask: its threads are what it offers
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <cerrno>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <shared_mutex>
@@ -40,10 +40,10 @@ using Failure = std::optional<std::size_t>;
 
 struct Piece {
     ReplaceTarget target;
-    TemporaryFile temporary;        // none when the file is written in place
+    TemporaryFile temporary;  // none when the file is written in place
     bool in_place = false;
-    bool had_permissions = false;   // the temporary file has the target's bits
-    int replaced_file = -1;         // held open until the locks are let go
+    bool had_permissions = false;  // the temporary file has the target's bits
+    int replaced_file = -1;        // held open until the locks are let go
 };
 
 struct SetPlan {
@@ -239,8 +239,7 @@ Failure put_in_place_locked(SetPlan& plan, const SetWriter& write, const std::ve
         if (!rename_into_place(piece, settled)) {
             note_error(errno);
             failure = i;
-        }
-        else if (between_set_renames && i + 1 < plan.pieces.size()) between_set_renames(i + 1);
+        } else if (between_set_renames && i + 1 < plan.pieces.size()) between_set_renames(i + 1);
     }
     if (failure) discard_temporaries(plan, settled);
     std::vector<std::string> renamed_into;
@@ -265,7 +264,7 @@ bool side_by_side(const SetPlan& plan) {
     });
 }
 
-std::shared_mutex placing;   // held alone by a set not put in place side by side
+std::shared_mutex placing;  // held alone by a set not put in place side by side
 
 struct NameKey {
     dev_t device;
@@ -367,14 +366,15 @@ const SetWriter no_writer = [](std::size_t, std::FILE*) { return false; };
 
 void failed_in_group(const QueuedSet& set, std::size_t file, int error) {
     std::lock_guard<std::mutex> guard(queue_mutex);
-    group_failures.push_back(set.paths[file] + ": cannot be written" + (error ? std::string(": ") + std::strerror(error) : ""));
+    group_failures.push_back(set.paths[file] + ": cannot be written" +
+                             (error ? std::string(": ") + std::strerror(error) : ""));
 }
 
 // Queued only when every file is renamed into one folder, where its name is.
 bool can_queue(const SetPlan& plan) {
     return side_by_side(plan) && std::all_of(plan.pieces.begin(), plan.pieces.end(), [&](const Piece& piece) {
-        return piece.target.real_folder == plan.pieces.front().target.real_folder;
-    });
+               return piece.target.real_folder == plan.pieces.front().target.real_folder;
+           });
 }
 
 // The sets of one folder, under one lock: their files named and one note for them all, then

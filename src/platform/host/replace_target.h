@@ -11,12 +11,12 @@
 enum class TargetKind { missing, regular, device, other };
 
 struct ReplaceTarget {
-    std::string folder;        // the folder the name was looked up in
-    std::string name;          // the entry there: as given, or the one found case-blind
-    std::string real_folder;   // where the file is, past any links
+    std::string folder;       // the folder the name was looked up in
+    std::string name;         // the entry there: as given, or the one found case-blind
+    std::string real_folder;  // where the file is, past any links
     std::string real_name;
     TargetKind kind = TargetKind::missing;
-    mode_t permissions = 0;    // of an existing file
+    mode_t permissions = 0;  // of an existing file
 };
 
 // Nullopt when the path names no file (it ends in "/") or its links go round.

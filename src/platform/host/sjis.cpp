@@ -46,7 +46,7 @@ uint16_t jis_to_sjis(uint16_t jis) {
     int trail;
     if (row % 2 == 1) {
         trail = column + 0x3F;
-        if (trail >= 0x7F) ++trail;   // 7Fh is never a trail byte
+        if (trail >= 0x7F) ++trail;  // 7Fh is never a trail byte
     } else {
         trail = column + 0x9E;
     }

@@ -31,7 +31,7 @@ public:
             const std::size_t result = iconv(cd_, &in, &in_left, &out, &out_left);
             done = output.size() - out_left;
             if (result != static_cast<std::size_t>(-1)) break;
-            if (errno != E2BIG) return std::nullopt;   // a byte with no character, or a cut one
+            if (errno != E2BIG) return std::nullopt;  // a byte with no character, or a cut one
             output.resize(output.size() * 2);
         }
         output.resize(done);

@@ -74,7 +74,7 @@ std::optional<std::string> table_sjis_to_utf8(std::string_view sjis) {
             append_utf8(*pair, out);
             at += 2;
         } else {
-            return std::nullopt;   // a lead byte without its trail
+            return std::nullopt;  // a lead byte without its trail
         }
     }
     return out;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 struct SjisPair {
-    uint16_t sjis;      // a single byte, or lead << 8 | trail
+    uint16_t sjis;  // a single byte, or lead << 8 | trail
     uint16_t unicode;
 };
 

@@ -49,7 +49,7 @@ int temporary_descriptor(std::string& error) {
 }  // namespace
 
 std::string standard_input_as_file(std::string& error) {
-    static std::string held;   // once copied, the same file for every later reader
+    static std::string held;  // once copied, the same file for every later reader
     if (!held.empty()) return held;
     struct stat facts {};
     if (::fstat(STDIN_FILENO, &facts) != 0) {

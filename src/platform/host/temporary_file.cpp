@@ -123,7 +123,8 @@ bool rename_as(TemporaryFile& file, const std::string& folder, const std::string
         forget_folder(file.folder);
         return change_folder({folder, name, "", false}, [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
     }
-    return change_folder({folder, name, file.name, settled}, [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
+    return change_folder({folder, name, file.name, settled},
+                         [&] { return std::rename(from.c_str(), to.c_str()) == 0; });
 }
 
 void close_descriptor(TemporaryFile& file) {
@@ -161,7 +162,7 @@ bool finish_temporary(TemporaryFile& file) {
 
 void write_out_temporary(TemporaryFile& file) {
 #ifdef __EMSCRIPTEN__
-    (void)file;   // the page's files are in memory
+    (void)file;  // the page's files are in memory
 #else
     ::sync_file_range(file.descriptor, 0, 0,
                       SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);

@@ -15,10 +15,10 @@
 
 struct TemporaryFile {
     std::string folder;
-    std::string name;              // "" while it has no name
-    int descriptor = -1;           // the stream's, open until the file is in place
+    std::string name;     // "" while it has no name
+    int descriptor = -1;  // the stream's, open until the file is in place
     std::FILE* stream = nullptr;
-    int interrupt_note = -1;       // while it has a name of its own
+    int interrupt_note = -1;  // while it has a name of its own
 };
 
 // For tests: every temporary file gets a name, as where the host makes no unnamed ones.

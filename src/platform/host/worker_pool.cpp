@@ -10,7 +10,7 @@ namespace {
 
 struct Task {
     int count = 0;
-    int threads = 0;   // how many take part, the poster among them
+    int threads = 0;  // how many take part, the poster among them
     const std::function<void()>* start = nullptr;
     const std::function<void(int)>* step = nullptr;
 };
@@ -84,14 +84,14 @@ private:
         }
     }
 
-    std::vector<std::thread> threads_;   // detached: kept for their count
+    std::vector<std::thread> threads_;  // detached: kept for their count
     std::mutex running_;
     std::mutex mutex_;
     std::condition_variable posted_, finished_;
     Task task_;
-    unsigned long round_ = 0;   // which task is posted
-    int next_ = 0;              // the next step to take
-    int busy_ = 0;              // threads besides the poster still in the posted task
+    unsigned long round_ = 0;  // which task is posted
+    int next_ = 0;             // the next step to take
+    int busy_ = 0;             // threads besides the poster still in the posted task
 };
 
 // Never destroyed: its threads wait in it until the process ends.

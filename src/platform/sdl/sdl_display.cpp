@@ -129,8 +129,8 @@ private:
 
     SdlWindow window_;
     SdlBeep beep_;
-    std::vector<uint32_t> shown_;      // what the window shows
-    std::vector<uint32_t> composed_;   // the screen as it is now
+    std::vector<uint32_t> shown_;     // what the window shows
+    std::vector<uint32_t> composed_;  // the screen as it is now
     uint64_t last_redraw_ms_ = 0;
 };
 

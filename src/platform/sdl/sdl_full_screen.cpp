@@ -27,8 +27,8 @@ bool manager_does_full_screen(SDL_Window* window) {
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    const int status = x->get_window_property(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                              &type, &format, &count, &left, &data);
+    const int status = x->get_window_property(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                              &format, &count, &left, &data);
     if (data) x->free(data);
     return status == Success && type == XA_WINDOW && count == 1;
 }

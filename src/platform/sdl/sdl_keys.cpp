@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/keyboard/key_codes.h"
 #include "platform/headless/key_script.h"
 #include "platform/host/sjis.h"
+#include "platform/keyboard/key_codes.h"
 
 namespace {
 

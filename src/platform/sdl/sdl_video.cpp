@@ -19,7 +19,8 @@ bool worth_trying(std::string_view driver) {
 
 std::string driver_failure(std::string_view driver) {
     const char* x_display = std::getenv("DISPLAY");
-    if (driver == "x11" && x_display && *x_display) return std::string("the X display ") + x_display + " cannot be reached";
+    if (driver == "x11" && x_display && *x_display)
+        return std::string("the X display ") + x_display + " cannot be reached";
     return std::string(driver) + ": " + SDL_GetError();
 }
 

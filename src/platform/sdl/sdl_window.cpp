@@ -21,8 +21,8 @@ int asked_scale() {
     char* end = nullptr;
     const long scale = std::strtol(value, &end, 10);
     if (*end == '\0' && scale >= 1 && scale <= largest_scale) return static_cast<int>(scale);
-    standard_error_line(
-        {"DOTWEAVE_SCALE=", value, " is not a whole factor from 1 to ", std::to_string(largest_scale), "; using the default"});
+    standard_error_line({"DOTWEAVE_SCALE=", value, " is not a whole factor from 1 to ", std::to_string(largest_scale),
+                         "; using the default"});
     return 0;
 }
 
@@ -110,4 +110,3 @@ void show_whole(SdlWindow& w, const std::vector<uint32_t>& pixels) {
     blit_area(target, pixels, FrameArea{0, 0, screen_width, screen_height});
     SDL_UpdateWindowSurface(w.window);
 }
-

@@ -12,7 +12,7 @@
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    int scale = 1;   // of the window when it is not the full screen
+    int scale = 1;  // of the window when it is not the full screen
     // The full screen made by moving the window over the display (no window manager to
     // ask), and where the window stood before.
     bool full_by_hand = false;

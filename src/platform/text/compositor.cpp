@@ -84,8 +84,7 @@ void draw_text(const TextState& t, std::vector<uint32_t>& pixels) {
 }
 
 void draw_cursor(const TextState& t, std::vector<uint32_t>& pixels) {
-    if (t.cursor_row < 0 || t.cursor_row >= text_rows || t.cursor_column < 0 || t.cursor_column >= text_columns)
-        return;
+    if (t.cursor_row < 0 || t.cursor_row >= text_rows || t.cursor_column < 0 || t.cursor_column >= text_columns) return;
     CellGlyph bar{};
     bar[cell_height - 2] = bar[cell_height - 1] = 0xFF;
     draw_cell(t.cursor_row, t.cursor_column, bar, 0xFFFFFF, pixels);

@@ -32,12 +32,12 @@ struct Parser {
 
     void text_byte(uint8_t b) {
         switch (b) {
-        case escape_byte: state.stage = ConsoleParserStage::escape; return;
-        case 7: emit(ConsoleEventKind::bell); return;
-        case 8: emit(ConsoleEventKind::backspace); return;
-        case 10: emit(ConsoleEventKind::line_feed); return;
-        case 13: emit(ConsoleEventKind::carriage_return); return;
-        default: break;
+            case escape_byte: state.stage = ConsoleParserStage::escape; return;
+            case 7: emit(ConsoleEventKind::bell); return;
+            case 8: emit(ConsoleEventKind::backspace); return;
+            case 10: emit(ConsoleEventKind::line_feed); return;
+            case 13: emit(ConsoleEventKind::carriage_return); return;
+            default: break;
         }
         if (is_sjis_lead_byte(b)) {
             state.stage = ConsoleParserStage::trail_byte;
@@ -58,7 +58,7 @@ struct Parser {
             to_text();
             text_byte(b);
         } else {
-            to_text();   // ESC and one printable byte: a sequence this console does not know
+            to_text();  // ESC and one printable byte: a sequence this console does not know
         }
     }
 
@@ -91,17 +91,17 @@ struct Parser {
         if (is_sjis_trail_byte(b)) {
             emit(ConsoleEventKind::character, static_cast<uint16_t>(lead << 8 | b));
         } else {
-            text_byte(b);   // a lone lead byte is dropped
+            text_byte(b);  // a lone lead byte is dropped
         }
     }
 
     void byte(uint8_t b) {
         switch (state.stage) {
-        case ConsoleParserStage::text: text_byte(b); break;
-        case ConsoleParserStage::escape: escape_byte_after(b); break;
-        case ConsoleParserStage::sequence:
-        case ConsoleParserStage::overlong: sequence_byte(b); break;
-        case ConsoleParserStage::trail_byte: trail_byte(b); break;
+            case ConsoleParserStage::text: text_byte(b); break;
+            case ConsoleParserStage::escape: escape_byte_after(b); break;
+            case ConsoleParserStage::sequence:
+            case ConsoleParserStage::overlong: sequence_byte(b); break;
+            case ConsoleParserStage::trail_byte: trail_byte(b); break;
         }
     }
 };

@@ -7,14 +7,14 @@
 #include "platform/machine.h"
 
 enum class ConsoleEventKind {
-    character,       // code: a single byte (< 100h) or a Shift-JIS double-byte code (lead << 8 | trail)
-    cursor_to,       // row, column counted from 0
+    character,  // code: a single byte (< 100h) or a Shift-JIS double-byte code (lead << 8 | trail)
+    cursor_to,  // row, column counted from 0
     clear_screen,
     save_cursor,
     restore_cursor,
     hide_cursor,
     show_cursor,
-    set_attribute,   // code: the attribute byte
+    set_attribute,  // code: the attribute byte
     bell,
     backspace,
     carriage_return,

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/display/display.h"
-#include "platform/machine.h"
 #include "platform/host/sjis.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -103,35 +103,35 @@ void ring_bell() {
 void ConsoleScreen::on_console_event(const ConsoleEvent& e) {
     TextState& t = machine().text;
     switch (e.kind) {
-    case ConsoleEventKind::character: write_character(t, e.code); break;
-    case ConsoleEventKind::cursor_to:
-        t.cursor_row = std::clamp(e.row, 0, text_rows - 1);
-        t.cursor_column = std::clamp(e.column, 0, text_columns - 1);
-        break;
-    case ConsoleEventKind::clear_screen: clear(t); break;
-    case ConsoleEventKind::save_cursor:
-        t.saved_row = t.cursor_row;
-        t.saved_column = t.cursor_column;
-        break;
-    case ConsoleEventKind::restore_cursor:
-        t.cursor_row = t.saved_row;
-        t.cursor_column = t.saved_column;
-        break;
-    case ConsoleEventKind::hide_cursor: t.cursor_shown = false; break;
-    case ConsoleEventKind::show_cursor: t.cursor_shown = true; break;
-    case ConsoleEventKind::set_attribute: t.attribute = static_cast<uint8_t>(e.code); break;
-    case ConsoleEventKind::bell: ring_bell(); break;
-    case ConsoleEventKind::backspace:
-        keep_cursor_on_screen(t);
-        if (t.cursor_column > 0) --t.cursor_column;
-        break;
-    case ConsoleEventKind::carriage_return:
-        keep_cursor_on_screen(t);
-        t.cursor_column = 0;
-        break;
-    case ConsoleEventKind::line_feed:
-        keep_cursor_on_screen(t);
-        new_line(t);
-        break;
+        case ConsoleEventKind::character: write_character(t, e.code); break;
+        case ConsoleEventKind::cursor_to:
+            t.cursor_row = std::clamp(e.row, 0, text_rows - 1);
+            t.cursor_column = std::clamp(e.column, 0, text_columns - 1);
+            break;
+        case ConsoleEventKind::clear_screen: clear(t); break;
+        case ConsoleEventKind::save_cursor:
+            t.saved_row = t.cursor_row;
+            t.saved_column = t.cursor_column;
+            break;
+        case ConsoleEventKind::restore_cursor:
+            t.cursor_row = t.saved_row;
+            t.cursor_column = t.saved_column;
+            break;
+        case ConsoleEventKind::hide_cursor: t.cursor_shown = false; break;
+        case ConsoleEventKind::show_cursor: t.cursor_shown = true; break;
+        case ConsoleEventKind::set_attribute: t.attribute = static_cast<uint8_t>(e.code); break;
+        case ConsoleEventKind::bell: ring_bell(); break;
+        case ConsoleEventKind::backspace:
+            keep_cursor_on_screen(t);
+            if (t.cursor_column > 0) --t.cursor_column;
+            break;
+        case ConsoleEventKind::carriage_return:
+            keep_cursor_on_screen(t);
+            t.cursor_column = 0;
+            break;
+        case ConsoleEventKind::line_feed:
+            keep_cursor_on_screen(t);
+            new_line(t);
+            break;
     }
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int largest_number = 9999;   // saturates, so "\x1b[99999999999H" cannot overflow
+constexpr int largest_number = 9999;  // saturates, so "\x1b[99999999999H" cannot overflow
 
 // Numbers separated by ";"; an empty field is -1 (the caller's default). nullopt when a
 // byte other than a digit or ";" appears.
@@ -75,14 +75,14 @@ std::optional<ConsoleEvent> only_if(bool known, ConsoleEventKind kind) {
 
 std::optional<ConsoleEvent> decode_sequence(std::string_view parameters, char final_byte, uint8_t& attribute) {
     switch (final_byte) {
-    case 'H':
-    case 'f': return cursor_to(parameters);
-    case 'J': return only_if(parameters == "2", ConsoleEventKind::clear_screen);
-    case 's': return only_if(parameters.empty(), ConsoleEventKind::save_cursor);
-    case 'u': return only_if(parameters.empty(), ConsoleEventKind::restore_cursor);
-    case 'h': return only_if(parameters == ">5", ConsoleEventKind::hide_cursor);
-    case 'l': return only_if(parameters == ">5", ConsoleEventKind::show_cursor);
-    case 'm': return set_attribute(parameters, attribute);
-    default: return std::nullopt;
+        case 'H':
+        case 'f': return cursor_to(parameters);
+        case 'J': return only_if(parameters == "2", ConsoleEventKind::clear_screen);
+        case 's': return only_if(parameters.empty(), ConsoleEventKind::save_cursor);
+        case 'u': return only_if(parameters.empty(), ConsoleEventKind::restore_cursor);
+        case 'h': return only_if(parameters == ">5", ConsoleEventKind::hide_cursor);
+        case 'l': return only_if(parameters == ">5", ConsoleEventKind::show_cursor);
+        case 'm': return set_attribute(parameters, attribute);
+        default: return std::nullopt;
     }
 }
