@@ -10,7 +10,7 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool imagemagick x11-utils libx11-dev
   groff-base desktop-file-utils dpkg-dev file lintian
-  python3
+  python3 clang-format
   emscripten node-acorn chromium node-jszip esbuild
 )
 "$root/scripts/deps.sh" "${test_packages[@]}"
