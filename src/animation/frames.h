@@ -31,5 +31,5 @@ public:
 std::unique_ptr<FrameSource> file_frames(const std::vector<std::string>& paths, int max_side, std::string& error);
 
 // A frame of any size fitted to width x height, keeping its shape, centred, on the far plane:
-// the average of the dots each picture dot covers, or linear between them when it grows.
+// each picture dot sampled at its centre, linearly between the frame's dots.
 DepthFrame fit_frame(const DepthFrame& frame, int width, int height);

@@ -57,7 +57,8 @@ int run_animation_job(const AnimationJob& job, const std::string& software) {
     std::unique_ptr<FrameSource> frames;
     if (job.text_given) {
         frames = text_frames(job, settings.render, error);
-        settings.render.depth_options = "--text '" + job.text.text + "' --animate " + job.motion;
+        settings.render.depth_options = text_depth_options(job.text.text, job.text.level, job.text.lines) +
+                                        " --animate " + job.motion + " --frames " + std::to_string(job.text_frames);
     } else if (job.frames.size() == 1 && is_animated_picture(job.frames[0])) {
         frames = media_frames(job.frames[0], render_max_side, error);
     } else {
