@@ -3,6 +3,7 @@
 # and damaged as the web damages pictures.
 #
 #   bench/reveal_wild_bench.sh [quick|speed]
+#   DOTWEAVE_REVEAL_GENS="pam_bw" DOTWEAVE_REVEAL_MAPS="rods" DOTWEAVE_REVEAL_DAMAGES="scale75" bench/reveal_wild_bench.sh
 #
 # Depth maps of 1920x1080 (reveal_tool maps: a near disc of 0.3% of the picture, thin rods and
 # bars, several depths, a big object and a small near one, near regions reaching both sides, a
@@ -146,13 +147,22 @@ if [ "$quick" = quick ]; then
   maps=(disc rods big_small)
   damages=(jpeg75 scale75 noise rot0.3)
 fi
+# A part of the table: DOTWEAVE_REVEAL_GENS, _MAPS and _DAMAGES (words) narrow it.
+[ -n "${DOTWEAVE_REVEAL_GENS:-}" ] && read -ra gens <<<"$DOTWEAVE_REVEAL_GENS"
+[ -n "${DOTWEAVE_REVEAL_MAPS:-}" ] && read -ra maps <<<"$DOTWEAVE_REVEAL_MAPS"
+[ -n "${DOTWEAVE_REVEAL_DAMAGES:-}" ] && read -ra damages <<<"$DOTWEAVE_REVEAL_DAMAGES"
 if [ "$quick" != speed ]; then
   for map in "${maps[@]}"; do
+    [ -z "${DOTWEAVE_REVEAL_DAMAGES:-}" ] || [[ " $DOTWEAVE_REVEAL_DAMAGES " == *" clean "* ]] || continue
     for gen in "${gens[@]}"; do row "$map" "$gen" clean; done
   done
-  for map in "${maps[@]:0:4}" face; do
-    for gen in pam_colour pam_bw ${osg:+osg_sird}; do
-      for dmg in "${damages[@]}"; do row "$map" "$gen" "$dmg"; done
+  damaged_maps=("${maps[@]:0:4}" face) damaged_gens=(pam_colour pam_bw ${osg:+osg_sird})
+  [ -n "${DOTWEAVE_REVEAL_MAPS:-}" ] && damaged_maps=("${maps[@]}")
+  [ -n "${DOTWEAVE_REVEAL_GENS:-}" ] && damaged_gens=("${gens[@]}")
+  [ -n "${DOTWEAVE_REVEAL_DAMAGES:-}" ] || [ -z "${DOTWEAVE_REVEAL_GENS:-}${DOTWEAVE_REVEAL_MAPS:-}" ] || damages=()
+  for map in "${damaged_maps[@]}"; do
+    for gen in "${damaged_gens[@]}"; do
+      for dmg in "${damages[@]}"; do [ "$dmg" = clean ] || row "$map" "$gen" "$dmg"; done
     done
   done
   echo
