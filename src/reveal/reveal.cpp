@@ -23,6 +23,8 @@ constexpr double given_tolerance = 0.05;
 // one whose surface slopes across a window, match no better.
 constexpr float weak_share_of_chance = 0.8f;
 constexpr float agreeing_dots = 1.0f;
+// The two eyes' matches of a dot differ by more than so many dots where one eye cannot see it.
+constexpr float one_eyed_dots = 1.5f;
 // Less than this share of dots matched clearly and in agreement with their neighbours, and
 // what matched is chance.
 constexpr double least_matched_share = 0.3;
@@ -212,6 +214,9 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     }
     if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
     admit_agreeing(map, matches.weak, agreeing_dots, workers);
+    Clearness clearness{matches.shares, MatchPlan{}.most_of_chance};
+    unmatch_one_eyed(map, clearness, matched, revealed.plan.linking, one_eyed_dots, workers);
+    fill_hidden_between(map, clearness, matched, revealed.plan.linking, one_eyed_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
     bool levels = revealed.plan.classic && !settings.separation;

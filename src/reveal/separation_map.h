@@ -39,5 +39,27 @@ SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorke
 // Unmatched dots of `map` take their match in `candidates` where three of the four
 // candidates two dots away agree with it within `within` dots.
 void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers);
+// How clearly each dot matched: its best cost's share of chance, and the share under which a
+// match is clear.
+struct Clearness {
+    const std::vector<float>& shares;
+    float clear = 0.5f;
+};
+
+// Each eye sees a dot of the picture once, so each dot is one pair's left dot and one pair's
+// right dot: of the matches whose pair (as `linking` places it) takes a dot, the clearest is
+// that eye's. A match is unmatched where either eye's match of its left or right dot differs
+// from it by more than `within` dots, and an unclear one where its own dots do not repeat at
+// its separation: hidden from one eye, a dot has no true pair, and a window beside a nearer
+// surface matches it at that surface's separation.
+void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
+                      float within, BandWorkers& workers);
+// Runs of unmatched dots and unclear matches between clear matches of one surface (within
+// `within` dots) where the picture does not repeat at its separation: background behind a
+// surface on both sides, which one eye or neither sees, and which windows beside the surfaces
+// match by chance. Such a run takes the nearest farther surface beyond either side, the
+// farther of the two.
+void fill_hidden_between(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
+                         float within, BandWorkers& workers);
 // Each dot the median of its 3x3 neighbourhood.
 void median_filter(SeparationMap& map, BandWorkers& workers);
