@@ -277,12 +277,13 @@ void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const Ster
                 if (r >= 0 && r < width && share[x] < right_share[r]) right[r] = row[x], right_share[r] = share[x];
             }
             for (int x = 0; x < width; ++x) {
-                if (row[x] == unmatched) continue;
+                if (row[x] == unmatched || share[x] < clearness.clear) continue;
                 auto [l, r] = pair_of(row[x], x);
                 bool seen_left = l < 0 || l >= width || copied_on || std::abs(left[l] - row[x]) <= within;
                 bool seen_right = r < 0 || r >= width || std::abs(right[r] - row[x]) <= within;
-                bool own = share[x] < clearness.clear || repeats_at(picture, y, x - 1, x + 2, row[x], linking);
-                if (!seen_left || !seen_right || !own) row[x] = unmatched;
+                if (!seen_left || !seen_right || !repeats_at(picture, y, x - 1, x + 2, row[x], linking)) {
+                    row[x] = unmatched;
+                }
             }
         }
     });

@@ -46,12 +46,14 @@ struct Clearness {
     float clear = 0.5f;
 };
 
-// Each eye sees a dot of the picture once, so each dot is one pair's left dot and one pair's
-// right dot: of the matches whose pair (as `linking` places it) takes a dot, the clearest is
-// that eye's. A match is unmatched where either eye's match of its left or right dot differs
-// from it by more than `within` dots, and an unclear one where its own dots do not repeat at
-// its separation: hidden from one eye, a dot has no true pair, and a window beside a nearer
-// surface matches it at that surface's separation.
+// Hidden from one eye, a dot has no true pair, yet windows that take in a nearer surface's edge
+// beside it match it unclearly (a share of chance of `clear` or more) at that surface's
+// separation. Each eye sees a dot of the picture once, so each dot is one pair's left dot and
+// one pair's right dot: of the matches whose pair (as `linking` places it) takes a dot, the
+// clearest is that eye's. An unclear match is unmatched where either eye's match of its left
+// or right dot differs from it by more than `within` dots, or where its own dots do not repeat
+// at its separation. Clear ones stay: in a smooth pattern a thin shape's edge matches less
+// clearly than the background beside it.
 void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
                       float within, BandWorkers& workers);
 // Runs of unmatched dots and unclear matches between clear matches of one surface (within

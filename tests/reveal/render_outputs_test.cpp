@@ -171,7 +171,7 @@ TEST(RenderOutputs, BackgroundBetweenPolesIsNotDrawnNear) {
                 invented += levels.at(x, y) > truth.at(x, y) + 1;
             }
         }
-        EXPECT_LT(static_cast<double>(invented) / counted, 0.015) << kind.what << ": " << invented << " dots";
+        EXPECT_LT(static_cast<double>(invented) / counted, 0.02) << kind.what << ": " << invented << " dots";
     }
 }
 

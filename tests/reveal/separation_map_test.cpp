@@ -92,41 +92,44 @@ StereoPicture dots_repeating(int width, int height, const std::function<bool(int
 }
 
 // A row over a far plane (20) with a near pole (14) on 40..49, and beside it where one eye
-// sees only the plane, the pole's separation matched less clearly by windows that take in
-// its edge. The plane's clearer matches take the blob's dots for that eye: the blob goes, the
-// pole and the plane stay.
+// sees only the plane, the pole's separation matched unclearly by windows that take in its
+// edge (the picture repeats at 14 everywhere). The plane's clearer matches take the blob's
+// dots for that eye: the blob goes, the pole and the plane stay. Dots copied on from the left
+// may be copied on again, so there a left dot proves nothing.
 TEST(SeparationMap, MatchesOneEyeCannotSeeAreUnmatched) {
     struct Case {
         Linking linking;
-        std::vector<std::pair<int, int>> blobs;  // where one eye sees only the plane
+        std::pair<int, int> blob;  // where one eye sees only the plane
+        bool stays = false;
     };
     StereoPicture picture = dots_repeating(100, 1, [](int) { return true; });
-    for (const Case& c : {Case{Linking::symmetric, {{37, 40}, {50, 53}}}, Case{Linking::copy_to_right, {{34, 40}}},
-                          Case{Linking::copy_from_left, {{50, 56}}}}) {
+    for (const Case& c : {Case{Linking::symmetric, {37, 40}}, Case{Linking::symmetric, {50, 53}},
+                          Case{Linking::copy_to_right, {34, 40}}, Case{Linking::copy_from_left, {50, 56}, true}}) {
         SeparationMap map{100, 1, std::vector<float>(100, 20)};
         std::vector<float> shares(100, 0.05f);
         std::fill(map.dots.begin() + 40, map.dots.begin() + 50, 14.0f);
+        for (int x = c.blob.first; x < c.blob.second; ++x) map.dots[x] = 14, shares[x] = 0.6f;
         SeparationMap expected = map;
-        for (auto [first, end] : c.blobs) {
-            for (int x = first; x < end; ++x) map.dots[x] = 14, shares[x] = 0.3f, expected.dots[x] = u;
-        }
+        for (int x = c.blob.first; x < c.blob.second && !c.stays; ++x) expected.dots[x] = u;
         BandWorkers workers(2);
         unmatch_one_eyed(map, {shares, 0.5f}, picture, c.linking, 1.5f, workers);
-        EXPECT_EQ(map.dots, expected.dots) << static_cast<int>(c.linking);
+        EXPECT_EQ(map.dots, expected.dots) << static_cast<int>(c.linking) << " " << c.blob.first;
     }
 }
 
-// An unclear match stays only where the picture repeats at its separation about the dot.
+// An unclear match stays only where the picture repeats at its separation about the dot; a
+// clear one (on 70..79) stays anyway.
 TEST(SeparationMap, UnclearMatchesStayWhereTheirDotsRepeat) {
     constexpr int width = 100, height = 7;
     StereoPicture picture = dots_repeating(width, height, [](int x) { return x < 50; });
     SeparationMap map{width, height, std::vector<float>(width * height, 14)};
     std::vector<float> shares(map.dots.size(), 0.6f);
+    for (int y = 0; y < height; ++y) std::fill_n(&shares[y * width + 70], 10, 0.3f);
     BandWorkers workers(2);
     unmatch_one_eyed(map, {shares, 0.5f}, picture, Linking::symmetric, 1.5f, workers);
     for (int x = 7; x < width - 7; ++x) {
         if (x == 49 || x == 50) continue;  // two of the three dots compared repeat, or one
-        EXPECT_EQ(map.dots[3 * width + x], x < 50 ? 14 : u) << x;
+        EXPECT_EQ(map.dots[3 * width + x], x < 50 || (x >= 70 && x < 80) ? 14 : u) << x;
     }
 }
 
