@@ -201,42 +201,45 @@ constexpr int compared_rows = 3;
 constexpr double repeat_share = 0.5;
 constexpr double unrelated[] = {0.77, 0.89, 1.13, 1.29};
 
-// The mean cost of the pairs at `separation` of the dots [first, end) of rows around y; -1
-// when none lies inside.
-double pair_cost(const StereoPicture& picture, int y, int first, int end, int separation, Linking linking) {
+// The mean cost of the pairs at `separation` of the dots [first, end) of a row; -1 when none
+// lies inside.
+double pair_cost(const StereoPicture& picture, int row, int first, int end, int separation, Linking linking) {
     int width = picture.width, offset = anchor_offset(separation, linking);
     long sum = 0, count = 0;
     bool colour = !picture.green.empty();
-    for (int row = std::max(0, y - compared_rows); row <= std::min(picture.height - 1, y + compared_rows); ++row) {
-        std::size_t at = static_cast<std::size_t>(row) * width;
-        for (int x = std::max(first, offset); x < std::min(end, width - separation + offset); ++x) {
-            std::size_t l = at + x - offset, r = l + separation;
-            int cost = std::abs(picture.red[l] - picture.red[r]);
-            if (colour)
-                cost += std::abs(picture.green[l] - picture.green[r]) + std::abs(picture.blue[l] - picture.blue[r]);
-            sum += std::min(cost, pair_cost_ceiling);
-            ++count;
-        }
+    std::size_t at = static_cast<std::size_t>(row) * width;
+    for (int x = std::max(first, offset); x < std::min(end, width - separation + offset); ++x) {
+        std::size_t l = at + x - offset, r = l + separation;
+        int cost = std::abs(picture.red[l] - picture.red[r]);
+        if (colour) cost += std::abs(picture.green[l] - picture.green[r]) + std::abs(picture.blue[l] - picture.blue[r]);
+        sum += std::min(cost, pair_cost_ceiling);
+        ++count;
     }
     return count ? static_cast<double>(sum) / static_cast<double>(count) : -1;
 }
 
-// Whether the dots [first, end) of rows around y repeat at the separation; true when there is
-// nothing to tell by.
+// Whether the dots [first, end) of the rows around y repeat at the separation, each row at the
+// whole separation either side of it that it repeats at better (a surface may slope down the
+// rows); true when there is nothing to tell by.
 bool repeats_at(const StereoPicture& picture, int y, int first, int end, float separation, Linking linking) {
-    double best = -1;
-    for (int whole : {static_cast<int>(std::floor(separation)), static_cast<int>(std::ceil(separation))}) {
-        double cost = pair_cost(picture, y, first, end, whole, linking);
-        if (cost >= 0 && (best < 0 || cost < best)) best = cost;
+    double best = 0, chance = 0;
+    int rows = 0, tried = 0;
+    for (int row = std::max(0, y - compared_rows); row <= std::min(picture.height - 1, y + compared_rows); ++row) {
+        double least = -1;
+        for (int whole : {static_cast<int>(std::floor(separation)), static_cast<int>(std::ceil(separation))}) {
+            double cost = pair_cost(picture, row, first, end, whole, linking);
+            if (cost >= 0 && (least < 0 || cost < least)) least = cost;
+        }
+        if (least < 0) continue;
+        best += least, ++rows;
+        for (double times : unrelated) {
+            double cost =
+                pair_cost(picture, row, first, end, static_cast<int>(std::lround(times * separation)), linking);
+            if (cost >= 0) chance += cost, ++tried;
+        }
     }
-    double chance = 0;
-    int tried = 0;
-    for (double times : unrelated) {
-        double cost = pair_cost(picture, y, first, end, static_cast<int>(std::lround(times * separation)), linking);
-        if (cost >= 0) chance += cost, ++tried;
-    }
-    if (best < 0 || tried == 0) return true;
-    return best < repeat_share * chance / tried;
+    if (rows == 0 || tried == 0) return true;
+    return best / rows < repeat_share * chance / tried;
 }
 
 // The nearest separation farther than `than` by more than `within`, from `from` a `step` at
