@@ -21,21 +21,25 @@
 
 namespace {
 
+constexpr std::size_t longest = 24;
 using Text = std::vector<uint32_t>;
 
-// The first position where the table and the library differ, or -1.
-int first_difference(const Text& text) {
-    std::string library(text.size(), '\0'), table(text.size(), '\0');
-    set_linebreaks_utf32(text.data(), text.size(), nullptr, library.data());
-    table_line_breaks(text.data(), text.size(), table.data());
-    auto differs = std::mismatch(library.begin(), library.end(), table.begin());
-    return differs.first == library.end() ? -1 : static_cast<int>(differs.first - library.begin());
+// The first position where the table and the library differ, or -1. (Without an allocation:
+// it runs a few hundred million times.)
+int first_difference(const uint32_t* text, std::size_t length) {
+    char library[longest], table[longest];
+    set_linebreaks_utf32(text, length, nullptr, library);
+    table_line_breaks(text, length, table);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (library[i] != table[i]) return static_cast<int>(i);
+    }
+    return -1;
 }
 
-std::string shown(const Text& text, int at) {
+std::string shown(const uint32_t* text, std::size_t length, int at) {
     std::string out;
-    for (uint32_t c : text) out += character_name(c) + " ";
-    return out + "at " + std::to_string(at);
+    for (std::size_t i = 0; i < length; ++i) out += character_name(text[i]) + " ";
+    return out + "after " + std::to_string(at + 1);
 }
 
 class StudioLineBreaks : public testing::Test {
@@ -52,12 +56,14 @@ TEST_F(StudioLineBreaks, EveryPairBreaksAsTheLibraryBreaksIt) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < characters.size();) {
+            uint32_t side_by_side[2] = {characters[i]}, spaced[3] = {characters[i], U' '};
             for (char32_t b : characters) {
-                for (const Text& text : {Text{characters[i], b}, Text{characters[i], U' ', b}}) {
-                    int at = first_difference(text);
+                side_by_side[1] = spaced[2] = b;
+                for (auto [text, length] : {std::pair{side_by_side, 2}, std::pair{spaced, 3}}) {
+                    int at = first_difference(text, length);
                     if (at < 0) continue;
                     std::lock_guard lock(guard);
-                    if (found.size() < 10) found.push_back(shown(text, at));
+                    if (found.size() < 10) found.push_back(shown(text, length, at));
                 }
             }
         }
@@ -80,7 +86,7 @@ TEST_F(StudioLineBreaks, RandomTextsBreakAsTheLibraryBreaksThem) {
     std::mt19937 random(28);
     int failures = 0;
     for (int n = 0; n < 200000 && failures < 10; ++n) {
-        Text text(1 + random() % 24);
+        Text text(1 + random() % longest);
         for (uint32_t& c : text) {
             if (random() % 5 == 0) {
                 c = U' ';
@@ -89,9 +95,9 @@ TEST_F(StudioLineBreaks, RandomTextsBreakAsTheLibraryBreaksThem) {
             const std::vector<char32_t>& kind = std::next(by_kind.begin(), random() % by_kind.size())->second;
             c = kind[random() % kind.size()];
         }
-        int at = first_difference(text);
+        int at = first_difference(text.data(), text.size());
         if (at >= 0) {
-            ADD_FAILURE() << "the table breaks otherwise: " << shown(text, at);
+            ADD_FAILURE() << "the table breaks otherwise: " << shown(text.data(), text.size(), at);
             ++failures;
         }
     }
