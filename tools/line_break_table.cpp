@@ -39,7 +39,7 @@ int property_of(utf32_t c) {
     return LBP_XX;
 }
 
-// Kinds numbered as they first come in `characters`.
+// A number for each key, the same for the same key, in the order the keys first come.
 std::vector<int> numbered(const std::vector<std::string>& keys) {
     std::map<std::string, int> numbers;
     std::vector<int> kinds;
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     for (int after = 0; after < count; ++after) {
         utf32_t b = firsts[after];
         for (int before = 0; before <= count; ++before) {
-            char pair[2] = {before < count ? next_to(firsts[before], b) : next_to(U' ', b),
-                            before < count ? spaced(firsts[before], b) : break_after({U' ', U' ', b}, 1)};
+            utf32_t a = before < count ? firsts[before] : U' ';
+            char pair[2] = {next_to(a, b), spaced(a, b)};
             for (int between = 0; between < 2; ++between) {
                 if (pair[between] != LINEBREAK_ALLOWBREAK && pair[between] != LINEBREAK_NOBREAK) {
                     std::cerr << "dotweave-line-break-table: a break inside a line must be taken\n";
