@@ -50,7 +50,8 @@ struct Clearness {
 // beside it match it unclearly (a share of chance of `clear` or more) at that surface's
 // separation. Each eye sees a dot of the picture once, so each dot is one pair's left dot and
 // one pair's right dot: of the matches whose pair (as `linking` places it) takes a dot, the
-// clearest is that eye's. An unclear match is unmatched where either eye's match of its left
+// clearest is that eye's (copied on from the left, a dot may be copied on again, so there a
+// left dot tells nothing). An unclear match is unmatched where either eye's match of its left
 // or right dot differs from it by more than `within` dots, or where its own dots do not repeat
 // at its separation. Clear ones stay: in a smooth pattern a thin shape's edge matches less
 // clearly than the background beside it.
