@@ -194,8 +194,10 @@ void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float w
 
 namespace {
 
-// Rows this far above and below a dot or a run are compared too: a run is often a dot or two wide.
-constexpr int compared_rows = 3;
+// Rows this far above and below a dot are compared too, and a run's neighbouring rows: a run
+// is often a dot or two wide, but may lie along a thin shape's edge.
+constexpr int dot_rows = 3;
+constexpr int run_rows = 1;
 // Dots repeat at a separation when their pairs there cost less than so much of what pairs at
 // unrelated separations cost.
 constexpr double repeat_share = 0.5;
@@ -221,10 +223,11 @@ double pair_cost(const StereoPicture& picture, int row, int first, int end, int 
 // Whether the dots [first, end) of the rows around y repeat at the separation, each row at the
 // whole separation either side of it that it repeats at better (a surface may slope down the
 // rows); true when there is nothing to tell by.
-bool repeats_at(const StereoPicture& picture, int y, int first, int end, float separation, Linking linking) {
+bool repeats_at(const StereoPicture& picture, int y, int first, int end, float separation, Linking linking,
+                int rows_around) {
     double best = 0, chance = 0;
     int rows = 0, tried = 0;
-    for (int row = std::max(0, y - compared_rows); row <= std::min(picture.height - 1, y + compared_rows); ++row) {
+    for (int row = std::max(0, y - rows_around); row <= std::min(picture.height - 1, y + rows_around); ++row) {
         double least = -1;
         for (int whole : {static_cast<int>(std::floor(separation)), static_cast<int>(std::ceil(separation))}) {
             double cost = pair_cost(picture, row, first, end, whole, linking);
@@ -284,7 +287,7 @@ void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const Ster
                 auto [l, r] = pair_of(row[x], x);
                 bool seen_left = l < 0 || l >= width || copied_on || std::abs(left[l] - row[x]) <= within;
                 bool seen_right = r < 0 || r >= width || std::abs(right[r] - row[x]) <= within;
-                if (!seen_left || !seen_right || !repeats_at(picture, y, x - 1, x + 2, row[x], linking)) {
+                if (!seen_left || !seen_right || !repeats_at(picture, y, x - 1, x + 2, row[x], linking, dot_rows)) {
                     row[x] = unmatched;
                 }
             }
@@ -304,7 +307,7 @@ void fill_hidden_between(SeparationMap& map, const Clearness& clearness, const S
                 if (row[x] == unmatched || share[x] >= clearness.clear) continue;
                 if (last >= 0 && x - last > 1 && std::abs(row[x] - row[last]) <= within) {
                     float surface = std::max(row[x], row[last]);
-                    if (!repeats_at(picture, y, last + 1, x, surface, linking)) {
+                    if (!repeats_at(picture, y, last + 1, x, surface, linking, run_rows)) {
                         float behind = std::max(farther_beyond(row, width, last, -1, surface, within),
                                                 farther_beyond(row, width, x, 1, surface, within));
                         if (behind != unmatched) std::fill(row + last + 1, row + x, behind);

@@ -134,19 +134,24 @@ TEST(SeparationMap, UnclearMatchesStayWhereTheirDotsRepeat) {
 }
 
 // Between two poles (14) whose gap the picture does not repeat across, the far plane beyond
-// them (20) takes the gap, its unclear match (17) too; a gap that repeats at the poles'
-// separation is a surface's, left to fill_unmatched.
+// them (20) takes the gap, its unclear match (17 or 10: chance's) too; a gap that repeats at
+// the poles' separation is a surface's, left to fill_unmatched.
 TEST(SeparationMap, HiddenGapsBetweenOneSurfaceTakeTheFartherSurfaceBeyond) {
     constexpr int width = 120, height = 7;
-    for (bool repeats : {false, true}) {
-        StereoPicture picture = dots_repeating(width, height, [&](int x) { return repeats && x >= 56 && x < 64; });
+    struct Case {
+        bool repeats;
+        float unclear;
+        bool hidden;
+    };
+    for (Case c : {Case{false, 17, true}, Case{true, 17, false}, Case{false, 10, true}}) {
+        StereoPicture picture = dots_repeating(width, height, [&](int x) { return c.repeats && x >= 56 && x < 64; });
         SeparationMap map{width, height, std::vector<float>(width * height, 20)};
         std::vector<float> shares(map.dots.size(), 0.05f);
         for (int y = 0; y < height; ++y) {
             float* row = &map.dots[y * width];
             std::fill(row + 40, row + 56, 14.0f);
             std::fill(row + 56, row + 64, u);
-            row[59] = 17, shares[y * width + 59] = 0.7f;
+            row[59] = c.unclear, shares[y * width + 59] = 0.7f;
             std::fill(row + 64, row + 80, 14.0f);
         }
         SeparationMap before = map;
@@ -154,8 +159,8 @@ TEST(SeparationMap, HiddenGapsBetweenOneSurfaceTakeTheFartherSurfaceBeyond) {
         fill_hidden_between(map, {shares, 0.5f}, picture, Linking::symmetric, 1.5f, workers);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                float expected = !repeats && x >= 56 && x < 64 ? 20 : before.dots[y * width + x];
-                ASSERT_EQ(map.dots[y * width + x], expected) << (repeats ? "repeating" : "hidden") << " at " << x;
+                float expected = c.hidden && x >= 56 && x < 64 ? 20 : before.dots[y * width + x];
+                ASSERT_EQ(map.dots[y * width + x], expected) << c.repeats << " " << c.unclear << " at " << x;
             }
         }
     }
