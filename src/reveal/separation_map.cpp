@@ -9,9 +9,15 @@
 namespace {
 
 // Of the picture's dots: a whole separation held by fewer is stray, a surface that holds
-// fewer is chance's (a near object of 0.3% of the picture is a real one).
+// fewer is chance's (a near object of 0.3% of the picture is a real one). Thin rods keep
+// fewer coherent matches still (a window wider than a rod matches the background too): a
+// surface down to a smaller share counts when its busiest separation stands well above
+// chance's, the count of the separations beside no surface, all but their busiest tenth.
 constexpr double bin_share = 0.00003;
 constexpr double surface_share = 0.0008;
+constexpr double small_surface_share = 0.0001;
+constexpr double above_chance = 5;
+constexpr double chance_quantile = 0.9;
 // Of a surface's dots, those beyond its ends: the refinement's scatter.
 constexpr double end_share = 0.002;
 
@@ -58,6 +64,12 @@ void fill_row(float* row, int width, float ends) {
 
 bool row_matched(const float* row) { return row[0] != unmatched; }
 
+// The shortest separation held at all: shorter ones were not searched.
+std::size_t least_searched(const std::vector<int>& counts) {
+    auto first = std::find_if(counts.begin(), counts.end(), [](int n) { return n > 0; });
+    return static_cast<std::size_t>(first - counts.begin());
+}
+
 }  // namespace
 
 double matched_share(const SeparationMap& map) {
@@ -88,10 +100,36 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
         c.dots += counts[s];
         if (counts[s] > counts[c.peak]) c.peak = s;
     }
-    std::erase_if(clusters, [&](const SeparationCluster& c) { return c.dots < surface_share * dots; });
+    // Chance's count, from the separations searched (from the shortest held) beside no surface.
+    std::vector<int> beside;
+    for (int s = static_cast<int>(least_searched(counts)); s <= top; ++s) {
+        bool near_surface = std::any_of(clusters.begin(), clusters.end(), [&](const SeparationCluster& c) {
+            return c.dots >= surface_share * dots && s >= c.first - gap && s <= c.last + gap;
+        });
+        if (!near_surface) beside.push_back(counts[s]);
+    }
+    int chance = 0;
+    if (!beside.empty()) {
+        auto at =
+            beside.begin() + static_cast<std::ptrdiff_t>(chance_quantile * static_cast<double>(beside.size() - 1));
+        std::nth_element(beside.begin(), at, beside.end());
+        chance = *at;
+    }
+    std::erase_if(clusters, [&](const SeparationCluster& c) {
+        if (c.dots >= surface_share * dots) return false;
+        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance;
+    });
     // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
     // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
+    // A surface repeats at every multiple of its separation too, and scaled up, some multiple may
+    // be matched as clearly as the surface itself.
     std::erase_if(clusters, [&](const SeparationCluster& c) {
+        for (const SeparationCluster& a : clusters) {
+            int times = a.peak > 0 ? static_cast<int>(std::lround(static_cast<double>(c.peak) / a.peak)) : 0;
+            if (&a != &c && c.dots < a.dots && times >= 2 && std::abs(c.peak - times * a.peak) <= times * gap) {
+                return true;
+            }
+        }
         for (const SeparationCluster& a : clusters) {
             for (const SeparationCluster& b : clusters) {
                 if (&a == &c || &b == &c || a.peak > b.peak || c.dots >= a.dots || c.dots >= b.dots) continue;
