@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "reveal/parallel_bands.h"
 
@@ -11,8 +13,8 @@ namespace {
 // Of the picture's dots: a whole separation held by fewer is stray, a surface that holds
 // fewer is chance's (a near object of 0.3% of the picture is a real one). Thin rods keep
 // fewer coherent matches still (a window wider than a rod matches the background too): a
-// surface down to a smaller share counts when its busiest separation stands well above
-// chance's, the count of the separations beside no surface, all but their busiest tenth.
+// surface in front down to a smaller share counts when its busiest separation stands well
+// above chance's, the count of the separations beside no surface, all but their busiest tenth.
 constexpr double bin_share = 0.00003;
 constexpr double surface_share = 0.0008;
 constexpr double small_surface_share = 0.0001;
@@ -115,18 +117,26 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
         std::nth_element(beside.begin(), at, beside.end());
         chance = *at;
     }
+    // Only in front of the farthest surface: a thin hole behind it is seen by one eye only, and
+    // matches nowhere.
+    int farthest = 0;
+    for (const SeparationCluster& c : clusters) {
+        if (c.dots >= surface_share * dots) farthest = c.first;
+    }
     std::erase_if(clusters, [&](const SeparationCluster& c) {
         if (c.dots >= surface_share * dots) return false;
-        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance;
+        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance || c.last >= farthest;
     });
     // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
     // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
     // A surface repeats at every multiple of its separation too, and scaled up, some multiple may
-    // be matched as clearly as the surface itself.
+    // be matched as clearly as a small surface (a pattern's grain, many separations wide, may be
+    // a big one's divisor).
     std::erase_if(clusters, [&](const SeparationCluster& c) {
         for (const SeparationCluster& a : clusters) {
             int times = a.peak > 0 ? static_cast<int>(std::lround(static_cast<double>(c.peak) / a.peak)) : 0;
-            if (&a != &c && c.dots < a.dots && times >= 2 && std::abs(c.peak - times * a.peak) <= times * gap) {
+            if (&a != &c && c.dots < surface_share * dots && c.dots < a.dots && times >= 2 &&
+                std::abs(c.peak - times * a.peak) <= times * gap) {
                 return true;
             }
         }
@@ -144,6 +154,10 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
 
 SeparationRange separations_held(const SeparationMap& map) {
     std::vector<SeparationCluster> clusters = separation_clusters(map, 1);
+    if (std::getenv("REVEAL_DEBUG")) {
+        for (auto& c : clusters)
+            std::fprintf(stderr, "  held %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
+    }
     if (clusters.empty()) return {};
     // Within the nearest and the farthest surfaces, the ends their dots reach but a few.
     auto inside = [&](const SeparationCluster& c) {

@@ -46,7 +46,8 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bo
     plan.lowest = std::max(2, floor / across);
     plan.highest = coarse.width / 2;
     plan.linking = Linking::copy_to_right;
-    plan.radius_x = 3;
+    // Coarse dots that span several make a thin shape fewer of them wide.
+    plan.radius_x = across > 1 ? 2 : 3;
     plan.radius_y = 2;
     plan.first_clear_dip = true;
     // Half dots too: a stereogram scaled down repeats between whole dots.
