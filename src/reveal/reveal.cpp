@@ -23,6 +23,12 @@ constexpr double given_tolerance = 0.05;
 // one whose surface slopes across a window, match no better.
 constexpr float weak_share_of_chance = 0.8f;
 constexpr float agreeing_dots = 1.0f;
+// The window's half width: random dots are told apart in a narrow window, which keeps rods a
+// few dots wide (or shrunk to a few), where a smooth pattern needs a wider one for texture
+// enough. Smooth: neighbouring dots differ less than so much of what dots a few apart do.
+constexpr int grainy_radius_x = 2;
+constexpr int smooth_radius_x = 3;
+constexpr double smooth_grain = 0.33;
 // Less than this share of dots matched clearly and in agreement with their neighbours, and
 // what matched is chance.
 constexpr double least_matched_share = 0.3;
@@ -86,6 +92,21 @@ double unexplained_share(const SeparationMap& map, double far) {
     return map.dots.empty() ? 0 : static_cast<double>(unexplained) / static_cast<double>(map.dots.size());
 }
 
+// How unlike neighbouring dots are, as a share of how unlike dots a few apart are: a half or
+// more for random dots, less scaled up, a quarter for a smooth pattern.
+double grain_of(const StereoPicture& grey) {
+    constexpr int apart = 7;
+    double next = 0, farther = 0;
+    for (int y = 0; y < grey.height; y += 4) {
+        const uint8_t* row = &grey.red[static_cast<std::size_t>(y) * grey.width];
+        for (int x = 0; x + apart < grey.width; ++x) {
+            next += std::abs(row[x + 1] - row[x]);
+            farther += std::abs(row[x + apart] - row[x]);
+        }
+    }
+    return farther > 0 ? next / farther : 1;
+}
+
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
 
 RevealPlan nothing(RevealPlan plan, std::string why) {
@@ -112,6 +133,7 @@ Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan
     match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + margin);
     match.linking = plan.linking;
     match.most_of_chance = weak_share_of_chance;
+    match.radius_x = grain_of(picture) < smooth_grain ? smooth_radius_x : grainy_radius_x;
     std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
     Matches matches{{picture.width, picture.height, std::vector<float>(dots, unmatched)},
                     {picture.width, picture.height, std::vector<float>(dots, unmatched)},

@@ -117,15 +117,17 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
         std::nth_element(beside.begin(), at, beside.end());
         chance = *at;
     }
-    // Only in front of the farthest surface: a thin hole behind it is seen by one eye only, and
-    // matches nowhere.
+    // Only in front of the farthest surface, for a thin hole behind it is seen by one eye only
+    // and matches nowhere, and not so far in front that the near plane would lie under half the
+    // far one's separation, where a caption's letters repeat and few stereograms reach.
     int farthest = 0;
     for (const SeparationCluster& c : clusters) {
         if (c.dots >= surface_share * dots) farthest = c.first;
     }
     std::erase_if(clusters, [&](const SeparationCluster& c) {
         if (c.dots >= surface_share * dots) return false;
-        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance || c.last >= farthest;
+        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance || c.last >= farthest ||
+               2 * c.first < farthest;
     });
     // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
     // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
