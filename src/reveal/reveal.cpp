@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "reveal/classic_layout.h"
 #include "reveal/match_rows.h"
@@ -279,6 +281,10 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     // Crossed eyes see a longer separation nearer.
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
+    }
+    if (std::getenv("REVEAL_DEBUG")) {
+        std::fprintf(stderr, "matched %.3f dip %.3f unexplained %.5f\n", revealed.matched_share, revealed.dip_depth,
+                     revealed.unexplained_share);
     }
     revealed.shapes_hidden = revealed.unexplained_share > most_unexplained_crossed;
     revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
