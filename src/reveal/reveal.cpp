@@ -48,12 +48,7 @@ constexpr double skew_trigger = 0.7;
 // Read for crossed eyes, the near shapes are holes behind the background to the eye that
 // links the picture: one narrower than its depth is hidden from one eye throughout and
 // leaves a gap no depth edge explains. So many dots in such gaps, and a shape may be lost.
-// A gap is so many dots at least; an edge, a step of more than so many dots, explains those
-// up to half the far separation and so many dots more away.
 constexpr double most_unexplained_crossed = 0.008;
-constexpr int shortest_unexplained = 3;
-constexpr float edge_step = 1.5f;
-constexpr int edge_reach = 4;
 
 double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares) {
     double sum = 0;
@@ -64,34 +59,6 @@ double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares)
         ++count;
     }
     return count ? sum / static_cast<double>(count) : 1;
-}
-
-// Of the dots, those in runs along a row that nothing matched and that no depth edge nearby
-// explains: a surface hides from one eye the dots beside it, up to half the far separation
-// away, where the separations either side of it differ. Unexplained, a run is a shape that
-// was not found: one behind the background, narrower than the separations differ, is hidden
-// from one eye throughout.
-double unexplained_share(const SeparationMap& map, double far) {
-    int reach = static_cast<int>(std::ceil(far / 2)) + edge_reach;
-    std::size_t unexplained = 0;
-    for (int y = 0; y < map.height; ++y) {
-        const float* row = &map.dots[static_cast<std::size_t>(y) * map.width];
-        int last = -1;
-        for (int x = 0; x < map.width; ++x) {
-            if (row[x] == unmatched) continue;
-            int run = x - last - 1;
-            if (last >= 0 && run >= shortest_unexplained) {
-                float side = std::max(row[last], row[x]);
-                bool edge = false;
-                for (int at = std::max(0, last - reach); at < std::min(map.width, x + reach) && !edge; ++at) {
-                    edge = row[at] != unmatched && std::abs(row[at] - side) > edge_step;
-                }
-                if (!edge) unexplained += static_cast<std::size_t>(run);
-            }
-            last = x;
-        }
-    }
-    return map.dots.empty() ? 0 : static_cast<double>(unexplained) / static_cast<double>(map.dots.size());
 }
 
 // How unlike neighbouring dots are, as a share of how unlike dots a few apart are: a half or

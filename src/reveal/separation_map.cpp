@@ -20,6 +20,11 @@ constexpr double surface_share = 0.0008;
 constexpr double small_surface_share = 0.0001;
 constexpr double above_chance = 5;
 constexpr double chance_quantile = 0.9;
+// A gap no depth edge explains is so many dots at least; an edge, a step of more than so many
+// dots, explains those up to half the far separation and so many dots more away.
+constexpr int shortest_unexplained = 3;
+constexpr float edge_step = 1.5f;
+constexpr int edge_reach = 4;
 // Of a surface's dots, those beyond its ends: the refinement's scatter.
 constexpr double end_share = 0.002;
 
@@ -278,4 +283,27 @@ void median_filter(SeparationMap& map, BandWorkers& workers) {
         }
     });
     map.dots.swap(out);
+}
+
+double unexplained_share(const SeparationMap& map, double far) {
+    int reach = static_cast<int>(std::ceil(far / 2)) + edge_reach;
+    std::size_t unexplained = 0;
+    for (int y = 0; y < map.height; ++y) {
+        const float* row = &map.dots[static_cast<std::size_t>(y) * map.width];
+        int last = -1;
+        for (int x = 0; x < map.width; ++x) {
+            if (row[x] == unmatched) continue;
+            int run = x - last - 1;
+            if (last >= 0 && run >= shortest_unexplained) {
+                float side = std::max(row[last], row[x]);
+                bool edge = false;
+                for (int at = std::max(0, last - reach); at < std::min(map.width, x + reach) && !edge; ++at) {
+                    edge = row[at] != unmatched && std::abs(row[at] - side) > edge_step;
+                }
+                if (!edge) unexplained += static_cast<std::size_t>(run);
+            }
+            last = x;
+        }
+    }
+    return map.dots.empty() ? 0 : static_cast<double>(unexplained) / static_cast<double>(map.dots.size());
 }

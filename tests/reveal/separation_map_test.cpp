@@ -110,4 +110,27 @@ TEST(SeparationMap, SmallSurfacesCountInFrontWhenTheyStandAboveChance) {
     }
 }
 
+// A row of the background at 100 with one gap of unmatched dots: beside a surface at 80 the
+// background hides from one eye, a gap that far from any edge is a shape not found.
+TEST(SeparationMap, UnexplainedGapsAreThoseNoDepthEdgeNearby) {
+    struct Case {
+        const char* what;
+        int gap_at, gap_width;
+        int surface_at;  // a run of 10 dots at 80, or none
+        int unexplained;
+    };
+    std::vector<Case> cases = {
+        {"alone in the background", 400, 8, -1, 8},
+        {"beside a nearer surface", 400, 8, 410, 0},
+        {"half the far separation and more from it", 400, 8, 470, 8},
+        {"too narrow to count", 400, 2, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SeparationMap map{1000, 1, std::vector<float>(1000, 100)};
+        std::fill_n(map.dots.begin() + c.gap_at, c.gap_width, u);
+        if (c.surface_at >= 0) std::fill_n(map.dots.begin() + c.surface_at, 10, 80.0f);
+        EXPECT_DOUBLE_EQ(unexplained_share(map, 100), c.unexplained / 1000.0) << c.what;
+    }
+}
+
 }  // namespace
