@@ -48,7 +48,7 @@ constexpr double skew_trigger = 0.7;
 // Read for crossed eyes, the near shapes are holes behind the background to the eye that
 // links the picture: one narrower than its depth is hidden from one eye throughout and
 // leaves a gap no depth edge explains. So many dots in such gaps, and a shape may be lost.
-constexpr double most_unexplained_crossed = 0.008;
+constexpr double most_unexplained_crossed = 0.0065;
 
 double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares) {
     double sum = 0;
