@@ -46,9 +46,10 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bo
     plan.lowest = std::max(2, floor / across);
     plan.highest = coarse.width / 2;
     plan.linking = Linking::copy_to_right;
-    // Coarse dots that span several make a thin shape fewer of them wide.
-    plan.radius_x = across > 1 ? 2 : 3;
-    plan.radius_y = 2;
+    // Five coarse dots across keep a rod a few dots wide (or shrunk to a few); the window's
+    // rows make up the texture, fewer where coarse dots span several.
+    plan.radius_x = 2;
+    plan.radius_y = across > 1 ? 2 : 3;
     plan.first_clear_dip = true;
     // Half dots too: a stereogram scaled down repeats between whole dots.
     std::vector<StereoPicture> between;
