@@ -142,17 +142,30 @@ bool tiles_down(const StereoPicture& grey) {
     int w = grey.width, h = grey.height;
     if (h < 2 * shortest_tile || w < 1) return false;
     int columns = std::min(w, tile_columns);
-    std::vector<double> costs;
-    for (int period = shortest_tile; period <= h / 2; ++period) {
-        long sum = 0, pairs = 0;
+    // The sampled columns' even and odd rows apart and in a row each, so that every pair
+    // of a period is a run of neighbouring bytes, not a stride down the picture.
+    int half = (h + 1) / 2;
+    std::vector<uint8_t> even(static_cast<std::size_t>(columns) * half), odd(even.size());
+    for (int y = 0; y < h; ++y) {
+        std::vector<uint8_t>& rows = y % 2 ? odd : even;
         for (int c = 0; c < columns; ++c) {
             int x = static_cast<int>((c + 0.5) * w / columns);
-            for (int y = 0; y + period < h; y += 2) {
-                sum += std::abs(grey.red[static_cast<std::size_t>(y) * w + x] -
-                                grey.red[static_cast<std::size_t>(y + period) * w + x]);
-                ++pairs;
-            }
+            rows[static_cast<std::size_t>(c) * half + y / 2] = grey.red[static_cast<std::size_t>(y) * w + x];
         }
+    }
+    std::vector<double> costs;
+    for (int period = shortest_tile; period <= h / 2; ++period) {
+        int count = (h - period + 1) / 2;  // the even rows y with y + period inside
+        const std::vector<uint8_t>& shifted = period % 2 ? odd : even;
+        long sum = 0;
+        for (int c = 0; c < columns; ++c) {
+            const uint8_t* top = &even[static_cast<std::size_t>(c) * half];
+            const uint8_t* below = &shifted[static_cast<std::size_t>(c) * half + period / 2];
+            unsigned column = 0;
+            for (int k = 0; k < count; ++k) column += static_cast<unsigned>(std::abs(top[k] - below[k]));
+            sum += column;
+        }
+        long pairs = static_cast<long>(columns) * count;
         costs.push_back(static_cast<double>(sum) / static_cast<double>(std::max(1L, pairs)));
     }
     double mean = 0;
