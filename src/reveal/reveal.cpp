@@ -142,8 +142,9 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
 }  // namespace
 
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
-    StereoPicture grey = luminance_of(picture);
-    return plan_reveal(picture, grey, settings);
+    BandWorkers workers(settings.jobs);
+    StereoPicture grey = luminance_of(picture, workers);
+    return planned(picture, grey, settings, workers);
 }
 
 RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings) {
@@ -183,8 +184,8 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
 
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings) {
     Revealed revealed;
-    StereoPicture grey = luminance_of(picture);
     BandWorkers workers(settings.jobs);
+    StereoPicture grey = luminance_of(picture, workers);
     revealed.plan = planned(picture, grey, settings, workers);
     revealed.tiled = !revealed.plan.classic && tiles_down(grey);
     revealed.depth = DepthMap{picture.width, picture.height,
@@ -226,8 +227,9 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
 }
 
 StereoPicture reveal_view(const StereoPicture& picture, const RevealSettings& settings, RevealPlan& plan) {
-    StereoPicture grey = luminance_of(picture);
-    plan = plan_reveal(picture, grey, settings);
+    BandWorkers workers(settings.jobs);
+    StereoPicture grey = luminance_of(picture, workers);
+    plan = planned(picture, grey, settings, workers);
     if (!plan.found) return {};
     int far = static_cast<int>(std::lround(plan.range.far));
     return sheared(view_picture(grey, far, plan.linking), -plan.skew);
