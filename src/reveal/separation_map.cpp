@@ -58,6 +58,48 @@ void fill_row(float* row, int width, float ends) {
 
 bool row_matched(const float* row) { return row[0] != unmatched; }
 
+// std::lround of a separation, which is never negative, without a call into the library.
+int rounded(double separation) { return static_cast<int>(separation + 0.5); }
+
+// The rank-th smallest of the matched separations in [low, high), as std::nth_element would
+// pick it, without a copy of them all: counted first in buckets of a 64th of a dot, then only
+// the bucket it falls in sorted.
+class RankedSelection {
+public:
+    RankedSelection(float low, float high)
+        : low_(low), high_(high), buckets_(static_cast<std::size_t>(bucket(high)) + 1, 0) {}
+
+    void count(float s) {
+        if (inside(s)) ++buckets_[bucket(s)];
+    }
+    std::size_t size() const {
+        std::size_t total = 0;
+        for (std::size_t n : buckets_) total += n;
+        return total;
+    }
+    void aim(std::size_t rank) {
+        for (chosen_ = 0; rank >= buckets_[chosen_]; ++chosen_) rank -= buckets_[chosen_];
+        rank_ = rank;
+        held_.reserve(buckets_[chosen_]);
+    }
+    void keep(float s) {
+        if (inside(s) && bucket(s) == chosen_) held_.push_back(s);
+    }
+    float value() {
+        std::nth_element(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(rank_), held_.end());
+        return held_[rank_];
+    }
+
+private:
+    bool inside(float s) const { return s != unmatched && s >= low_ && s < high_; }
+    std::size_t bucket(float s) const { return static_cast<std::size_t>((s - low_) * 64); }
+
+    float low_, high_;
+    std::vector<std::size_t> buckets_;
+    std::size_t chosen_ = 0, rank_ = 0;
+    std::vector<float> held_;
+};
+
 }  // namespace
 
 double matched_share(const SeparationMap& map) {
@@ -68,10 +110,15 @@ double matched_share(const SeparationMap& map) {
 
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale) {
     int top = 0;
-    for (float s : map.dots) top = std::max(top, static_cast<int>(std::lround(s * scale)));
-    std::vector<int> counts(static_cast<std::size_t>(top) + 2, 0);
+    std::vector<int> counts(2, 0);
     for (float s : map.dots) {
-        if (s != unmatched) ++counts[static_cast<std::size_t>(std::lround(s * scale))];
+        if (s == unmatched) continue;
+        int whole = rounded(s * scale);
+        if (whole > top) {
+            top = whole;
+            counts.resize(static_cast<std::size_t>(top) + 2, 0);
+        }
+        ++counts[static_cast<std::size_t>(whole)];
     }
     double dots = static_cast<double>(map.dots.size());
     double bin_floor = std::max(2.0, bin_share * dots);
@@ -108,21 +155,16 @@ SeparationRange separations_held(const SeparationMap& map) {
     std::vector<SeparationCluster> clusters = separation_clusters(map, 1);
     if (clusters.empty()) return {};
     // Within the nearest and the farthest surfaces, the ends their dots reach but a few.
-    auto inside = [&](const SeparationCluster& c) {
-        std::vector<float> held;
-        for (float s : map.dots) {
-            if (s != unmatched && s >= c.first - 0.5f && s < c.last + 0.5f) held.push_back(s);
-        }
-        return held;
-    };
-    std::vector<float> nearest = inside(clusters.front()), farthest = inside(clusters.back());
-    auto few = [](const std::vector<float>& v) {
-        return static_cast<std::size_t>(end_share * static_cast<double>(v.size()));
-    };
-    std::nth_element(nearest.begin(), nearest.begin() + few(nearest), nearest.end());
-    std::size_t top = farthest.size() - 1 - few(farthest);
-    std::nth_element(farthest.begin(), farthest.begin() + top, farthest.end());
-    return {nearest[few(nearest)], farthest[top]};
+    auto bounds = [](const SeparationCluster& c) { return std::pair{c.first - 0.5f, c.last + 0.5f}; };
+    auto [near_low, near_high] = bounds(clusters.front());
+    auto [far_low, far_high] = bounds(clusters.back());
+    auto few = [](std::size_t count) { return static_cast<std::size_t>(end_share * static_cast<double>(count)); };
+    RankedSelection nearest(near_low, near_high), farthest(far_low, far_high);
+    for (float s : map.dots) nearest.count(s), farthest.count(s);
+    nearest.aim(few(nearest.size()));
+    farthest.aim(farthest.size() - 1 - few(farthest.size()));
+    for (float s : map.dots) nearest.keep(s), farthest.keep(s);
+    return {nearest.value(), farthest.value()};
 }
 
 void fill_unmatched(SeparationMap& map, float ends) {
