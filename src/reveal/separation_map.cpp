@@ -1,8 +1,10 @@
 #include "reveal/separation_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "reveal/parallel_bands.h"
 
@@ -62,42 +64,42 @@ bool row_matched(const float* row) { return row[0] != unmatched; }
 int rounded(double separation) { return static_cast<int>(separation + 0.5); }
 
 // The rank-th smallest of the matched separations in [low, high), as std::nth_element would
-// pick it, without a copy of them all: counted first in buckets of a 64th of a dot, then only
-// the bucket it falls in sorted.
+// pick it, without a copy of them all: counted by the upper half of their bits, then within the
+// half that holds it by the lower (positive floats order as their bits do).
 class RankedSelection {
 public:
-    RankedSelection(float low, float high)
-        : low_(low), high_(high), buckets_(static_cast<std::size_t>(bucket(high)) + 1, 0) {}
+    RankedSelection(float low, float high) : low_(low), high_(high), upper_(halves, 0), lower_(halves, 0) {}
 
     void count(float s) {
-        if (inside(s)) ++buckets_[bucket(s)];
+        if (inside(s)) ++upper_[bits(s) >> 16];
     }
     std::size_t size() const {
         std::size_t total = 0;
-        for (std::size_t n : buckets_) total += n;
+        for (uint32_t n : upper_) total += n;
         return total;
     }
     void aim(std::size_t rank) {
-        for (chosen_ = 0; rank >= buckets_[chosen_]; ++chosen_) rank -= buckets_[chosen_];
+        for (chosen_ = 0; rank >= upper_[chosen_]; ++chosen_) rank -= upper_[chosen_];
         rank_ = rank;
-        held_.reserve(buckets_[chosen_]);
     }
     void keep(float s) {
-        if (inside(s) && bucket(s) == chosen_) held_.push_back(s);
+        if (inside(s) && bits(s) >> 16 == chosen_) ++lower_[bits(s) & 0xFFFF];
     }
-    float value() {
-        std::nth_element(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(rank_), held_.end());
-        return held_[rank_];
+    float value() const {
+        uint32_t low = 0;
+        for (std::size_t rank = rank_; rank >= lower_[low]; ++low) rank -= lower_[low];
+        return std::bit_cast<float>(chosen_ << 16 | low);
     }
 
 private:
+    static constexpr std::size_t halves = 1 << 16;
+    static uint32_t bits(float s) { return std::bit_cast<uint32_t>(s); }
     bool inside(float s) const { return s != unmatched && s >= low_ && s < high_; }
-    std::size_t bucket(float s) const { return static_cast<std::size_t>((s - low_) * 64); }
 
     float low_, high_;
-    std::vector<std::size_t> buckets_;
-    std::size_t chosen_ = 0, rank_ = 0;
-    std::vector<float> held_;
+    std::vector<uint32_t> upper_, lower_;
+    uint32_t chosen_ = 0;
+    std::size_t rank_ = 0;
 };
 
 }  // namespace
