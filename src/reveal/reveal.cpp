@@ -106,10 +106,13 @@ uint8_t grey_of(float separation, const RevealPlan& plan, bool levels) {
     return static_cast<uint8_t>(std::lround(255 * depth_of_separation(separation, plan.range)));
 }
 
-DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels) {
+DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels, BandWorkers& workers) {
     DepthMap depth{map.width, map.height, std::vector<uint8_t>(map.dots.size())};
-    std::transform(map.dots.begin(), map.dots.end(), depth.grey.begin(),
-                   [&](float s) { return grey_of(s, plan, levels); });
+    workers.for_each_band(map.height, band_rows, [&](int first, int end) {
+        std::size_t from = static_cast<std::size_t>(first) * map.width, to = static_cast<std::size_t>(end) * map.width;
+        std::transform(map.dots.begin() + from, map.dots.begin() + to, depth.grey.begin() + from,
+                       [&](float s) { return grey_of(s, plan, levels); });
+    });
     return depth;
 }
 
@@ -216,7 +219,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
     bool levels = revealed.plan.classic && !settings.separation;
-    revealed.depth = unsheared(depth_map(map, revealed.plan, levels), revealed.plan.skew);
+    revealed.depth = unsheared(depth_map(map, revealed.plan, levels, workers), revealed.plan.skew);
     // Crossed eyes see a longer separation nearer.
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
