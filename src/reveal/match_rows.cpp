@@ -116,6 +116,11 @@ private:
     // would leave it say nothing about chance.
     void keep_best(int h, AnchorSpan span, int band_row, const uint16_t* window) {
         std::size_t at = static_cast<std::size_t>(band_row) * width_ + span.first;
+        if (plan_.first_clear_dip) {
+            keep_least_row(span.end - span.first, window + span.first, &previous_[at], &best_.cost[at],
+                           &best_.before[at], &best_.recent[at]);
+            return;
+        }
         keep_best_row(h, span.end - span.first, window + span.first, &previous_[at], &best_.cost[at],
                       &best_.separation[at], &best_.before[at], &best_.after[at], &best_.recent[at]);
     }

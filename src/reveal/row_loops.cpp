@@ -82,6 +82,18 @@ void keep_best_row(int h, int count, const uint16_t* __restrict window, const ui
 }
 
 DOTWEAVE_VECTOR_CLONES
+void keep_least_row(int count, const uint16_t* __restrict window, const uint16_t* __restrict before,
+                    uint16_t* __restrict best, uint16_t* __restrict best_before, uint16_t* __restrict recent) {
+    for (int x = 0; x < count; ++x) {
+        uint16_t cost = window[x], held = best[x];
+        recent[x] = static_cast<uint16_t>(recent[x] + cost);
+        uint16_t better = cost < held ? 0xFFFF : 0;
+        best[x] = static_cast<uint16_t>((cost & better) | (held & ~better));
+        best_before[x] = static_cast<uint16_t>((before[x] & better) | (best_before[x] & ~better));
+    }
+}
+
+DOTWEAVE_VECTOR_CLONES
 void fold_recent(int count, uint16_t* __restrict recent, uint32_t* __restrict total) {
     for (int x = 0; x < count; ++x) total[x] += recent[x];
     for (int x = 0; x < count; ++x) recent[x] = 0;

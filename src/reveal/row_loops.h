@@ -30,6 +30,10 @@ void window_sums(int count, int taps, const uint16_t* columns, uint16_t* sums);
 // step before and after it, and in `recent` the sum over the steps since fold_recent.
 void keep_best_row(int h, int count, const uint16_t* window, const uint16_t* before, uint16_t* best,
                    uint16_t* separation, uint16_t* best_before, uint16_t* best_after, uint16_t* recent);
+// The same without the best cost's step and the cost after it, for the shortest clear dip,
+// which takes neither.
+void keep_least_row(int count, const uint16_t* window, const uint16_t* before, uint16_t* best, uint16_t* best_before,
+                    uint16_t* recent);
 // total[x] += recent[x], recent[x] = 0: often enough that `recent` never overflows.
 void fold_recent(int count, uint16_t* recent, uint32_t* total);
 
