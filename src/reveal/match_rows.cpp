@@ -53,13 +53,17 @@ public:
 
     void run(float* separations, float* shares) {
         for (int h = lowest_; h <= highest_; ++h) {
-            pair_costs(h);
             AnchorSpan span = anchors(h);
+            // The windows the steps before and after read too: a span's ends move a dot a step.
+            AnchorSpan windows{std::max(0, span.first - 2), std::min(width_, span.end + 2)};
+            AnchorSpan costs{std::max(0, windows.first - plan_.radius_x),
+                             std::min(width_, windows.end + plan_.radius_x)};
+            pair_costs(h, costs);
             for (int x = span.first; x < span.end; ++x) ++tried_[x];
             for (int y = first_; y < end_; ++y) {
-                sum_columns(y);
+                sum_columns(y, costs);
                 uint16_t* window = &window_[static_cast<std::size_t>(y - first_) * width_];
-                sum_across(window);
+                sum_across(windows, window);
                 keep_best(h, span, y - first_, window);
                 if (plan_.first_clear_dip && h > lowest_) look_for_dips(h - 1, y - first_, window);
             }
@@ -83,34 +87,40 @@ private:
 
     uint8_t* cost_row(int y) { return &costs_[static_cast<std::size_t>(y - context_first_) * width_]; }
 
-    void pair_costs(int h) {
+    void pair_costs(int h, AnchorSpan costs) {
         const StereoPicture& right = part(h) ? (*plan_.between)[part(h) - 1] : picture_;
         for (int y = context_first_; y < context_end_; ++y) {
-            pair_cost_row(picture_, right, part(h) > 0, y, h / parts_, offset(h), cost_row(y));
+            pair_cost_row(picture_, right, part(h) > 0, y, h / parts_, offset(h), costs, cost_row(y));
         }
     }
 
-    // The window's rows summed for each anchor, sliding down one row at a time.
-    void sum_columns(int y) {
+    // The window's rows summed for the anchors [costs.first, costs.end), sliding down one row
+    // at a time. Those outside the picture stay 0.
+    void sum_columns(int y, AnchorSpan costs) {
+        int count = costs.end - costs.first;
+        uint16_t* columns = columns_.data() + plan_.radius_x + costs.first;
         if (y == first_) {
-            std::fill(columns_.begin(), columns_.end(), 0);
-            for (int row = context_first_; row < std::min(context_end_, y + plan_.radius_y + 1); ++row) add_row(row, 1);
+            std::fill(columns, columns + count, 0);
+            for (int row = context_first_; row < std::min(context_end_, y + plan_.radius_y + 1); ++row) {
+                add_costs(count, cost_row(row) + costs.first, 1, columns);
+            }
             return;
         }
         bool entering = y + plan_.radius_y < context_end_, leaving = y - plan_.radius_y - 1 >= context_first_;
         if (entering && leaving) {
-            slide_costs(width_, cost_row(y + plan_.radius_y), cost_row(y - plan_.radius_y - 1),
-                        columns_.data() + plan_.radius_x);
+            slide_costs(count, cost_row(y + plan_.radius_y) + costs.first,
+                        cost_row(y - plan_.radius_y - 1) + costs.first, columns);
         } else if (entering) {
-            add_row(y + plan_.radius_y, 1);
+            add_costs(count, cost_row(y + plan_.radius_y) + costs.first, 1, columns);
         } else if (leaving) {
-            add_row(y - plan_.radius_y - 1, -1);
+            add_costs(count, cost_row(y - plan_.radius_y - 1) + costs.first, -1, columns);
         }
     }
 
-    void add_row(int row, int sign) { add_costs(width_, cost_row(row), sign, columns_.data() + plan_.radius_x); }
-
-    void sum_across(uint16_t* window) { window_sums(width_, 2 * plan_.radius_x + 1, columns_.data(), window); }
+    void sum_across(AnchorSpan windows, uint16_t* window) {
+        window_sums(windows.end - windows.first, 2 * plan_.radius_x + 1, columns_.data() + windows.first,
+                    window + windows.first);
+    }
 
     // Only anchors whose own pair lies inside: at the picture's sides, the separations that
     // would leave it say nothing about chance.
