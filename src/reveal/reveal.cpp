@@ -214,7 +214,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
                                                    "stereogram");
         return revealed;
     }
-    if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
+    if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent, workers);
     admit_agreeing(map, matches.weak, agreeing_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
