@@ -1,10 +1,10 @@
 #include "reveal/separation_map.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "reveal/parallel_bands.h"
 
@@ -135,10 +135,18 @@ public:
         buckets_.assign(256, 0);
         return true;
     }
-    float value() const { return std::bit_cast<float>(known_); }
+    float value() const {
+        float s;
+        std::memcpy(&s, &known_, sizeof s);
+        return s;
+    }
 
 private:
-    static uint32_t bits(float s) { return std::bit_cast<uint32_t>(s); }
+    static uint32_t bits(float s) {
+        uint32_t b;
+        std::memcpy(&b, &s, sizeof b);
+        return b;
+    }
     bool inside(float s) const { return s != unmatched && s >= low_ && s < high_; }
     int key_shift() const { return 16 - 8 * level_; }
 
