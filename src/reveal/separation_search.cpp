@@ -72,18 +72,23 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
     StereoPicture out = grey;
     if (slope == 0) return out;
     int w = grey.width, h = grey.height;
+    // Each column's shift, whole rows and 256ths, so that the picture is then gone through row by row.
+    std::vector<int> wholes(static_cast<std::size_t>(w)), parts(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        double shift = slope * (x - w / 2.0);
+        wholes[x] = static_cast<int>(std::floor(shift));
+        parts[x] = static_cast<int>(std::lround((shift - wholes[x]) * 256));
+    }
     auto shear = [&](const std::vector<uint8_t>& in, std::vector<uint8_t>& plane) {
         if (in.empty()) return;
-        for (int x = 0; x < w; ++x) {
-            double shift = slope * (x - w / 2.0);
-            int whole = static_cast<int>(std::floor(shift));
-            int part = static_cast<int>(std::lround((shift - whole) * 256));
-            for (int y = 0; y < h; ++y) {
-                int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
-                int value = ((256 - part) * in[static_cast<std::size_t>(a) * w + x] +
-                             part * in[static_cast<std::size_t>(b) * w + x] + 128) >>
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = &plane[static_cast<std::size_t>(y) * w];
+            for (int x = 0; x < w; ++x) {
+                int a = std::clamp(y + wholes[x], 0, h - 1), b = std::clamp(y + wholes[x] + 1, 0, h - 1);
+                int value = ((256 - parts[x]) * in[static_cast<std::size_t>(a) * w + x] +
+                             parts[x] * in[static_cast<std::size_t>(b) * w + x] + 128) >>
                             8;
-                plane[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
+                row[x] = static_cast<uint8_t>(value);
             }
         }
     };
@@ -96,9 +101,11 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
 // Rows slanted by the slope repeat along the slant: the slope whose shear repeats best, found
 // coarsely over wide steps and then finer around the best.
 double skew_of(const StereoPicture& grey, BandWorkers& workers) {
+    // The coarse search looks at brightness alone: only that is sheared.
+    const StereoPicture brightness{grey.width, grey.height, grey.red, {}, {}};
     auto share = [&](double slope) {
         return matched_share(
-            coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
+            coarse_matches(sheared(brightness, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
     };
     double best = 0, straight = share(0), best_share = straight;
     for (double step : {0.5, 0.25, 0.125}) {
