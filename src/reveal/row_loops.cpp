@@ -104,7 +104,7 @@ DOTWEAVE_VECTOR_CLONES
 void first_dip_row(int h, int count, const uint16_t* __restrict costs, const uint16_t* __restrict next,
                    const uint16_t* __restrict tried, const uint32_t* __restrict total,
                    const uint16_t* __restrict recent, uint16_t* __restrict first, uint16_t* __restrict last) {
-    constexpr int block = 32;
+    constexpr int block = 64;
     const uint16_t here = static_cast<uint16_t>(h);
     for (int start = 0; start < count; start += block) {
         int end = start + block < count ? start + block : count;
