@@ -123,7 +123,7 @@ SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& wo
     if (found.share >= skew_trigger) return found;
     double skew = skew_of(grey, workers);
     if (skew == 0) return found;
-    StereoPicture straightened = sheared(grey, skew);
+    StereoPicture straightened = sheared(grey, skew, workers);
     SeparationSearch again = find_separations(straightened, workers);
     if (again.share <= found.share) return found;
     plan.skew = skew;
@@ -131,10 +131,10 @@ SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& wo
     return again;
 }
 
-DepthMap unsheared(DepthMap depth, double skew) {
+DepthMap unsheared(DepthMap depth, double skew, BandWorkers& workers) {
     if (skew == 0) return depth;
     StereoPicture plane{depth.width, depth.height, std::move(depth.grey), {}, {}};
-    plane = sheared(plane, -skew);
+    plane = sheared(plane, -skew, workers);
     depth.grey = std::move(plane.red);
     return depth;
 }
@@ -219,7 +219,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
     bool levels = revealed.plan.classic && !settings.separation;
-    revealed.depth = unsheared(depth_map(map, revealed.plan, levels, workers), revealed.plan.skew);
+    revealed.depth = unsheared(depth_map(map, revealed.plan, levels, workers), revealed.plan.skew, workers);
     // Crossed eyes see a longer separation nearer.
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
@@ -235,5 +235,5 @@ StereoPicture reveal_view(const StereoPicture& picture, const RevealSettings& se
     plan = planned(picture, grey, settings, workers);
     if (!plan.found) return {};
     int far = static_cast<int>(std::lround(plan.range.far));
-    return sheared(view_picture(grey, far, plan.linking), -plan.skew);
+    return sheared(view_picture(grey, far, plan.linking), -plan.skew, workers);
 }

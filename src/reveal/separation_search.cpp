@@ -40,7 +40,7 @@ namespace {
 SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers) {
     int floor = shortest_searched(grey.width);
     int down = std::max(1, grey.height / rows);
-    StereoPicture coarse = coarser(grey, across, down);
+    StereoPicture coarse = coarser(grey, across, down, workers);
     stretch_contrast(coarse);
     MatchPlan plan;
     plan.lowest = std::max(2, floor / across);
@@ -68,7 +68,7 @@ int coarseness_of(int width) {
 
 }  // namespace
 
-StereoPicture sheared(const StereoPicture& grey, double slope) {
+StereoPicture sheared(const StereoPicture& grey, double slope, BandWorkers& workers) {
     StereoPicture out = grey;
     if (slope == 0) return out;
     int w = grey.width, h = grey.height;
@@ -81,16 +81,18 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
     }
     auto shear = [&](const std::vector<uint8_t>& in, std::vector<uint8_t>& plane) {
         if (in.empty()) return;
-        for (int y = 0; y < h; ++y) {
-            uint8_t* row = &plane[static_cast<std::size_t>(y) * w];
-            for (int x = 0; x < w; ++x) {
-                int a = std::clamp(y + wholes[x], 0, h - 1), b = std::clamp(y + wholes[x] + 1, 0, h - 1);
-                int value = ((256 - parts[x]) * in[static_cast<std::size_t>(a) * w + x] +
-                             parts[x] * in[static_cast<std::size_t>(b) * w + x] + 128) >>
-                            8;
-                row[x] = static_cast<uint8_t>(value);
+        workers.for_each_band(h, 32, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                uint8_t* row = &plane[static_cast<std::size_t>(y) * w];
+                for (int x = 0; x < w; ++x) {
+                    int a = std::clamp(y + wholes[x], 0, h - 1), b = std::clamp(y + wholes[x] + 1, 0, h - 1);
+                    int value = ((256 - parts[x]) * in[static_cast<std::size_t>(a) * w + x] +
+                                 parts[x] * in[static_cast<std::size_t>(b) * w + x] + 128) >>
+                                8;
+                    row[x] = static_cast<uint8_t>(value);
+                }
             }
-        }
+        });
     };
     shear(grey.red, out.red);
     shear(grey.green, out.green);
@@ -104,8 +106,8 @@ double skew_of(const StereoPicture& grey, BandWorkers& workers) {
     // The coarse search looks at brightness alone: only that is sheared.
     const StereoPicture brightness{grey.width, grey.height, grey.red, {}, {}};
     auto share = [&](double slope) {
-        return matched_share(
-            coarse_matches(sheared(brightness, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
+        return matched_share(coarse_matches(sheared(brightness, slope, workers), 2 * coarseness_of(grey.width),
+                                            skew_rows, false, workers));
     };
     double best = 0, straight = share(0), best_share = straight;
     for (double step : {0.5, 0.25, 0.125}) {

@@ -154,19 +154,22 @@ StereoPicture luminance_of(const StereoPicture& picture, BandWorkers& workers) {
     return grey;
 }
 
-StereoPicture coarser(const StereoPicture& grey, int across, int down) {
+StereoPicture coarser(const StereoPicture& grey, int across, int down, BandWorkers& workers) {
     StereoPicture coarse{grey.width / across, grey.height / down, {}, {}, {}};
     coarse.red.resize(static_cast<std::size_t>(coarse.width) * coarse.height);
     int area = across * down;
-    for (int y = 0; y < coarse.height; ++y) {
-        for (int x = 0; x < coarse.width; ++x) {
-            int sum = 0;
-            for (int dy = 0; dy < down; ++dy) {
-                const uint8_t* row = &grey.red[static_cast<std::size_t>(y * down + dy) * grey.width + x * across];
-                for (int dx = 0; dx < across; ++dx) sum += row[dx];
+    workers.for_each_band(coarse.height, band_rows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            for (int x = 0; x < coarse.width; ++x) {
+                int sum = 0;
+                for (int dy = 0; dy < down; ++dy) {
+                    const uint8_t* row = &grey.red[static_cast<std::size_t>(y * down + dy) * grey.width + x * across];
+                    for (int dx = 0; dx < across; ++dx) sum += row[dx];
+                }
+                coarse.red[static_cast<std::size_t>(y) * coarse.width + x] =
+                    static_cast<uint8_t>((sum + area / 2) / area);
             }
-            coarse.red[static_cast<std::size_t>(y) * coarse.width + x] = static_cast<uint8_t>((sum + area / 2) / area);
         }
-    }
+    });
     return coarse;
 }

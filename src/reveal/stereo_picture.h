@@ -28,4 +28,4 @@ StereoPicture luminance_of(const StereoPicture& picture, BandWorkers& workers);
 void stretch_contrast(StereoPicture& grey, double to = 0);
 void stretch_contrast(StereoPicture& grey, double to, BandWorkers& workers);
 // A grey picture averaged over blocks of across x down dots.
-StereoPicture coarser(const StereoPicture& grey, int across, int down);
+StereoPicture coarser(const StereoPicture& grey, int across, int down, BandWorkers& workers);
