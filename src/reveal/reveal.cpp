@@ -106,10 +106,13 @@ uint8_t grey_of(float separation, const RevealPlan& plan, bool levels) {
     return static_cast<uint8_t>(std::lround(255 * depth_of_separation(separation, plan.range)));
 }
 
-DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels) {
+DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels, BandWorkers& workers) {
     DepthMap depth{map.width, map.height, std::vector<uint8_t>(map.dots.size())};
-    std::transform(map.dots.begin(), map.dots.end(), depth.grey.begin(),
-                   [&](float s) { return grey_of(s, plan, levels); });
+    workers.for_each_band(map.height, band_rows, [&](int first, int end) {
+        std::size_t from = static_cast<std::size_t>(first) * map.width, to = static_cast<std::size_t>(end) * map.width;
+        std::transform(map.dots.begin() + from, map.dots.begin() + to, depth.grey.begin() + from,
+                       [&](float s) { return grey_of(s, plan, levels); });
+    });
     return depth;
 }
 
@@ -120,7 +123,7 @@ SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& wo
     if (found.share >= skew_trigger) return found;
     double skew = skew_of(grey, workers);
     if (skew == 0) return found;
-    StereoPicture straightened = sheared(grey, skew);
+    StereoPicture straightened = sheared(grey, skew, workers);
     SeparationSearch again = find_separations(straightened, workers);
     if (again.share <= found.share) return found;
     plan.skew = skew;
@@ -128,10 +131,10 @@ SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& wo
     return again;
 }
 
-DepthMap unsheared(DepthMap depth, double skew) {
+DepthMap unsheared(DepthMap depth, double skew, BandWorkers& workers) {
     if (skew == 0) return depth;
     StereoPicture plane{depth.width, depth.height, std::move(depth.grey), {}, {}};
-    plane = sheared(plane, -skew);
+    plane = sheared(plane, -skew, workers);
     depth.grey = std::move(plane.red);
     return depth;
 }
@@ -142,8 +145,9 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
 }  // namespace
 
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings) {
-    StereoPicture grey = luminance_of(picture);
-    return plan_reveal(picture, grey, settings);
+    BandWorkers workers(settings.jobs);
+    StereoPicture grey = luminance_of(picture, workers);
+    return planned(picture, grey, settings, workers);
 }
 
 RevealPlan plan_reveal(const StereoPicture& picture, StereoPicture& grey, const RevealSettings& settings) {
@@ -183,8 +187,8 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
 
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings) {
     Revealed revealed;
-    StereoPicture grey = luminance_of(picture);
     BandWorkers workers(settings.jobs);
+    StereoPicture grey = luminance_of(picture, workers);
     revealed.plan = planned(picture, grey, settings, workers);
     revealed.tiled = !revealed.plan.classic && tiles_down(grey);
     revealed.depth = DepthMap{picture.width, picture.height,
@@ -210,12 +214,12 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
                                                    "stereogram");
         return revealed;
     }
-    if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent);
+    if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent, workers);
     admit_agreeing(map, matches.weak, agreeing_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
     bool levels = revealed.plan.classic && !settings.separation;
-    revealed.depth = unsheared(depth_map(map, revealed.plan, levels), revealed.plan.skew);
+    revealed.depth = unsheared(depth_map(map, revealed.plan, levels, workers), revealed.plan.skew, workers);
     // Crossed eyes see a longer separation nearer.
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
@@ -226,9 +230,10 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
 }
 
 StereoPicture reveal_view(const StereoPicture& picture, const RevealSettings& settings, RevealPlan& plan) {
-    StereoPicture grey = luminance_of(picture);
-    plan = plan_reveal(picture, grey, settings);
+    BandWorkers workers(settings.jobs);
+    StereoPicture grey = luminance_of(picture, workers);
+    plan = planned(picture, grey, settings, workers);
     if (!plan.found) return {};
     int far = static_cast<int>(std::lround(plan.range.far));
-    return sheared(view_picture(grey, far, plan.linking), -plan.skew);
+    return sheared(view_picture(grey, far, plan.linking), -plan.skew, workers);
 }

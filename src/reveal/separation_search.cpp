@@ -40,7 +40,7 @@ namespace {
 SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers) {
     int floor = shortest_searched(grey.width);
     int down = std::max(1, grey.height / rows);
-    StereoPicture coarse = coarser(grey, across, down);
+    StereoPicture coarse = coarser(grey, across, down, workers);
     stretch_contrast(coarse);
     MatchPlan plan;
     plan.lowest = std::max(2, floor / across);
@@ -68,24 +68,31 @@ int coarseness_of(int width) {
 
 }  // namespace
 
-StereoPicture sheared(const StereoPicture& grey, double slope) {
+StereoPicture sheared(const StereoPicture& grey, double slope, BandWorkers& workers) {
     StereoPicture out = grey;
     if (slope == 0) return out;
     int w = grey.width, h = grey.height;
+    // Each column's shift, whole rows and 256ths, so that the picture is then gone through row by row.
+    std::vector<int> wholes(static_cast<std::size_t>(w)), parts(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        double shift = slope * (x - w / 2.0);
+        wholes[x] = static_cast<int>(std::floor(shift));
+        parts[x] = static_cast<int>(std::lround((shift - wholes[x]) * 256));
+    }
     auto shear = [&](const std::vector<uint8_t>& in, std::vector<uint8_t>& plane) {
         if (in.empty()) return;
-        for (int x = 0; x < w; ++x) {
-            double shift = slope * (x - w / 2.0);
-            int whole = static_cast<int>(std::floor(shift));
-            int part = static_cast<int>(std::lround((shift - whole) * 256));
-            for (int y = 0; y < h; ++y) {
-                int a = std::clamp(y + whole, 0, h - 1), b = std::clamp(y + whole + 1, 0, h - 1);
-                int value = ((256 - part) * in[static_cast<std::size_t>(a) * w + x] +
-                             part * in[static_cast<std::size_t>(b) * w + x] + 128) >>
-                            8;
-                plane[static_cast<std::size_t>(y) * w + x] = static_cast<uint8_t>(value);
+        workers.for_each_band(h, 32, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                uint8_t* row = &plane[static_cast<std::size_t>(y) * w];
+                for (int x = 0; x < w; ++x) {
+                    int a = std::clamp(y + wholes[x], 0, h - 1), b = std::clamp(y + wholes[x] + 1, 0, h - 1);
+                    int value = ((256 - parts[x]) * in[static_cast<std::size_t>(a) * w + x] +
+                                 parts[x] * in[static_cast<std::size_t>(b) * w + x] + 128) >>
+                                8;
+                    row[x] = static_cast<uint8_t>(value);
+                }
             }
-        }
+        });
     };
     shear(grey.red, out.red);
     shear(grey.green, out.green);
@@ -96,9 +103,11 @@ StereoPicture sheared(const StereoPicture& grey, double slope) {
 // Rows slanted by the slope repeat along the slant: the slope whose shear repeats best, found
 // coarsely over wide steps and then finer around the best.
 double skew_of(const StereoPicture& grey, BandWorkers& workers) {
+    // The coarse search looks at brightness alone: only that is sheared.
+    const StereoPicture brightness{grey.width, grey.height, grey.red, {}, {}};
     auto share = [&](double slope) {
-        return matched_share(
-            coarse_matches(sheared(grey, slope), 2 * coarseness_of(grey.width), skew_rows, false, workers));
+        return matched_share(coarse_matches(sheared(brightness, slope, workers), 2 * coarseness_of(grey.width),
+                                            skew_rows, false, workers));
     };
     double best = 0, straight = share(0), best_share = straight;
     for (double step : {0.5, 0.25, 0.125}) {
@@ -142,17 +151,30 @@ bool tiles_down(const StereoPicture& grey) {
     int w = grey.width, h = grey.height;
     if (h < 2 * shortest_tile || w < 1) return false;
     int columns = std::min(w, tile_columns);
-    std::vector<double> costs;
-    for (int period = shortest_tile; period <= h / 2; ++period) {
-        long sum = 0, pairs = 0;
+    // The sampled columns' even and odd rows apart and in a row each, so that every pair
+    // of a period is a run of neighbouring bytes, not a stride down the picture.
+    int half = (h + 1) / 2;
+    std::vector<uint8_t> even(static_cast<std::size_t>(columns) * half), odd(even.size());
+    for (int y = 0; y < h; ++y) {
+        std::vector<uint8_t>& rows = y % 2 ? odd : even;
         for (int c = 0; c < columns; ++c) {
             int x = static_cast<int>((c + 0.5) * w / columns);
-            for (int y = 0; y + period < h; y += 2) {
-                sum += std::abs(grey.red[static_cast<std::size_t>(y) * w + x] -
-                                grey.red[static_cast<std::size_t>(y + period) * w + x]);
-                ++pairs;
-            }
+            rows[static_cast<std::size_t>(c) * half + y / 2] = grey.red[static_cast<std::size_t>(y) * w + x];
         }
+    }
+    std::vector<double> costs;
+    for (int period = shortest_tile; period <= h / 2; ++period) {
+        int count = (h - period + 1) / 2;  // the even rows y with y + period inside
+        const std::vector<uint8_t>& shifted = period % 2 ? odd : even;
+        long sum = 0;
+        for (int c = 0; c < columns; ++c) {
+            const uint8_t* top = &even[static_cast<std::size_t>(c) * half];
+            const uint8_t* below = &shifted[static_cast<std::size_t>(c) * half + period / 2];
+            unsigned column = 0;
+            for (int k = 0; k < count; ++k) column += static_cast<unsigned>(std::abs(top[k] - below[k]));
+            sum += column;
+        }
+        long pairs = static_cast<long>(columns) * count;
         costs.push_back(static_cast<double>(sum) / static_cast<double>(std::max(1L, pairs)));
     }
     double mean = 0;

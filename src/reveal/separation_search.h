@@ -24,7 +24,7 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
 // a couple of degrees) along which it repeats best, 0 if none is better than the rows.
 double skew_of(const StereoPicture& grey, BandWorkers& workers);
 // Each column moved up by slope x (its distance from the middle), between rows by interpolation.
-StereoPicture sheared(const StereoPicture& grey, double slope);
+StereoPicture sheared(const StereoPicture& grey, double slope, BandWorkers& workers);
 
 // Whether the picture repeats down as well as across, as a tiled pattern does: its tile's own
 // width repeats like a separation, so what is found is doubtful.
