@@ -73,13 +73,15 @@ void keep_best_row(int h, int count, const uint16_t* __restrict window, const ui
 DOTWEAVE_VECTOR_CLONES
 void first_dip_row(int h, int count, const uint16_t* __restrict costs, const uint16_t* __restrict next,
                    const uint16_t* __restrict tried, const uint32_t* __restrict total, uint16_t* __restrict first,
-                   uint16_t* __restrict last) {
+                   uint16_t* __restrict last, bool longest) {
     const uint16_t here = static_cast<uint16_t>(h);
+    const uint32_t again = longest;
     for (int x = 0; x < count; ++x) {
         uint32_t cost = costs[x], shorter = last[x];
-        uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (first[x] == 0) &
+        uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (again | (first[x] == 0)) &
                        (2 * cost * tried[x] < total[x]);
-        first[x] = static_cast<uint16_t>(first[x] | (here & (0u - dip)));
+        uint16_t take = static_cast<uint16_t>(0u - dip);
+        first[x] = static_cast<uint16_t>((here & take) | (first[x] & ~take));
         last[x] = static_cast<uint16_t>(cost);
     }
 }

@@ -31,7 +31,7 @@ void add_ahead(int count, int distance, uint16_t* sums);
 void keep_best_row(int h, int count, const uint16_t* window, const uint16_t* before, uint16_t* best,
                    uint16_t* separation, uint16_t* best_before, uint16_t* best_after, uint32_t* total);
 
-// For the shortest clear dip: at step h, dots with none yet whose cost dips below both
-// neighbours' and under half of chance take h.
+// For the shortest clear dip: at step h, dots with none yet (every dot, for the longest) whose
+// cost dips below both neighbours' and under half of chance take h.
 void first_dip_row(int h, int count, const uint16_t* costs, const uint16_t* next, const uint16_t* tried,
-                   const uint32_t* total, uint16_t* first, uint16_t* last);
+                   const uint32_t* total, uint16_t* first, uint16_t* last, bool longest = false);

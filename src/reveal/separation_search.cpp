@@ -29,6 +29,14 @@ constexpr int tile_columns = 48;
 constexpr double tile_dip = 0.7;
 // In a tiled pattern, repeats shorter than half the far separation are the pattern's grain.
 constexpr double least_of_far_when_tiled = 0.5;
+// The far plane of a tiled pattern repeats exactly, dot for dot: within so many levels of
+// grey, on every so many rows. A surface holds at least this share of what the widest holds.
+constexpr int same_grey = 3;
+constexpr int profile_rows = 4;
+constexpr double widely_held = 0.5;
+// A tile's grain: a separation that loses more than all but this share of its dots when each
+// dot takes its longest clear repeat.
+constexpr double grain_loss = 2;
 
 }  // namespace
 
@@ -37,18 +45,27 @@ int shortest_searched(int width) { return std::clamp(width / 64, 2, 8); }
 namespace {
 
 // The coherently matched coarse separations of a grey picture.
-SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers) {
+// The dots of a map (in coarse dots of `scale` dots) that hold s within a coarse dot.
+long held_at(const SeparationMap& map, int s, int scale) {
+    return std::count_if(map.dots.begin(), map.dots.end(),
+                         [&](float d) { return d != unmatched && std::abs(d * scale - s) <= scale; });
+}
+
+// Up to `highest` dots (0: half the width), each dot's shortest clear repeat or its longest.
+SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers,
+                             int highest = 0, bool longest = false) {
     int floor = shortest_searched(grey.width);
     int down = std::max(1, grey.height / rows);
     StereoPicture coarse = coarser(grey, across, down);
     stretch_contrast(coarse);
     MatchPlan plan;
     plan.lowest = std::max(2, floor / across);
-    plan.highest = coarse.width / 2;
+    plan.highest = highest ? std::min(coarse.width / 2, highest / across + 1) : coarse.width / 2;
     plan.linking = Linking::copy_to_right;
     plan.radius_x = 3;
     plan.radius_y = 2;
     plan.first_clear_dip = true;
+    plan.longest_clear_dip = longest;
     // Half dots too: a stereogram scaled down repeats between whole dots.
     std::vector<StereoPicture> between;
     if (half_dots) between.push_back(part_dot_on(coarse, 1, 2));
@@ -58,12 +75,63 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bo
     workers.for_each_band(coarse.height, 4, [&](int first, int end) {
         match_rows(coarse, plan, first, end, &map.dots[static_cast<std::size_t>(first) * coarse.width]);
     });
+    // Where the longest pair leaves the picture, the longest repeat left is no depth.
+    if (longest) {
+        for (int y = 0; y < coarse.height; ++y) {
+            float* row = &map.dots[static_cast<std::size_t>(y) * coarse.width];
+            std::fill(row + std::max(0, coarse.width - plan.highest), row + coarse.width, unmatched);
+        }
+    }
     return coherent_matches(map, 1, workers);
 }
 
 int coarseness_of(int width) {
     // Never so coarse that the floor falls under two coarse dots.
     return std::clamp(width / coarse_width, 1, std::max(1, shortest_searched(width) / 2));
+}
+
+// The separation the most dots repeat at exactly, the shortest of those as widely held.
+int widest_repeat(const StereoPicture& grey, BandWorkers& workers) {
+    int w = grey.width, lowest = shortest_searched(w), highest = w / 2;
+    if (highest < lowest) return 0;
+    std::vector<double> held(static_cast<std::size_t>(highest) + 1, 0);
+    workers.for_each_band(highest - lowest + 1, 8, [&](int first, int end) {
+        for (int s = lowest + first; s < lowest + end; ++s) {
+            long same = 0, pairs = 0;
+            for (int y = 0; y < grey.height; y += profile_rows) {
+                const uint8_t* row = &grey.red[static_cast<std::size_t>(y) * w];
+                for (int x = s; x < w; ++x) same += std::abs(row[x] - row[x - s]) <= same_grey;
+                pairs += w - s;
+            }
+            held[s] = static_cast<double>(same) / static_cast<double>(std::max(1L, pairs));
+        }
+    });
+    if (std::getenv("REVEAL_PROFILE")) {
+        for (int s = lowest + 1; s < highest; ++s)
+            if (held[s] > held[s - 1] && held[s] >= held[s + 1] && held[s] > 0.15) std::fprintf(stderr, "%d:%.3f ", s, held[s]);
+        std::fprintf(stderr, "\n");
+    }
+    // A surface repeats at twice its separation too, a tile's grain inside strips hardly.
+    std::vector<double> twice(held.size(), 0);
+    double most = 0;
+    for (int s = lowest; 2 * s + 1 <= highest; ++s) {
+        twice[s] = std::min(held[s], std::max({held[2 * s - 1], held[2 * s], held[2 * s + 1]}));
+        most = std::max(most, twice[s]);
+    }
+    // The longest that is no multiple of a shorter one.
+    std::vector<int> held_widely;
+    for (int s = lowest; 2 * s + 1 <= highest; ++s) {
+        if (twice[s] < widely_held * most || twice[s] < twice[s - 1] || twice[s] < twice[s + 1]) continue;
+        bool multiple = std::any_of(held_widely.begin(), held_widely.end(), [&](int t) {
+            int k = static_cast<int>(std::lround(static_cast<double>(s) / t));
+            return k >= 2 && std::abs(s - k * t) <= k;
+        });
+        if (!multiple) held_widely.push_back(s);
+    }
+    if (std::getenv("REVEAL_PROFILE")) {
+        for (int s : held_widely) std::fprintf(stderr, "widely %d %.3f\n", s, twice[s]);
+    }
+    return held_widely.empty() ? 0 : held_widely.back();
 }
 
 }  // namespace
@@ -123,14 +191,31 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
     search.share = matched_share(coherent);
     if (search.share < least_matched_share) return search;
     std::vector<SeparationCluster> clusters = separation_clusters(coherent, search.coarseness);
+    bool debug = std::getenv("REVEAL_DEBUG");
+    auto show = [&](const char* what, const SeparationMap& map) {
+        if (!debug) return;
+        std::fprintf(stderr, "%s %dx%d share %.3f\n", what, map.width, map.height, matched_share(map));
+        for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
+    };
+    show("coarse", coherent);
     search.tiled = tiles_down(grey);
-    if (search.tiled && !clusters.empty()) {
+    if (search.tiled) search.far_repeat = widest_repeat(grey, workers);
+    if (search.far_repeat) {
+        // Whole dots, and none beyond the far plane's: in a smooth pattern a shift a little
+        // longer than the far plane's may dip clearly too.
+        int highest = std::max(search.far_repeat, clusters.empty() ? 0 : clusters.back().last) + search.coarseness;
+        SeparationMap longest = coarse_matches(grey, search.coarseness, coarse_rows, false, workers, highest, true);
+        search.share = std::max(search.share, matched_share(longest));
+        clusters = separation_clusters(longest, search.coarseness);
+        // The grain's dots move to the far separation when the longest repeat is taken; a
+        // surface's stay, or come from the grain.
+        std::erase_if(clusters, [&](const SeparationCluster& c) {
+            return held_at(coherent, c.peak, search.coarseness) > grain_loss * held_at(longest, c.peak, search.coarseness);
+        });
+        show("longest", longest);
+    } else if (search.tiled && !clusters.empty()) {
         double shortest = least_of_far_when_tiled * clusters.back().peak;
         std::erase_if(clusters, [&](const SeparationCluster& c) { return c.last < shortest; });
-    }
-    if (std::getenv("REVEAL_DEBUG")) {
-        std::fprintf(stderr, "coarse %dx%d share %.3f\n", coherent.width, coherent.height, search.share);
-        for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
     }
     if (clusters.empty()) return search;
     search.range =

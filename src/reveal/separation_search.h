@@ -16,6 +16,7 @@ struct SeparationSearch {
     int coarseness = 1;                    // dots a coarse dot spans across: the range's precision
     double share = 0;                      // of the coarse dots, those matched coherently
     bool tiled = false;                    // a pattern that repeats down too: see tiles_down
+    int far_repeat = 0;  // when tiled: the separation its far plane repeats at everywhere, 0 if none is clear
 };
 // Of a grey picture (luminance_of).
 SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers);
