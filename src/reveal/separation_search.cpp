@@ -37,6 +37,9 @@ constexpr double widely_held = 0.5;
 // A tile's grain: a separation that loses more than all but this share of its dots when each
 // dot takes its longest clear repeat.
 constexpr double grain_loss = 2;
+// A tile narrower than the far separation: its grain holds at least this share of the dots
+// the far separation holds.
+constexpr double least_grain = 0.2;
 
 }  // namespace
 
@@ -90,10 +93,16 @@ int coarseness_of(int width) {
     return std::clamp(width / coarse_width, 1, std::max(1, shortest_searched(width) / 2));
 }
 
-// The separation the most dots repeat at exactly, the shortest of those as widely held.
-int widest_repeat(const StereoPicture& grey, BandWorkers& workers) {
+// How a tiled pattern repeats: the far plane's separation, and how much of it the tile's own
+// width holds too.
+struct TiledRepeats {
+    int far = 0;  // 0: none clear
+    double grain = 0;
+};
+
+TiledRepeats tiled_repeats(const StereoPicture& grey, BandWorkers& workers) {
     int w = grey.width, lowest = shortest_searched(w), highest = w / 2;
-    if (highest < lowest) return 0;
+    if (highest < lowest) return {};
     std::vector<double> held(static_cast<std::size_t>(highest) + 1, 0);
     workers.for_each_band(highest - lowest + 1, 8, [&](int first, int end) {
         for (int s = lowest + first; s < lowest + end; ++s) {
@@ -106,11 +115,6 @@ int widest_repeat(const StereoPicture& grey, BandWorkers& workers) {
             held[s] = static_cast<double>(same) / static_cast<double>(std::max(1L, pairs));
         }
     });
-    if (std::getenv("REVEAL_PROFILE")) {
-        for (int s = lowest + 1; s < highest; ++s)
-            if (held[s] > held[s - 1] && held[s] >= held[s + 1] && held[s] > 0.15) std::fprintf(stderr, "%d:%.3f ", s, held[s]);
-        std::fprintf(stderr, "\n");
-    }
     // A surface repeats at twice its separation too, a tile's grain inside strips hardly.
     std::vector<double> twice(held.size(), 0);
     double most = 0;
@@ -128,10 +132,18 @@ int widest_repeat(const StereoPicture& grey, BandWorkers& workers) {
         });
         if (!multiple) held_widely.push_back(s);
     }
-    if (std::getenv("REVEAL_PROFILE")) {
-        for (int s : held_widely) std::fprintf(stderr, "widely %d %.3f\n", s, twice[s]);
+    if (held_widely.empty()) return {};
+    // A tile p dots wide repeats at p where a strip goes on past it, and at the far
+    // separation less p where the next strip starts it again: two peaks. (A smooth pattern
+    // holds at short shifts too, but falling, no peak.)
+    TiledRepeats repeats{held_widely.back(), 0};
+    auto peak = [&](int s) { return s > lowest && held[s] >= held[s - 1] && held[s] >= held[s + 1]; };
+    for (int s = lowest; s <= repeats.far / 2; ++s) {
+        if (!peak(s) || !peak(repeats.far - s)) continue;
+        repeats.grain = std::max(repeats.grain, std::min(held[s], held[repeats.far - s]) / held[repeats.far]);
     }
-    return held_widely.empty() ? 0 : held_widely.back();
+    if (std::getenv("REVEAL_DEBUG")) std::fprintf(stderr, "far repeat %d, grain %.2f\n", repeats.far, repeats.grain);
+    return repeats;
 }
 
 }  // namespace
@@ -195,12 +207,14 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
     auto show = [&](const char* what, const SeparationMap& map) {
         if (!debug) return;
         std::fprintf(stderr, "%s %dx%d share %.3f\n", what, map.width, map.height, matched_share(map));
-        for (auto& c : clusters) std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
+        for (auto& c : separation_clusters(map, search.coarseness))
+            std::fprintf(stderr, "  %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
     };
     show("coarse", coherent);
     search.tiled = tiles_down(grey);
-    if (search.tiled) search.far_repeat = widest_repeat(grey, workers);
-    if (search.far_repeat) {
+    TiledRepeats repeats = search.tiled ? tiled_repeats(grey, workers) : TiledRepeats{};
+    search.far_repeat = repeats.far;
+    if (repeats.far && repeats.grain >= least_grain) {
         // Whole dots, and none beyond the far plane's: in a smooth pattern a shift a little
         // longer than the far plane's may dip clearly too.
         int highest = std::max(search.far_repeat, clusters.empty() ? 0 : clusters.back().last) + search.coarseness;
@@ -210,7 +224,8 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
         // The grain's dots move to the far separation when the longest repeat is taken; a
         // surface's stay, or come from the grain.
         std::erase_if(clusters, [&](const SeparationCluster& c) {
-            return held_at(coherent, c.peak, search.coarseness) > grain_loss * held_at(longest, c.peak, search.coarseness);
+            return held_at(coherent, c.peak, search.coarseness) >
+                   grain_loss * held_at(longest, c.peak, search.coarseness);
         });
         show("longest", longest);
     } else if (search.tiled && !clusters.empty()) {

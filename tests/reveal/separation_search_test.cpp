@@ -65,8 +65,8 @@ TEST(SeparationSearch, FindsTheRangeOrSaysItIsUnsure) {
         {"separations under a 64th of the width", stereogram(1920, 200, disc(900, 100, 60, 24, 30), random_dots(2)), 24,
          30, true},
         {"a wide picture", stereogram(8000, 120, disc(4000, 60, 50, 300, 380), random_dots(3)), 300, 380, true},
-        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tiled), 0, 0,
-         false},
+        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tiled), 100, 125,
+         true},
     };
     for (const SearchCase& c : cases) {
         Revealed revealed = reveal_depth(c.picture, {});
