@@ -122,7 +122,7 @@ TiledRepeats tiled_repeats(const StereoPicture& grey, BandWorkers& workers) {
         twice[s] = std::min(held[s], std::max({held[2 * s - 1], held[2 * s], held[2 * s + 1]}));
         most = std::max(most, twice[s]);
     }
-    // The longest that is no multiple of a shorter one.
+    // The best held that is no multiple of a shorter one held widely.
     std::vector<int> held_widely;
     for (int s = lowest; 2 * s + 1 <= highest; ++s) {
         if (twice[s] < widely_held * most || twice[s] < twice[s - 1] || twice[s] < twice[s + 1]) continue;
@@ -136,7 +136,7 @@ TiledRepeats tiled_repeats(const StereoPicture& grey, BandWorkers& workers) {
     // A tile p dots wide repeats at p where a strip goes on past it, and at the far
     // separation less p where the next strip starts it again: two peaks. (A smooth pattern
     // holds at short shifts too, but falling, no peak.)
-    TiledRepeats repeats{held_widely.back(), 0};
+    TiledRepeats repeats{*std::ranges::max_element(held_widely, {}, [&](int s) { return twice[s]; }), 0};
     auto peak = [&](int s) { return s > lowest && held[s] >= held[s - 1] && held[s] >= held[s + 1]; };
     for (int s = lowest; s <= repeats.far / 2; ++s) {
         if (!peak(s) || !peak(repeats.far - s)) continue;
