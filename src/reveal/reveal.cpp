@@ -38,10 +38,11 @@ constexpr double sure_dip_depth = 0.35;
 // A tiled pattern is told apart from its tile's repeat when its far plane repeats everywhere
 // at the far separation found, within so many dots, nearly every dot that has a pair matched
 // (a thin near shape lost in a smooth pattern matches nowhere in the range), and the range
-// reaches not so far below the far separation that the tile's grain may lie in it.
+// lies clear of the tile's own repeats: above them, or, for a tile as wide as a strip, above
+// the short repeats of its smoothness.
 constexpr double told_apart_dots = 2;
-constexpr double sure_tiled_share = 0.97;
-constexpr double least_tiled_near = 0.7;
+constexpr double sure_tiled_share = 0.96;
+constexpr double least_tiled_near = 0.5;
 // A coarse search that matched fewer of its dots looks for a skew.
 constexpr double skew_trigger = 0.7;
 
@@ -61,7 +62,8 @@ bool tile_told_apart(const Revealed& revealed, int width) {
     // A far separation's worth of each row has no pair.
     double paired = 1 - plan.range.far / std::max(1, width);
     return plan.far_repeat && std::abs(plan.range.far - plan.far_repeat) <= told_apart_dots + plan.coarseness &&
-           revealed.matched_share >= sure_tiled_share * paired && plan.range.near >= least_tiled_near * plan.range.far;
+           revealed.matched_share >= sure_tiled_share * paired &&
+           plan.range.near > std::max<double>(plan.grain_top, least_tiled_near * plan.range.far);
 }
 
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
@@ -186,6 +188,7 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
         plan.range = *found.range;
         plan.coarseness = found.coarseness;
         plan.far_repeat = found.far_repeat;
+        plan.grain_top = found.grain_top;
     } else {
         return nothing(plan, "no part of the picture repeats across it at any separation from " +
                                  dots(shortest_searched(picture.width)) +

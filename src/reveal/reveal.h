@@ -32,6 +32,7 @@ struct RevealPlan {
     int coarseness = 1;  // dots the range found may be out by
     double skew = 0;     // the slope its rows were straightened by, rows per dot
     int far_repeat = 0;  // a tiled pattern's far separation, where its far plane repeats everywhere
+    int grain_top = 0;   // ... and, if its tile is narrower, the longest repeat of the tile's own
 };
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings);
 // With the picture's luminance_of already at hand: straightened when the picture is skewed.

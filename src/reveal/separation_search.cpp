@@ -37,9 +37,9 @@ constexpr double widely_held = 0.5;
 // A tile's grain: a separation that loses more than all but this share of its dots when each
 // dot takes its longest clear repeat.
 constexpr double grain_loss = 2;
-// A tile narrower than the far separation: its grain holds at least this share of the dots
-// the far separation holds.
-constexpr double least_grain = 0.2;
+// A tile narrower than the far separation: its grain stands out of its neighbours by at least
+// this share of what the far separation does (a tile as wide as a strip: under 0.01).
+constexpr double least_grain = 0.03;
 
 }  // namespace
 
@@ -134,13 +134,15 @@ TiledRepeats tiled_repeats(const StereoPicture& grey, BandWorkers& workers) {
     }
     if (held_widely.empty()) return {};
     // A tile p dots wide repeats at p where a strip goes on past it, and at the far
-    // separation less p where the next strip starts it again: two peaks. (A smooth pattern
-    // holds at short shifts too, but falling, no peak.)
+    // separation less p where the next strip starts it again: two peaks.
     TiledRepeats repeats{*std::ranges::max_element(held_widely, {}, [&](int s) { return twice[s]; }), 0};
-    auto peak = [&](int s) { return s > lowest && held[s] >= held[s - 1] && held[s] >= held[s + 1]; };
-    for (int s = lowest; s <= repeats.far / 2; ++s) {
-        if (!peak(s) || !peak(repeats.far - s)) continue;
-        repeats.grain = std::max(repeats.grain, std::min(held[s], held[repeats.far - s]) / held[repeats.far]);
+    // Exact repeats stand out of their neighbours', which a smooth pattern's short shifts do not.
+    auto standing = [&](int s) {
+        return s - 2 < lowest || s + 2 > highest ? 0 : held[s] - std::max(held[s - 2], held[s + 2]);
+    };
+    double far = standing(repeats.far);
+    for (int s = lowest; s <= repeats.far / 2 && far > 0; ++s) {
+        repeats.grain = std::max(repeats.grain, std::min(standing(s), standing(repeats.far - s)) / far);
     }
     if (std::getenv("REVEAL_DEBUG")) std::fprintf(stderr, "far repeat %d, grain %.2f\n", repeats.far, repeats.grain);
     return repeats;
@@ -220,13 +222,24 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
         int highest = std::max(search.far_repeat, clusters.empty() ? 0 : clusters.back().last) + search.coarseness;
         SeparationMap longest = coarse_matches(grey, search.coarseness, coarse_rows, false, workers, highest, true);
         search.share = std::max(search.share, matched_share(longest));
-        clusters = separation_clusters(longest, search.coarseness);
         // The grain's dots move to the far separation when the longest repeat is taken; a
-        // surface's stay, or come from the grain.
-        std::erase_if(clusters, [&](const SeparationCluster& c) {
-            return held_at(coherent, c.peak, search.coarseness) >
-                   grain_loss * held_at(longest, c.peak, search.coarseness);
-        });
+        // surface's stay, or come from the grain. The tile's width and the rest of the strip
+        // go together, both found by the shortest repeats.
+        auto grain = [&](int s) {
+            return held_at(coherent, s, search.coarseness) > grain_loss * held_at(longest, s, search.coarseness);
+        };
+        auto found = [&](int s) {
+            return std::ranges::any_of(clusters, [&](const SeparationCluster& c) {
+                return c.first - search.coarseness <= s && s <= c.last + search.coarseness;
+            });
+        };
+        search.grain_top = 1;
+        for (const SeparationCluster& c : clusters) {
+            int rest = search.far_repeat - c.peak;
+            if (grain(c.peak) && found(rest)) search.grain_top = std::max({search.grain_top, c.peak, rest});
+        }
+        clusters = separation_clusters(longest, search.coarseness);
+        std::erase_if(clusters, [&](const SeparationCluster& c) { return grain(c.peak); });
         show("longest", longest);
     } else if (search.tiled && !clusters.empty()) {
         double shortest = least_of_far_when_tiled * clusters.back().peak;

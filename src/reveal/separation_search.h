@@ -17,6 +17,7 @@ struct SeparationSearch {
     double share = 0;                      // of the coarse dots, those matched coherently
     bool tiled = false;                    // a pattern that repeats down too: see tiles_down
     int far_repeat = 0;  // when tiled: the separation its far plane repeats at everywhere, 0 if none is clear
+    int grain_top = 0;   // a tile narrower than that: the longest of its own repeats, 0 when none was looked for
 };
 // Of a grey picture (luminance_of).
 SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& workers);
