@@ -23,14 +23,17 @@ constexpr double most_skew = 2;
 constexpr int skew_rows = 135;
 constexpr double least_skewed_share = 0.2;
 // A tiled pattern repeats down the picture too, every tile's height: a dip in the costs of
-// columns matched with themselves shifted down, under this share of their mean.
+// columns matched with themselves shifted down, under this share of their mean, or a share
+// of dots the same at that shift so much above the shares two rows either way (random dots:
+// under 0.02).
 constexpr int shortest_tile = 8;
 constexpr int tile_columns = 48;
 constexpr double tile_dip = 0.7;
+constexpr double tile_standing = 0.05;
 // In a tiled pattern, repeats shorter than half the far separation are the pattern's grain.
 constexpr double least_of_far_when_tiled = 0.5;
 // The far plane of a tiled pattern repeats exactly, dot for dot: within so many levels of
-// grey, on every so many rows. A surface holds at least this share of what the widest holds.
+// grey, on every so many rows. A surface holds at least this share of what the best held.
 constexpr int same_grey = 3;
 constexpr int profile_rows = 4;
 constexpr double widely_held = 0.5;
@@ -255,23 +258,32 @@ bool tiles_down(const StereoPicture& grey) {
     int w = grey.width, h = grey.height;
     if (h < 2 * shortest_tile || w < 1) return false;
     int columns = std::min(w, tile_columns);
-    std::vector<double> costs;
+    std::vector<double> costs, same;
     for (int period = shortest_tile; period <= h / 2; ++period) {
-        long sum = 0, pairs = 0;
+        long sum = 0, pairs = 0, alike = 0;
         for (int c = 0; c < columns; ++c) {
             int x = static_cast<int>((c + 0.5) * w / columns);
             for (int y = 0; y + period < h; y += 2) {
-                sum += std::abs(grey.red[static_cast<std::size_t>(y) * w + x] -
-                                grey.red[static_cast<std::size_t>(y + period) * w + x]);
+                int difference = std::abs(grey.red[static_cast<std::size_t>(y) * w + x] -
+                                          grey.red[static_cast<std::size_t>(y + period) * w + x]);
+                sum += difference;
+                alike += difference <= same_grey;
                 ++pairs;
             }
         }
         costs.push_back(static_cast<double>(sum) / static_cast<double>(std::max(1L, pairs)));
+        same.push_back(static_cast<double>(alike) / static_cast<double>(std::max(1L, pairs)));
     }
     double mean = 0;
     for (double c : costs) mean += c;
     mean /= static_cast<double>(costs.size());
     // Not at the shortest shifts: a smooth picture differs least from itself shifted least.
     auto least = std::min_element(costs.begin(), costs.end());
-    return least - costs.begin() > 2 && *least < tile_dip * mean;
+    if (least - costs.begin() > 2 && *least < tile_dip * mean) return true;
+    // Where depth changes down the picture the tile repeats in the far plane only, but there
+    // exactly: the shift at which so many more dots are the same than two rows either way.
+    double most = 0;
+    for (std::size_t i = 2; i + 2 < same.size(); ++i)
+        most = std::max(most, same[i] - std::max(same[i - 2], same[i + 2]));
+    return most >= tile_standing;
 }
