@@ -138,7 +138,9 @@ TiledRepeats tiled_repeats(const StereoPicture& grey, BandWorkers& workers) {
     if (held_widely.empty()) return {};
     // A tile p dots wide repeats at p where a strip goes on past it, and at the far
     // separation less p where the next strip starts it again: two peaks.
-    TiledRepeats repeats{*std::ranges::max_element(held_widely, {}, [&](int s) { return twice[s]; }), 0};
+    TiledRepeats repeats{
+        *std::max_element(held_widely.begin(), held_widely.end(), [&](int a, int b) { return twice[a] < twice[b]; }),
+        0};
     // Exact repeats stand out of their neighbours', which a smooth pattern's short shifts do not.
     auto standing = [&](int s) {
         return s - 2 < lowest || s + 2 > highest ? 0 : held[s] - std::max(held[s - 2], held[s + 2]);
@@ -232,7 +234,7 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
             return held_at(coherent, s, search.coarseness) > grain_loss * held_at(longest, s, search.coarseness);
         };
         auto found = [&](int s) {
-            return std::ranges::any_of(clusters, [&](const SeparationCluster& c) {
+            return std::any_of(clusters.begin(), clusters.end(), [&](const SeparationCluster& c) {
                 return c.first - search.coarseness <= s && s <= c.last + search.coarseness;
             });
         };
