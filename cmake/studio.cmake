@@ -17,7 +17,7 @@ list(APPEND _studio_engine_sources
   ${DOTWEAVE_ROOT}/src/platform/text/font.cpp
   ${DOTWEAVE_FONT_TABLE} ${DOTWEAVE_SJIS_TABLE_SOURCE})
 
-# Its headers only, for the stand-in of no_unibreak.cpp.
+# Its headers only, for the stand-in of unibreak_by_table.cpp, which breaks lines from a table made from it.
 find_path(_studio_unibreak_headers linebreak.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(_studio_include ${CMAKE_BINARY_DIR}/studio_include)
 file(COPY ${_studio_unibreak_headers}/linebreak.h ${_studio_unibreak_headers}/linebreakdef.h DESTINATION ${_studio_include})

@@ -100,6 +100,14 @@ TextGlyphs text_glyphs(std::string_view utf8) {
     return text;
 }
 
+std::vector<char32_t> drawn_characters() {
+    std::vector<char32_t> drawn;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if ((c < 0xD800 || c > 0xDFFF) && glyph_of(c).rows) drawn.push_back(c);
+    }
+    return drawn;
+}
+
 std::string character_name(char32_t character) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));

@@ -25,5 +25,8 @@ struct TextGlyphs {
 
 TextGlyphs text_glyphs(std::string_view utf8);
 
+// Every character the fonts draw, in order.
+std::vector<char32_t> drawn_characters();
+
 // "U+1F600".
 std::string character_name(char32_t character);

@@ -202,6 +202,5 @@ std::string read_studio_options(const std::string& lines, StudioOptions& options
         if (!taker->second(options, value)) return "--" + name + " cannot be '" + value + "'";
     }
     if (options.text.empty() && options.depth.empty()) return "no depth map and no text";
-    if (options.lines) return "--lines breaks a text by the Unicode rules, which only the command line has";
     return settings_problem(options.settings);
 }

@@ -50,7 +50,9 @@ TEST(StudioOptions, TextAndItsLineBreaks) {
     EXPECT_EQ(read_studio_options("text=one\\ntwo\nlevel=9", o), "");
     EXPECT_EQ(o.text, "one\ntwo");
     EXPECT_EQ(o.level, 9);
-    EXPECT_NE(read_studio_options("text=one\nlines=1", o).find("only the command line"), std::string::npos);
+    EXPECT_FALSE(o.lines);
+    EXPECT_EQ(read_studio_options("text=one two\nlines=1", o), "");
+    EXPECT_TRUE(o.lines);
 }
 
 TEST(StudioOptions, RefusedAsRenderRefusesThem) {

@@ -97,6 +97,9 @@ async function pagePicture(page, dir, name = 'page.png') {
 const gallery = (name) => path.join(sourceDir, 'docs', 'gallery', name);
 const map = (name) => path.join(sourceDir, 'src', 'studio', 'maps', `${name}.png`);
 
+const japaneseLines = '立体視は、目の焦点をずらして「奥行き」を見る方法です。';
+const spacedLines = "Look closer: the dots (all 3,000 of them) hide a shape -- don't they?\n立体 (3D)!";
+
 // The address's options and the command line's, for the same picture.
 const bareCases = [
   { name: 'text_bw', query: 'text=立体&size=800x450&seed=7&dots=bw', cli: ['--text', '立体', '--size', '800x450', '--seed', '7', '--dots', 'bw'] },
@@ -112,6 +115,12 @@ const bareCases = [
     cli: ['--text', '立体 dots\nand more', '--level', '9', '--size', '700x300', '--dpi', '72', '--eye-sep', '6.4cm', '--depth', '0.4', '--seed', '18446744073709551615'] },
   { name: 'two_dpis_start_guides_below', query: 'map=gallery&dpi=120,60&start=centre&guides=bottom&guide-size=14&dots=bw&seed=12&size=640x360',
     cli: [gallery('depth.png'), '--dpi', '120,60', '--start', 'centre', '--guides=bottom', '--guide-size', '14', '--dots', 'bw', '--seed', '12', '--size', '640x360'] },
+  // Broken where the command line breaks them: Japanese between its characters but not
+  // before a closing mark, and at spaces but not after an opening parenthesis.
+  { name: 'text_lines_japanese', query: `text=${encodeURIComponent(japaneseLines)}&lines=1&level=12&size=800x450&seed=31`,
+    cli: ['--text', japaneseLines, '--lines', '--level', '12', '--size', '800x450', '--seed', '31'] },
+  { name: 'text_lines_spaces_punctuation', query: `text=${encodeURIComponent(spacedLines)}&lines=1&dots=bw&size=600x600&seed=32`,
+    cli: ['--text', spacedLines, '--lines', '--dots', 'bw', '--size', '600x600', '--seed', '32'] },
   { name: 'pattern_fit_start_left', query: 'map=dome&pattern=gallery&pattern-fit=1&start=left&guides=inside&guide-size=30&seed=8',
     cli: [map('dome'), '--pattern', gallery('tile.png'), '--pattern-fit', '--start', 'left', '--guides=inside', '--guide-size', '30', '--seed', '8'] },
 ];
@@ -290,7 +299,7 @@ const cases = [
         for (const [id, value] of [['option-size', 'fixed'], ['option-size-fixed', '777x333'], ['option-dpi', '110,90'],
             ['option-eye-sep', '6cm'], ['option-depth', '0.42'], ['option-oversample', '3'], ['option-dots', 'bw'],
             ['option-density', '0.37'], ['option-classic', true], ['option-cross', true], ['option-guides', 'bottom'],
-            ['option-seed', '123456789'], ['option-level', '7'], ['option-start', 'left'],
+            ['option-seed', '123456789'], ['option-level', '7'], ['option-lines', true], ['option-start', 'left'],
             ['option-guide-size', '20'], ['option-pattern-fit', true],
             ['option-texture-background', '#112233'], ['option-colours', 'picture']]) set(id, value);
       })()`);

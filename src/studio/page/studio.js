@@ -28,6 +28,7 @@ const optionTable = [
   { name: 'guide-size', kind: 'number', min: 2, max: 1024, step: 1, value: '', help: 'With guides: the marks\' width in dots, 2 to 1024; empty: from the far separation.' },
   { name: 'seed', kind: 'seed', value: '', help: 'The random dots\' seed: the same seed and options make the same picture.' },
   { name: 'level', kind: 'range', min: 1, max: 15, step: 1, value: '15', text: true, help: 'With a text: its depth level, 1 (far) to 15 (nearest).' },
+  { name: 'lines', kind: 'check', value: '0', text: true, help: 'With a text: broken onto as many lines as make its letters largest.' },
 ];
 const textDefaultSize = '1920x1080';
 
@@ -95,6 +96,7 @@ function optionLines() {
   if (state.source === 'text') {
     add('text', state.text.replace(/\r?\n/g, '\\n'));
     add('level', v.level);
+    if (v.lines === '1') add('lines', 1);
   } else {
     add('input', state.source === 'file' && state.depthFile ? '/depth/file' : `/depth/${state.map}`);
   }
