@@ -37,8 +37,8 @@ constexpr double least_of_far_when_tiled = 0.5;
 constexpr int same_grey = 3;
 constexpr int profile_rows = 4;
 constexpr double widely_held = 0.5;
-// A tile's grain: a separation that loses more than all but this share of its dots when each
-// dot takes its longest clear repeat.
+// A tile's grain: a separation held by more than so many times the dots when each dot takes
+// its shortest clear repeat as when it takes its longest.
 constexpr double grain_loss = 2;
 // A tile narrower than the far separation: its grain stands out of its neighbours by at least
 // this share of what the far separation does (a tile as wide as a strip: under 0.01).
@@ -50,14 +50,14 @@ int shortest_searched(int width) { return std::clamp(width / 64, 2, 8); }
 
 namespace {
 
-// The coherently matched coarse separations of a grey picture.
 // The dots of a map (in coarse dots of `scale` dots) that hold s within a coarse dot.
 long held_at(const SeparationMap& map, int s, int scale) {
     return std::count_if(map.dots.begin(), map.dots.end(),
                          [&](float d) { return d != unmatched && std::abs(d * scale - s) <= scale; });
 }
 
-// Up to `highest` dots (0: half the width), each dot's shortest clear repeat or its longest.
+// The coherently matched coarse separations of a grey picture, up to `highest` dots (0: half
+// the width): each dot's shortest clear repeat, or its longest.
 SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bool half_dots, BandWorkers& workers,
                              int highest = 0, bool longest = false) {
     int floor = shortest_searched(grey.width);
@@ -249,6 +249,10 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
     } else if (search.tiled && !clusters.empty()) {
         double shortest = least_of_far_when_tiled * clusters.back().peak;
         std::erase_if(clusters, [&](const SeparationCluster& c) { return c.last < shortest; });
+    }
+    if (debug) {
+        for (auto& c : clusters)
+            std::fprintf(stderr, "  kept %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
     }
     if (clusters.empty()) return search;
     search.range =

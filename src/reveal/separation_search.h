@@ -29,5 +29,6 @@ double skew_of(const StereoPicture& grey, BandWorkers& workers);
 StereoPicture sheared(const StereoPicture& grey, double slope);
 
 // Whether the picture repeats down as well as across, as a tiled pattern does: its tile's own
-// width repeats like a separation, so what is found is doubtful.
+// width may repeat like a separation, to be told apart (far_repeat) before what is found is
+// trusted.
 bool tiles_down(const StereoPicture& grey);
