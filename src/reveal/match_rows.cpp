@@ -178,7 +178,7 @@ private:
         std::fill(before, before + span.first, no_cost);
         first_dip_row(h, span.end - span.first, &previous_[row + span.first], next + span.first, &tried_[span.first],
                       &best_.total[row + span.first], &best_.recent[row + span.first], &dips_[row + span.first],
-                      before + span.first);
+                      before + span.first, plan_.longest_clear_dip);
         std::fill(before + span.end, before + width_, no_cost);
     }
 

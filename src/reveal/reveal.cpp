@@ -35,6 +35,14 @@ constexpr int classic_near_separation = classic_far_separation - (classic_levels
 // Sure: so many dots matched coherently, their costs' mean share of chance at most so much.
 constexpr double sure_matched_share = 0.6;
 constexpr double sure_dip_depth = 0.35;
+// A tiled pattern is told apart from its tile's repeat when its far plane repeats everywhere
+// at the far separation found, within so many dots, nearly every dot that has a pair matched
+// (a thin near shape lost in a smooth pattern matches nowhere in the range), and the range
+// lies clear of the tile's own repeats: above them, or, for a tile as wide as a strip, above
+// the short repeats of its smoothness.
+constexpr double told_apart_dots = 2;
+constexpr double sure_tiled_share = 0.96;
+constexpr double least_tiled_near = 0.5;
 // A coarse search that matched fewer of its dots looks for a skew.
 constexpr double skew_trigger = 0.7;
 
@@ -47,6 +55,15 @@ double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares)
         ++count;
     }
     return count ? sum / static_cast<double>(count) : 1;
+}
+
+bool tile_told_apart(const Revealed& revealed, int width) {
+    const RevealPlan& plan = revealed.plan;
+    // A far separation's worth of each row has no pair.
+    double paired = 1 - plan.range.far / std::max(1, width);
+    return plan.far_repeat && std::abs(plan.range.far - plan.far_repeat) <= told_apart_dots + plan.coarseness &&
+           revealed.matched_share >= sure_tiled_share * paired &&
+           plan.range.near > std::max<double>(plan.grain_top, least_tiled_near * plan.range.far);
 }
 
 std::string dots(double count) { return std::to_string(std::lround(count)) + " dots"; }
@@ -120,7 +137,8 @@ DepthMap depth_map(const SeparationMap& map, const RevealPlan& plan, bool levels
 // best, if that is better, the grey picture sheared to it.
 SeparationSearch searched(StereoPicture& grey, RevealPlan& plan, BandWorkers& workers) {
     SeparationSearch found = find_separations(grey, workers);
-    if (found.share >= skew_trigger) return found;
+    // A pattern that repeats down exactly, at the far separation across, is not turned.
+    if (found.share >= skew_trigger || found.far_repeat) return found;
     double skew = skew_of(grey, workers);
     if (skew == 0) return found;
     StereoPicture straightened = sheared(grey, skew, workers);
@@ -173,6 +191,8 @@ RevealPlan planned(const StereoPicture& picture, StereoPicture& grey, const Reve
     } else if (SeparationSearch found = searched(grey, plan, workers); found.range) {
         plan.range = *found.range;
         plan.coarseness = found.coarseness;
+        plan.far_repeat = found.far_repeat;
+        plan.grain_top = found.grain_top;
     } else {
         return nothing(plan, "no part of the picture repeats across it at any separation from " +
                                  dots(shortest_searched(picture.width)) +
@@ -224,8 +244,8 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
     }
-    revealed.sure =
-        revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth && !revealed.tiled;
+    revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
+                    (!revealed.tiled || tile_told_apart(revealed, picture.width));
     return revealed;
 }
 

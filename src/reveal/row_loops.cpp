@@ -103,19 +103,23 @@ void fold_recent(int count, uint16_t* __restrict recent, uint32_t* __restrict to
 DOTWEAVE_VECTOR_CLONES
 void first_dip_row(int h, int count, const uint16_t* __restrict costs, const uint16_t* __restrict next,
                    const uint16_t* __restrict tried, const uint32_t* __restrict total,
-                   const uint16_t* __restrict recent, uint16_t* __restrict first, uint16_t* __restrict last) {
+                   const uint16_t* __restrict recent, uint16_t* __restrict first, uint16_t* __restrict last,
+                   bool longest) {
     constexpr int block = 64;
     const uint16_t here = static_cast<uint16_t>(h);
+    const uint32_t again = longest;
     for (int start = 0; start < count; start += block) {
         int end = start + block < count ? start + block : count;
         uint16_t open = 0;
         for (int x = start; x < end; ++x) open |= first[x] == 0;
-        if (!open) continue;
+        // The longest dip is never done.
+        if (!open && !longest) continue;
         for (int x = start; x < end; ++x) {
             uint32_t cost = costs[x], shorter = last[x];
-            uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (first[x] == 0) &
+            uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (again | (first[x] == 0)) &
                            (2 * cost * tried[x] < total[x] + recent[x]);
-            first[x] = static_cast<uint16_t>(first[x] | (here & (0u - dip)));
+            uint16_t take = static_cast<uint16_t>(0u - dip);
+            first[x] = static_cast<uint16_t>((here & take) | (first[x] & ~take));
             last[x] = static_cast<uint16_t>(cost);
         }
     }

@@ -37,8 +37,9 @@ void keep_least_row(int count, const uint16_t* window, const uint16_t* before, u
 // total[x] += recent[x], recent[x] = 0: often enough that `recent` never overflows.
 void fold_recent(int count, uint16_t* recent, uint32_t* total);
 
-// For the shortest clear dip: at step h, dots with none yet whose cost dips below both
-// neighbours' and under half of chance (their total and recent costs over the steps tried)
-// take h.
+// For the shortest clear dip: at step h, dots with none yet (every dot, for the longest) whose
+// cost dips below both neighbours' and under half of chance (their total and recent costs
+// over the steps tried) take h.
 void first_dip_row(int h, int count, const uint16_t* costs, const uint16_t* next, const uint16_t* tried,
-                   const uint32_t* total, const uint16_t* recent, uint16_t* first, uint16_t* last);
+                   const uint32_t* total, const uint16_t* recent, uint16_t* first, uint16_t* last,
+                   bool longest = false);
