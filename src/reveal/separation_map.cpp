@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 
 #include "reveal/parallel_bands.h"
 
@@ -71,6 +71,103 @@ void fill_row(float* row, int width, float ends) {
 
 bool row_matched(const float* row) { return row[0] != unmatched; }
 
+// std::lround of a separation, which is never negative, without a call into the library.
+int rounded(double separation) { return static_cast<int>(separation + 0.5); }
+
+// Rows counted together on one worker.
+constexpr int count_rows = 64;
+
+// How many matched dots round to each whole separation (in dots, the map's times `scale`),
+// and one more, empty, at the end.
+std::vector<int> whole_counts(const SeparationMap& map, double scale, BandWorkers& workers) {
+    std::vector<std::vector<int>> bands((map.height + count_rows - 1) / count_rows);
+    workers.for_each_band(map.height, count_rows, [&](int first, int end) {
+        std::vector<int>& counts = bands[static_cast<std::size_t>(first / count_rows)];
+        counts.assign(2, 0);
+        auto from = map.dots.begin() + static_cast<std::ptrdiff_t>(first) * map.width;
+        auto to = map.dots.begin() + static_cast<std::ptrdiff_t>(end) * map.width;
+        for (auto s = from; s != to; ++s) {
+            if (*s == unmatched) continue;
+            std::size_t whole = static_cast<std::size_t>(rounded(*s * scale));
+            if (whole + 2 > counts.size()) counts.resize(whole + 2, 0);
+            ++counts[whole];
+        }
+    });
+    std::vector<int> counts(2, 0);
+    for (const std::vector<int>& band : bands) {
+        if (band.size() > counts.size()) counts.resize(band.size(), 0);
+        for (std::size_t i = 0; i < band.size(); ++i) counts[i] += band[i];
+    }
+    return counts;
+}
+
+// The rank-th smallest of the matched separations in [low, high), as std::nth_element would
+// pick it, without a copy of them all: positive floats order as their bits do, so they are
+// counted by their upper 16 bits, then among those with the upper bits that hold the rank by
+// the next 8, then by the last 8.
+class RankedSelection {
+public:
+    RankedSelection(float low, float high) : low_(low), high_(high) {
+        base_ = bits(low) >> 16;
+        buckets_.assign((bits(high) >> 16) - base_ + 1, 0);
+    }
+
+    // The separations with the bits known so far, counted by their next bits.
+    void count(const SeparationMap& map, BandWorkers& workers) {
+        std::vector<std::vector<std::size_t>> bands((map.height + count_rows - 1) / count_rows);
+        workers.for_each_band(map.height, count_rows, [&](int first, int end) {
+            std::vector<std::size_t>& counts = bands[static_cast<std::size_t>(first / count_rows)];
+            counts.assign(buckets_.size(), 0);
+            auto from = map.dots.begin() + static_cast<std::ptrdiff_t>(first) * map.width;
+            auto to = map.dots.begin() + static_cast<std::ptrdiff_t>(end) * map.width;
+            for (auto s = from; s != to; ++s) {
+                if (!inside(*s) || (level_ > 0 && bits(*s) >> (key_shift() + 8) != known_)) continue;
+                ++counts[((bits(*s) >> key_shift()) & (level_ > 0 ? 0xFF : 0xFFFF)) - base_];
+            }
+        });
+        std::fill(buckets_.begin(), buckets_.end(), 0);
+        for (const std::vector<std::size_t>& band : bands) {
+            for (std::size_t i = 0; i < band.size(); ++i) buckets_[i] += band[i];
+        }
+    }
+    std::size_t size() const {
+        std::size_t total = 0;
+        for (std::size_t n : buckets_) total += n;
+        return total;
+    }
+    // The bits of the bucket the rank falls in are known now, and the rank within it; false
+    // when all the bits are.
+    bool narrow(std::size_t& rank) {
+        uint32_t chosen = 0;
+        for (; rank >= buckets_[chosen]; ++chosen) rank -= buckets_[chosen];
+        known_ = level_ > 0 ? known_ << 8 | chosen : chosen + base_;
+        if (++level_ == 3) return false;
+        base_ = 0;
+        buckets_.assign(256, 0);
+        return true;
+    }
+    float value() const {
+        float s;
+        std::memcpy(&s, &known_, sizeof s);
+        return s;
+    }
+
+private:
+    static uint32_t bits(float s) {
+        uint32_t b;
+        std::memcpy(&b, &s, sizeof b);
+        return b;
+    }
+    bool inside(float s) const { return s != unmatched && s >= low_ && s < high_; }
+    int key_shift() const { return 16 - 8 * level_; }
+
+    float low_, high_;
+    int level_ = 0;       // 0: by the upper 16 bits, 1: the next 8, 2: the last 8
+    uint32_t known_ = 0;  // the bits above the level's
+    uint32_t base_ = 0;   // the first bucket's bits
+    std::vector<std::size_t> buckets_;
+};
+
 // The shortest separation held at all: shorter ones were not searched.
 std::size_t least_searched(const std::vector<int>& counts) {
     auto first = std::find_if(counts.begin(), counts.end(), [](int n) { return n > 0; });
@@ -86,12 +183,13 @@ double matched_share(const SeparationMap& map) {
 }
 
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale) {
-    int top = 0;
-    for (float s : map.dots) top = std::max(top, static_cast<int>(std::lround(s * scale)));
-    std::vector<int> counts(static_cast<std::size_t>(top) + 2, 0);
-    for (float s : map.dots) {
-        if (s != unmatched) ++counts[static_cast<std::size_t>(std::lround(s * scale))];
-    }
+    BandWorkers one(1);
+    return separation_clusters(map, scale, one);
+}
+
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale, BandWorkers& workers) {
+    std::vector<int> counts = whole_counts(map, scale, workers);
+    int top = static_cast<int>(counts.size()) - 2;
     double dots = static_cast<double>(map.dots.size());
     double bin_floor = std::max(2.0, bin_share * dots);
     int gap = std::max(2, static_cast<int>(std::lround(2 * scale)));
@@ -160,28 +258,24 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
 }
 
 SeparationRange separations_held(const SeparationMap& map) {
-    std::vector<SeparationCluster> clusters = separation_clusters(map, 1);
-    if (std::getenv("REVEAL_DEBUG")) {
-        for (auto& c : clusters)
-            std::fprintf(stderr, "  held %d-%d peak %d dots %d\n", c.first, c.last, c.peak, c.dots);
-    }
+    BandWorkers one(1);
+    return separations_held(map, one);
+}
+
+SeparationRange separations_held(const SeparationMap& map, BandWorkers& workers) {
+    std::vector<SeparationCluster> clusters = separation_clusters(map, 1, workers);
     if (clusters.empty()) return {};
     // Within the nearest and the farthest surfaces, the ends their dots reach but a few.
-    auto inside = [&](const SeparationCluster& c) {
-        std::vector<float> held;
-        for (float s : map.dots) {
-            if (s != unmatched && s >= c.first - 0.5f && s < c.last + 0.5f) held.push_back(s);
-        }
-        return held;
+    auto few = [](std::size_t count) { return static_cast<std::size_t>(end_share * static_cast<double>(count)); };
+    auto end_of = [&](const SeparationCluster& c, bool far) {
+        RankedSelection selection(c.first - 0.5f, c.last + 0.5f);
+        selection.count(map, workers);
+        std::size_t size = selection.size();
+        std::size_t rank = far ? size - 1 - few(size) : few(size);
+        while (selection.narrow(rank)) selection.count(map, workers);
+        return selection.value();
     };
-    std::vector<float> nearest = inside(clusters.front()), farthest = inside(clusters.back());
-    auto few = [](const std::vector<float>& v) {
-        return static_cast<std::size_t>(end_share * static_cast<double>(v.size()));
-    };
-    std::nth_element(nearest.begin(), nearest.begin() + few(nearest), nearest.end());
-    std::size_t top = farthest.size() - 1 - few(farthest);
-    std::nth_element(farthest.begin(), farthest.begin() + top, farthest.end());
-    return {nearest[few(nearest)], farthest[top]};
+    return {end_of(clusters.front(), false), end_of(clusters.back(), true)};
 }
 
 void fill_unmatched(SeparationMap& map, float ends) {
@@ -234,19 +328,18 @@ SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorke
     return coherent;
 }
 
+// In place: only the candidates' neighbours are read, and a dot of the map only by itself.
 void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers) {
-    std::vector<float> admitted = map.dots;
     workers.for_each_band(map.height, 32, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             for (int x = 0; x < map.width; ++x) {
                 std::size_t i = static_cast<std::size_t>(y) * map.width + x;
                 float candidate = candidates.dots[i];
                 if (map.dots[i] != unmatched || candidate == unmatched) continue;
-                if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+                if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) map.dots[i] = candidate;
             }
         }
     });
-    map.dots.swap(admitted);
 }
 
 // The median of nine is the median of: the largest of the three columns' smallest, the

@@ -22,9 +22,11 @@ struct SeparationCluster {
     int peak = 0;  // the separation most of them hold
 };
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale, BandWorkers& workers);
 // The separations the surfaces hold, from the nearest one's near end to the farthest one's
 // far end. Empty (0, 0) when nothing matched.
 SeparationRange separations_held(const SeparationMap& map);
+SeparationRange separations_held(const SeparationMap& map, BandWorkers& workers);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
 // either side, for a surface in front hides the background beside it. Those at the row's

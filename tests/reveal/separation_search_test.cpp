@@ -94,11 +94,14 @@ struct SearchCase {
 TEST(SeparationSearch, FindsTheRangeOrSaysItIsUnsure) {
     const int w = 960, h = 540;
     double small_disc = std::sqrt(0.003 * w * h / M_PI);  // 0.3% of the picture
-    // Rows of a 60-dot tile, a tile that repeats down too, behind a far separation of 125.
-    std::vector<uint32_t> tile(60 * 60);
-    std::mt19937 random(5);
-    for (uint32_t& dot : tile) dot = random() & 0xFFFFFF;
-    FirstStrip tiled = [&](int x, int y) { return tile[static_cast<std::size_t>(y % 60) * 60 + x % 60]; };
+    // Tiles that repeat down too, behind a far separation of 125: one narrower, whose own
+    // width repeats inside each strip, and one as wide as the strip.
+    auto tile_of = [](int side, unsigned seed) -> FirstStrip {
+        auto tile = std::make_shared<std::vector<uint32_t>>(static_cast<std::size_t>(side) * side);
+        std::mt19937 random(seed);
+        for (uint32_t& dot : *tile) dot = random() & 0xFFFFFF;
+        return [=](int x, int y) { return (*tile)[static_cast<std::size_t>(y % side) * side + x % side]; };
+    };
     std::vector<SearchCase> cases = {
         {"a small near disc", stereogram(w, h, disc(600, 200, small_disc, 100, 125), random_dots(1)), 100, 125, true},
         {"separations under a 64th of the width", stereogram(1920, 200, disc(900, 100, 60, 24, 30), random_dots(2)), 24,
@@ -106,8 +109,10 @@ TEST(SeparationSearch, FindsTheRangeOrSaysItIsUnsure) {
         {"a wide picture", stereogram(8000, 120, disc(4000, 60, 50, 300, 380), random_dots(3)), 300, 380, true},
         {"rods six dots wide, the picture scaled to three quarters",
          scaled(stereogram(1280, 720, rods(1280, 720, 6, 100, 125), random_dots(6)), 0.75), 75, 93.75, true},
-        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tiled), 0, 0,
-         false},
+        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tile_of(60, 5)),
+         100, 125, true},
+        {"a tile as wide as the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tile_of(125, 6)), 100,
+         125, true},
     };
     for (const SearchCase& c : cases) {
         Revealed revealed = reveal_depth(c.picture, {});
