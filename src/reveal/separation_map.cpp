@@ -227,8 +227,9 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
     for (const SeparationCluster& c : clusters) {
         if (c.dots >= surface_share * dots) farthest = c.first;
     }
+    for (SeparationCluster& c : clusters) c.small = c.dots < surface_share * dots;
     std::erase_if(clusters, [&](const SeparationCluster& c) {
-        if (c.dots >= surface_share * dots) return false;
+        if (!c.small) return false;
         return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance || c.last >= farthest ||
                2 * c.first < farthest;
     });

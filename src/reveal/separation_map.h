@@ -19,7 +19,8 @@ double matched_share(const SeparationMap& map);
 struct SeparationCluster {
     int first = 0, last = 0;
     int dots = 0;
-    int peak = 0;  // the separation most of them hold
+    int peak = 0;        // the separation most of them hold
+    bool small = false;  // too few dots for a surface but well above chance: a thin shape, or a pattern's grain
 };
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale, BandWorkers& workers);

@@ -255,7 +255,8 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
             if (grain(c.peak) && found(rest)) search.grain_top = std::max({search.grain_top, c.peak, rest});
         }
         clusters = separation_clusters(longest, search.coarseness);
-        std::erase_if(clusters, [&](const SeparationCluster& c) { return grain(c.peak); });
+        // In a pattern, a small surface is more likely its grain than a thin shape.
+        std::erase_if(clusters, [&](const SeparationCluster& c) { return c.small || grain(c.peak); });
         show("longest", longest);
     } else if (search.tiled && !clusters.empty()) {
         double shortest = least_of_far_when_tiled * clusters.back().peak;
