@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "reveal/classic_layout.h"
 #include "reveal/match_rows.h"
@@ -23,6 +25,12 @@ constexpr double given_tolerance = 0.05;
 // one whose surface slopes across a window, match no better.
 constexpr float weak_share_of_chance = 0.8f;
 constexpr float agreeing_dots = 1.0f;
+// The window's half width: random dots are told apart in a narrow window, which keeps rods a
+// few dots wide (or shrunk to a few), where a smooth pattern needs a wider one for texture
+// enough. Smooth: neighbouring dots differ less than so much of what dots a few apart do.
+constexpr int grainy_radius_x = 2;
+constexpr int smooth_radius_x = 3;
+constexpr double smooth_grain = 0.33;
 // Less than this share of dots matched clearly and in agreement with their neighbours, and
 // what matched is chance.
 constexpr double least_matched_share = 0.3;
@@ -45,6 +53,10 @@ constexpr double sure_tiled_share = 0.96;
 constexpr double least_tiled_near = 0.5;
 // A coarse search that matched fewer of its dots looks for a skew.
 constexpr double skew_trigger = 0.7;
+// Read for crossed eyes, the near shapes are holes behind the background to the eye that
+// links the picture: one narrower than its depth is hidden from one eye throughout and
+// leaves a gap no depth edge explains. So many dots in such gaps, and a shape may be lost.
+constexpr double most_unexplained_crossed = 0.0065;
 
 double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares) {
     double sum = 0;
@@ -55,6 +67,21 @@ double mean_dip(const SeparationMap& coherent, const std::vector<float>& shares)
         ++count;
     }
     return count ? sum / static_cast<double>(count) : 1;
+}
+
+// How unlike neighbouring dots are, as a share of how unlike dots a few apart are: a half or
+// more for random dots, less scaled up, a quarter for a smooth pattern.
+double grain_of(const StereoPicture& grey) {
+    constexpr int apart = 7;
+    double next = 0, farther = 0;
+    for (int y = 0; y < grey.height; y += 4) {
+        const uint8_t* row = &grey.red[static_cast<std::size_t>(y) * grey.width];
+        for (int x = 0; x + apart < grey.width; ++x) {
+            next += std::abs(row[x + 1] - row[x]);
+            farther += std::abs(row[x + apart] - row[x]);
+        }
+    }
+    return farther > 0 ? next / farther : 1;
 }
 
 bool tile_told_apart(const Revealed& revealed, int width) {
@@ -92,6 +119,7 @@ Matches matched_separations(const StereoPicture& picture, const RevealPlan& plan
     match.highest = std::min(picture.width - 1, static_cast<int>(std::ceil(plan.range.far)) + margin);
     match.linking = plan.linking;
     match.most_of_chance = weak_share_of_chance;
+    match.radius_x = grain_of(picture) < smooth_grain ? smooth_radius_x : grainy_radius_x;
     std::size_t dots = static_cast<std::size_t>(picture.width) * picture.height;
     Matches matches{{picture.width, picture.height, std::vector<float>(dots, unmatched)},
                     {picture.width, picture.height, std::vector<float>(dots, unmatched)},
@@ -235,6 +263,7 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
         return revealed;
     }
     if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent, workers);
+    if (settings.cross) revealed.unexplained_share = unexplained_share(map, revealed.plan.range.far);
     admit_agreeing(map, matches.weak, agreeing_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
@@ -244,8 +273,13 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     if (settings.cross) {
         for (uint8_t& grey : revealed.depth.grey) grey = static_cast<uint8_t>(255 - grey);
     }
+    if (std::getenv("REVEAL_DEBUG")) {
+        std::fprintf(stderr, "matched %.3f dip %.3f unexplained %.5f\n", revealed.matched_share, revealed.dip_depth,
+                     revealed.unexplained_share);
+    }
+    revealed.shapes_hidden = revealed.unexplained_share > most_unexplained_crossed;
     revealed.sure = revealed.matched_share >= sure_matched_share && revealed.dip_depth <= sure_dip_depth &&
-                    (!revealed.tiled || tile_told_apart(revealed, picture.width));
+                    (!revealed.tiled || tile_told_apart(revealed, picture.width)) && !revealed.shapes_hidden;
     return revealed;
 }
 

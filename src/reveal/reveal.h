@@ -44,7 +44,11 @@ struct Revealed {
     double matched_share = 0;  // of the dots, those with a clear match their neighbours agree with
     double dip_depth = 1;      // their best costs' mean share of chance: 0 perfect, 1 none
     bool tiled = false;        // a pattern that repeats down too, whose own repeat may pass for depth
-    bool sure = false;         // clear enough, and the tile's repeat told apart, that the map is to be trusted
+    // Read for crossed eyes: of the dots, those in gaps of the matches no depth edge explains,
+    // and whether they are so many that a shape hidden from one eye may have been lost.
+    double unexplained_share = 0;
+    bool shapes_hidden = false;
+    bool sure = false;  // clear enough, and the tile's repeat told apart, that the map is to be trusted
 };
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings);
 

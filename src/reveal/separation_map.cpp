@@ -11,9 +11,20 @@
 namespace {
 
 // Of the picture's dots: a whole separation held by fewer is stray, a surface that holds
-// fewer is chance's (a near object of 0.3% of the picture is a real one).
+// fewer is chance's (a near object of 0.3% of the picture is a real one). Thin rods keep
+// fewer coherent matches still (a window wider than a rod matches the background too): a
+// surface in front down to a smaller share counts when its busiest separation stands well
+// above chance's, the count of the separations beside no surface, all but their busiest tenth.
 constexpr double bin_share = 0.00003;
 constexpr double surface_share = 0.0008;
+constexpr double small_surface_share = 0.0001;
+constexpr double above_chance = 5;
+constexpr double chance_quantile = 0.9;
+// A gap no depth edge explains is so many dots at least; an edge, a step of more than so many
+// dots, explains those up to half the far separation and so many dots more away.
+constexpr int shortest_unexplained = 3;
+constexpr float edge_step = 1.5f;
+constexpr int edge_reach = 4;
 // Of a surface's dots, those beyond its ends: the refinement's scatter.
 constexpr double end_share = 0.002;
 
@@ -157,6 +168,12 @@ private:
     std::vector<std::size_t> buckets_;
 };
 
+// The shortest separation held at all: shorter ones were not searched.
+std::size_t least_searched(const std::vector<int>& counts) {
+    auto first = std::find_if(counts.begin(), counts.end(), [](int n) { return n > 0; });
+    return static_cast<std::size_t>(first - counts.begin());
+}
+
 }  // namespace
 
 double matched_share(const SeparationMap& map) {
@@ -188,10 +205,47 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
         c.dots += counts[s];
         if (counts[s] > counts[c.peak]) c.peak = s;
     }
-    std::erase_if(clusters, [&](const SeparationCluster& c) { return c.dots < surface_share * dots; });
+    // Chance's count, from the separations searched (from the shortest held) beside no surface.
+    std::vector<int> beside;
+    for (int s = static_cast<int>(least_searched(counts)); s <= top; ++s) {
+        bool near_surface = std::any_of(clusters.begin(), clusters.end(), [&](const SeparationCluster& c) {
+            return c.dots >= surface_share * dots && s >= c.first - gap && s <= c.last + gap;
+        });
+        if (!near_surface) beside.push_back(counts[s]);
+    }
+    int chance = 0;
+    if (!beside.empty()) {
+        auto at =
+            beside.begin() + static_cast<std::ptrdiff_t>(chance_quantile * static_cast<double>(beside.size() - 1));
+        std::nth_element(beside.begin(), at, beside.end());
+        chance = *at;
+    }
+    // Only in front of the farthest surface, for a thin hole behind it is seen by one eye only
+    // and matches nowhere, and not so far in front that the near plane would lie under half the
+    // far one's separation, where a caption's letters repeat and few stereograms reach.
+    int farthest = 0;
+    for (const SeparationCluster& c : clusters) {
+        if (c.dots >= surface_share * dots) farthest = c.first;
+    }
+    for (SeparationCluster& c : clusters) c.small = c.dots < surface_share * dots;
+    std::erase_if(clusters, [&](const SeparationCluster& c) {
+        if (!c.small) return false;
+        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance || c.last >= farthest ||
+               2 * c.first < farthest;
+    });
     // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
     // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
+    // A surface repeats at every multiple of its separation too, and scaled up, some multiple may
+    // be matched as clearly as a small surface (a pattern's grain, many separations wide, may be
+    // a big one's divisor).
     std::erase_if(clusters, [&](const SeparationCluster& c) {
+        for (const SeparationCluster& a : clusters) {
+            int times = a.peak > 0 ? static_cast<int>(std::lround(static_cast<double>(c.peak) / a.peak)) : 0;
+            if (&a != &c && c.dots < surface_share * dots && c.dots < a.dots && times >= 2 &&
+                std::abs(c.peak - times * a.peak) <= times * gap) {
+                return true;
+            }
+        }
         for (const SeparationCluster& a : clusters) {
             for (const SeparationCluster& b : clusters) {
                 if (&a == &c || &b == &c || a.peak > b.peak || c.dots >= a.dots || c.dots >= b.dots) continue;
@@ -323,4 +377,27 @@ void median_filter(SeparationMap& map, BandWorkers& workers) {
         }
     });
     map.dots.swap(out);
+}
+
+double unexplained_share(const SeparationMap& map, double far) {
+    int reach = static_cast<int>(std::ceil(far / 2)) + edge_reach;
+    std::size_t unexplained = 0;
+    for (int y = 0; y < map.height; ++y) {
+        const float* row = &map.dots[static_cast<std::size_t>(y) * map.width];
+        int last = -1;
+        for (int x = 0; x < map.width; ++x) {
+            if (row[x] == unmatched) continue;
+            int run = x - last - 1;
+            if (last >= 0 && run >= shortest_unexplained) {
+                float side = std::max(row[last], row[x]);
+                bool edge = false;
+                for (int at = std::max(0, last - reach); at < std::min(map.width, x + reach) && !edge; ++at) {
+                    edge = row[at] != unmatched && std::abs(row[at] - side) > edge_step;
+                }
+                if (!edge) unexplained += static_cast<std::size_t>(run);
+            }
+            last = x;
+        }
+    }
+    return map.dots.empty() ? 0 : static_cast<double>(unexplained) / static_cast<double>(map.dots.size());
 }

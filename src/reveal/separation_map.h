@@ -19,7 +19,8 @@ double matched_share(const SeparationMap& map);
 struct SeparationCluster {
     int first = 0, last = 0;
     int dots = 0;
-    int peak = 0;  // the separation most of them hold
+    int peak = 0;        // the separation most of them hold
+    bool small = false;  // too few dots for a surface but well above chance: a thin shape, or a pattern's grain
 };
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale, BandWorkers& workers);
@@ -41,5 +42,11 @@ SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorke
 // Unmatched dots of `map` take their match in `candidates` where three of the four
 // candidates two dots away agree with it within `within` dots.
 void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers);
+// Of the dots, those in runs along a row that nothing matched and that no depth edge nearby
+// explains: a surface hides from one eye the dots beside it, up to half the far separation
+// away, where the separations either side of it differ. Unexplained, a run is a shape that
+// was not found: one behind the background, narrower than the separations differ, is hidden
+// from one eye throughout.
+double unexplained_share(const SeparationMap& map, double far);
 // Each dot the median of its 3x3 neighbourhood.
 void median_filter(SeparationMap& map, BandWorkers& workers);

@@ -68,8 +68,10 @@ SeparationMap coarse_matches(const StereoPicture& grey, int across, int rows, bo
     plan.lowest = std::max(2, floor / across);
     plan.highest = highest ? std::min(coarse.width / 2, highest / across + 1) : coarse.width / 2;
     plan.linking = Linking::copy_to_right;
-    plan.radius_x = 3;
-    plan.radius_y = 2;
+    // Five coarse dots across keep a rod a few dots wide (or shrunk to a few); the window's
+    // rows make up the texture, fewer where coarse dots span several.
+    plan.radius_x = 2;
+    plan.radius_y = across > 1 ? 2 : 3;
     plan.first_clear_dip = true;
     plan.longest_clear_dip = longest;
     // Half dots too: a stereogram scaled down repeats between whole dots.
@@ -253,7 +255,8 @@ SeparationSearch find_separations(const StereoPicture& grey, BandWorkers& worker
             if (grain(c.peak) && found(rest)) search.grain_top = std::max({search.grain_top, c.peak, rest});
         }
         clusters = separation_clusters(longest, search.coarseness);
-        std::erase_if(clusters, [&](const SeparationCluster& c) { return grain(c.peak); });
+        // In a pattern, a small surface is more likely its grain than a thin shape.
+        std::erase_if(clusters, [&](const SeparationCluster& c) { return c.small || grain(c.peak); });
         show("longest", longest);
     } else if (search.tiled && !clusters.empty()) {
         double shortest = least_of_far_when_tiled * clusters.back().peak;
