@@ -7,9 +7,10 @@
 #
 # Depth maps of 1920x1080 (reveal_tool maps: a near disc of 0.3% of the picture, thin rods and
 # bars, several depths, a big object and a small near one, near regions reaching both sides, a
-# face, a spiral, a dome, pairs of near poles with the background between them) are made into stereograms by netpbm's pamstereogram (several options)
-# and OpenStereogram's generator (through /work/shared/peers/OsgCli.java; skipped with a note
-# where Java or the class is missing). Each generator's separations are measured from its own
+# face, a spiral, a dome, pairs of near poles with the background between them) are made into
+# stereograms by netpbm's pamstereogram (several options) and OpenStereogram's generator
+# (through /work/shared/peers/OsgCli.java; skipped with a note where Java or the class is
+# missing). Each generator's separations are measured from its own
 # stereogram of a ladder of 18 greys, so no formula of ours is assumed. The stereograms are then
 # damaged with ImageMagick (JPEG 90/75/50, scaled 0.5-2x, noise, rotated, a border, gamma),
 # turned back into PNG, and revealed with no --separation.
@@ -34,6 +35,7 @@ W=1920 H=1080
 "$tool" maps $W $H .
 convert -seed 7 -size 125x125 plasma:fractal -depth 8 plasma.ppm
 convert -seed 9 -size 60x60 plasma:fractal -depth 8 tile60.ppm
+convert -seed 13 -size 90x90 plasma:fractal -depth 8 tile90.ppm
 convert -seed 11 -size 200x200 plasma:fractal -depth 8 texture.png
 
 osg=
@@ -55,6 +57,7 @@ generate() {
     pam_cross) pamstereogram -planes=100,125 -color -crosseyed -randomseed=5 "$depth" ;;
     pam_plasma) pamstereogram -planes=100,125 -patfile=plasma.ppm "$depth" ;;
     pam_tile60) pamstereogram -planes=100,125 -patfile=tile60.ppm "$depth" ;;
+    pam_tile90) pamstereogram -planes=100,125 -patfile=tile90.ppm "$depth" ;;
     osg_sird) pnmtopng "$depth" >osg_depth.png; osg_run sird osg_depth.png osg.png "$w" "$h" 14 2.5 12 0 81; cat osg.png ;;
     osg_sird2) pnmtopng "$depth" >osg_depth.png; osg_run sird osg_depth.png osg.png "$w" "$h" 14 2.5 12 0 81 2; cat osg.png ;;
     osg_tex) pnmtopng "$depth" >osg_depth.png; osg_run tex osg_depth.png texture.png osg.png "$w" "$h" 14 2.5 12 0 81; cat osg.png ;;
@@ -68,7 +71,7 @@ separations_of() {
     "$tool" ladder $W 360 ladder.pgm
     # A pattern's own repeat would be measured too: the same geometry with random dots.
     local twin=$1
-    case $1 in pam_plasma|pam_tile60) twin=pam_bw ;; osg_tex) twin=osg_sird ;; esac
+    case $1 in pam_plasma|pam_tile60|pam_tile90) twin=pam_bw ;; osg_tex) twin=osg_sird ;; esac
     generate "$twin" ladder.pgm ladder.png
     table[$1]=$("$tool" repeats ladder.png)
   fi
@@ -140,7 +143,7 @@ row() {   # map generator damage
 }
 
 [ "$quick" = speed ] || printf '%-10s %-12s %-8s %8s %8s %7s %7s %8s %4s %6s %5s  %s\n' map generator damage truth found within objects invented exit ms goal ""
-gens=(pam_bw pam_grey300 pam_colour pam_small pam_cross pam_plasma pam_tile60)
+gens=(pam_bw pam_grey300 pam_colour pam_small pam_cross pam_plasma pam_tile60 pam_tile90)
 [ -n "$osg" ] && gens+=(osg_sird osg_sird2 osg_tex)
 maps=(disc rods steps big_small sides face spiral dome poles)
 damages=(jpeg90 jpeg75 jpeg50 scale50 scale75 scale150 scale200 noise rot0.3 rot1 border gamma)

@@ -59,6 +59,20 @@ std::string read_picture_file(const std::string& path, StereoPicture& picture) {
     picture.green.resize(dots);
     picture.blue.resize(dots);
     std::vector<uint8_t> scratch(layout.row_bytes() * band_rows);
+    // Plain 8-bit colour, the common case, is copied as it is: no scaling, nothing to composite.
+    if (layout.channels == 3 && layout.sample_bytes == 1 && layout.max_value == 255) {
+        for (int y = 0; y < layout.height; y += band_rows) {
+            int count = std::min(band_rows, layout.height - y);
+            if (!reader.read_rows(count, scratch.data(), error)) return shown + ": " + error;
+            std::size_t first = static_cast<std::size_t>(y) * layout.width;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count) * layout.width; ++i) {
+                picture.red[first + i] = scratch[3 * i];
+                picture.green[first + i] = scratch[3 * i + 1];
+                picture.blue[first + i] = scratch[3 * i + 2];
+            }
+        }
+        return {};
+    }
     std::vector<uint16_t> rgba(static_cast<std::size_t>(layout.width) * 4 * band_rows);
     for (int y = 0; y < layout.height; y += band_rows) {
         int count = std::min(band_rows, layout.height - y);

@@ -12,9 +12,15 @@ namespace {
 // The best separation so far of each dot of the band, with its neighbours' costs for the refinement.
 struct BestMatches {
     std::vector<uint16_t> cost, separation, before, after;
-    std::vector<uint32_t> total;  // over every separation whose pair lies inside: what chance gives
+    std::vector<uint32_t> total;   // over every separation whose pair lies inside: what chance gives
+    std::vector<uint16_t> recent;  // ... its latest steps', not yet in `total`
     explicit BestMatches(std::size_t dots)
-        : cost(dots, no_cost), separation(dots, 0), before(dots, no_cost), after(dots, no_cost), total(dots, 0) {}
+        : cost(dots, no_cost),
+          separation(dots, 0),
+          before(dots, no_cost),
+          after(dots, no_cost),
+          total(dots, 0),
+          recent(dots, 0) {}
 };
 
 // Separations go in steps of an n-th of a dot: `h` counts them.
@@ -33,11 +39,12 @@ public:
           context_end_(std::min(picture.height, end + plan.radius_y)),
           costs_(static_cast<std::size_t>(context_end_ - context_first_) * width_),
           columns_(width_ + 2 * plan.radius_x),
-          powers_(columns_.size()),
           window_(static_cast<std::size_t>(end - first) * width_),
           previous_(static_cast<std::size_t>(end - first) * width_, no_cost),
           best_(static_cast<std::size_t>(end - first) * width_),
-          tried_(width_, 0) {
+          tried_(width_, 0),
+          fold_every_(
+              std::max(1, UINT16_MAX / ((2 * plan.radius_x + 1) * (2 * plan.radius_y + 1) * pair_cost_ceiling))) {
         if (plan.first_clear_dip) {
             dips_.assign(window_.size(), 0);
             dip_before_.assign(window_.size(), no_cost);
@@ -46,18 +53,25 @@ public:
 
     void run(float* separations, float* shares) {
         for (int h = lowest_; h <= highest_; ++h) {
-            pair_costs(h);
             AnchorSpan span = anchors(h);
+            // The windows the steps before and after read too: a span's ends move a dot a step.
+            AnchorSpan windows{std::max(0, span.first - 2), std::min(width_, span.end + 2)};
+            AnchorSpan costs{std::max(0, windows.first - plan_.radius_x),
+                             std::min(width_, windows.end + plan_.radius_x)};
+            pair_costs(h, costs);
             for (int x = span.first; x < span.end; ++x) ++tried_[x];
             for (int y = first_; y < end_; ++y) {
-                sum_columns(y);
+                sum_columns(y, costs);
                 uint16_t* window = &window_[static_cast<std::size_t>(y - first_) * width_];
-                sum_across(window);
+                sum_across(windows, window);
                 keep_best(h, span, y - first_, window);
                 if (plan_.first_clear_dip && h > lowest_) look_for_dips(h - 1, y - first_, window);
             }
             std::swap(previous_, window_);
+            if ((h - lowest_ + 1) % fold_every_ == 0)
+                fold_recent(static_cast<int>(best_.total.size()), best_.recent.data(), best_.total.data());
         }
+        fold_recent(static_cast<int>(best_.total.size()), best_.recent.data(), best_.total.data());
         for (int y = first_; y < end_; ++y) {
             std::size_t row = static_cast<std::size_t>(y - first_) * width_;
             settle_row(y, separations + row, shares ? shares + row : nullptr);
@@ -73,56 +87,52 @@ private:
 
     uint8_t* cost_row(int y) { return &costs_[static_cast<std::size_t>(y - context_first_) * width_]; }
 
-    void pair_costs(int h) {
+    void pair_costs(int h, AnchorSpan costs) {
         const StereoPicture& right = part(h) ? (*plan_.between)[part(h) - 1] : picture_;
         for (int y = context_first_; y < context_end_; ++y) {
-            pair_cost_row(picture_, right, part(h) > 0, y, h / parts_, offset(h), cost_row(y));
+            pair_cost_row(picture_, right, part(h) > 0, y, h / parts_, offset(h), costs, cost_row(y));
         }
     }
 
-    // The window's rows summed for each anchor, sliding down one row at a time.
-    void sum_columns(int y) {
+    // The window's rows summed for the anchors [costs.first, costs.end), sliding down one row
+    // at a time. Those outside the picture stay 0.
+    void sum_columns(int y, AnchorSpan costs) {
+        int count = costs.end - costs.first;
+        uint16_t* columns = columns_.data() + plan_.radius_x + costs.first;
         if (y == first_) {
-            std::fill(columns_.begin(), columns_.end(), 0);
-            for (int row = context_first_; row < std::min(context_end_, y + plan_.radius_y + 1); ++row) add_row(row, 1);
+            std::fill(columns, columns + count, 0);
+            for (int row = context_first_; row < std::min(context_end_, y + plan_.radius_y + 1); ++row) {
+                add_costs(count, cost_row(row) + costs.first, 1, columns);
+            }
             return;
         }
-        if (y + plan_.radius_y < context_end_) add_row(y + plan_.radius_y, 1);
-        if (y - plan_.radius_y - 1 >= context_first_) add_row(y - plan_.radius_y - 1, -1);
-    }
-
-    void add_row(int row, int sign) { add_costs(width_, cost_row(row), sign, columns_.data() + plan_.radius_x); }
-
-    // Sums of 1, 2, 4, ... columns, each from the one before, added up by the bits of the
-    // window's width: a few passes that run in vector registers, not a running sum.
-    void sum_across(uint16_t* window) {
-        int width = 2 * plan_.radius_x + 1;
-        int length = width_ + width - 1;
-        uint16_t* power = powers_.data();
-        std::copy_n(columns_.data(), length, power);
-        bool started = false;
-        for (int bit = 1, offset = 0; bit <= width; bit *= 2) {
-            if (width & bit) {
-                add_shifted(power + offset, window, started);
-                started = true;
-                offset += bit;
-            }
-            if (2 * bit > width) break;
-            add_ahead(length - 2 * bit + 1, bit, power);
+        bool entering = y + plan_.radius_y < context_end_, leaving = y - plan_.radius_y - 1 >= context_first_;
+        if (entering && leaving) {
+            slide_costs(count, cost_row(y + plan_.radius_y) + costs.first,
+                        cost_row(y - plan_.radius_y - 1) + costs.first, columns);
+        } else if (entering) {
+            add_costs(count, cost_row(y + plan_.radius_y) + costs.first, 1, columns);
+        } else if (leaving) {
+            add_costs(count, cost_row(y - plan_.radius_y - 1) + costs.first, -1, columns);
         }
     }
 
-    void add_shifted(const uint16_t* from, uint16_t* window, bool started) const {
-        if (started) add_sums(width_, from, window);
-        else std::copy_n(from, width_, window);
+    void sum_across(AnchorSpan windows, uint16_t* window) {
+        window_sums(windows.end - windows.first, 2 * plan_.radius_x + 1, columns_.data() + windows.first,
+                    window + windows.first);
     }
 
     // Only anchors whose own pair lies inside: at the picture's sides, the separations that
     // would leave it say nothing about chance.
     void keep_best(int h, AnchorSpan span, int band_row, const uint16_t* window) {
         std::size_t at = static_cast<std::size_t>(band_row) * width_ + span.first;
+        if (plan_.first_clear_dip) {
+            keep_least_row(span.end - span.first, window + span.first, &previous_[at], &best_.cost[at],
+                           &best_.before[at], &best_.recent[at]);
+            return;
+        }
         keep_best_row(h, span.end - span.first, window + span.first, &previous_[at], &best_.cost[at],
-                      &best_.separation[at], &best_.before[at], &best_.after[at], &best_.total[at]);
+                      &best_.separation[at], &best_.before[at], &best_.after[at], &best_.recent[at]);
     }
 
     int window_rows(int y) const {
@@ -167,7 +177,8 @@ private:
         uint16_t* before = &dip_before_[row];
         std::fill(before, before + span.first, no_cost);
         first_dip_row(h, span.end - span.first, &previous_[row + span.first], next + span.first, &tried_[span.first],
-                      &best_.total[row + span.first], &dips_[row + span.first], before + span.first);
+                      &best_.total[row + span.first], &best_.recent[row + span.first], &dips_[row + span.first],
+                      before + span.first, plan_.longest_clear_dip);
         std::fill(before + span.end, before + width_, no_cost);
     }
 
@@ -196,11 +207,11 @@ private:
     int context_first_, context_end_;
     std::vector<uint8_t> costs_;  // the context rows' pair costs at one separation
     std::vector<uint16_t> columns_;
-    std::vector<uint16_t> powers_;
     std::vector<uint16_t> window_;      // the band's window sums at this separation
     std::vector<uint16_t> previous_;    // ... and at the step before
     BestMatches best_;                  // separations in n-ths of a dot
     std::vector<uint16_t> tried_;       // separations whose pair lies inside, by anchor
+    int fold_every_;                    // steps whose window sums `recent` holds without overflow
     std::vector<uint16_t> dips_;        // with first_clear_dip: the first dip's step, 0 before one
     std::vector<uint16_t> dip_before_;  // ... and the costs two steps back
 };

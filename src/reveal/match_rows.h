@@ -21,6 +21,9 @@ struct MatchPlan {
     // a shape repeats every s dots it also repeats every 2s, sometimes better (a picture
     // whose colour was stored at half resolution matches best at even shifts).
     bool first_clear_dip = false;
+    // With first_clear_dip, the longest instead, up to the highest: a tiled pattern repeats at
+    // its tile's width inside strips, the stereogram at its separations everywhere.
+    bool longest_clear_dip = false;
     // When set, separations between whole dots are searched too, in steps of
     // 1 / (between.size() + 1) dot, their right dots taken from these (part_dot_on of the
     // picture for each part): a stereogram linked on a finer grid repeats between dots.

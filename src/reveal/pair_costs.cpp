@@ -12,11 +12,13 @@ AnchorSpan paired_anchors(int width, int separation, int offset) {
 }
 
 void pair_cost_row(const StereoPicture& left, const StereoPicture& right, bool between, int y, int separation,
-                   int offset, uint8_t* costs) {
+                   int offset, AnchorSpan anchors, uint8_t* costs) {
     int width = left.width;
     AnchorSpan span = paired_anchors(width, separation + between, offset);
-    std::fill(costs, costs + span.first, static_cast<uint8_t>(pair_cost_ceiling));
-    std::fill(costs + span.end, costs + width, static_cast<uint8_t>(pair_cost_ceiling));
+    span.first = std::clamp(span.first, anchors.first, anchors.end);
+    span.end = std::clamp(span.end, span.first, anchors.end);
+    std::fill(costs + anchors.first, costs + span.first, static_cast<uint8_t>(pair_cost_ceiling));
+    std::fill(costs + span.end, costs + anchors.end, static_cast<uint8_t>(pair_cost_ceiling));
     std::size_t at = static_cast<std::size_t>(y) * width + (span.first - offset);
     const uint8_t* red = left.red.data() + at;
     if (left.green.empty()) {

@@ -31,6 +31,8 @@ struct RevealPlan {
     SeparationRange range;
     int coarseness = 1;  // dots the range found may be out by
     double skew = 0;     // the slope its rows were straightened by, rows per dot
+    int far_repeat = 0;  // a tiled pattern's far separation, where its far plane repeats everywhere
+    int grain_top = 0;   // ... and, if its tile is narrower, the longest repeat of the tile's own
 };
 RevealPlan plan_reveal(const StereoPicture& picture, const RevealSettings& settings);
 // With the picture's luminance_of already at hand: straightened when the picture is skewed.
@@ -42,7 +44,11 @@ struct Revealed {
     double matched_share = 0;  // of the dots, those with a clear match their neighbours agree with
     double dip_depth = 1;      // their best costs' mean share of chance: 0 perfect, 1 none
     bool tiled = false;        // a pattern that repeats down too, whose own repeat may pass for depth
-    bool sure = false;         // clear enough, and untiled, that the map is to be trusted
+    // Read for crossed eyes: of the dots, those in gaps of the matches no depth edge explains,
+    // and whether they are so many that a shape hidden from one eye may have been lost.
+    double unexplained_share = 0;
+    bool shapes_hidden = false;
+    bool sure = false;  // clear enough, and the tile's repeat told apart, that the map is to be trusted
 };
 Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settings);
 

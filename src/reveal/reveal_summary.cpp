@@ -23,7 +23,9 @@ std::string reveal_doubt(const Revealed& revealed) {
         return revealed.tiled ? "unsure: a tiled pattern, which may hide a stereogram not found (exit code 3)" : "";
     }
     if (revealed.sure) return "";
-    return std::string(revealed.tiled ? "unsure: a tiled pattern, whose own repeat may be taken for depth"
-                                      : "unsure: too few dots repeat clearly") +
-           "; the map may be wrong (exit code 3)";
+    std::string why = revealed.tiled           ? "a tiled pattern, whose own repeat may be taken for depth"
+                      : revealed.shapes_hidden ? "gaps in the matches no depth edge explains, where shapes hidden "
+                                                 "from one eye may be lost"
+                                               : "too few dots repeat clearly";
+    return "unsure: " + why + "; the map may be wrong (exit code 3)";
 }

@@ -40,25 +40,36 @@ void add_costs(int count, const uint8_t* __restrict costs, int sign, uint16_t* _
 }
 
 DOTWEAVE_VECTOR_CLONES
-void add_sums(int count, const uint16_t* __restrict more, uint16_t* __restrict sums) {
-    for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + more[x]);
+void slide_costs(int count, const uint8_t* __restrict entering, const uint8_t* __restrict leaving,
+                 uint16_t* __restrict sums) {
+    for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + entering[x] - leaving[x]);
 }
 
-// Reads ahead of where it writes, so in place is safe in this order.
+// Seven taps, the matcher's window, in one pass of registers; any other width tap by tap.
 DOTWEAVE_VECTOR_CLONES
-void add_ahead(int count, int distance, uint16_t* sums) {
-    for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + sums[x + distance]);
+void window_sums(int count, int taps, const uint16_t* __restrict columns, uint16_t* __restrict sums) {
+    if (taps == 7) {
+        for (int x = 0; x < count; ++x) {
+            sums[x] = static_cast<uint16_t>(columns[x] + columns[x + 1] + columns[x + 2] + columns[x + 3] +
+                                            columns[x + 4] + columns[x + 5] + columns[x + 6]);
+        }
+        return;
+    }
+    for (int x = 0; x < count; ++x) sums[x] = columns[x];
+    for (int tap = 1; tap < taps; ++tap) {
+        for (int x = 0; x < count; ++x) sums[x] = static_cast<uint16_t>(sums[x] + columns[x + tap]);
+    }
 }
 
 // Selections rather than branches, for the vector unit.
 DOTWEAVE_VECTOR_CLONES
 void keep_best_row(int h, int count, const uint16_t* __restrict window, const uint16_t* __restrict before,
                    uint16_t* __restrict best, uint16_t* __restrict separation, uint16_t* __restrict best_before,
-                   uint16_t* __restrict best_after, uint32_t* __restrict total) {
-    for (int x = 0; x < count; ++x) total[x] += window[x];
+                   uint16_t* __restrict best_after, uint16_t* __restrict recent) {
     const uint16_t next = static_cast<uint16_t>(h - 1), here = static_cast<uint16_t>(h);
     for (int x = 0; x < count; ++x) {
         uint16_t cost = window[x], held = best[x];
+        recent[x] = static_cast<uint16_t>(recent[x] + cost);
         uint16_t follows = separation[x] == next ? 0xFFFF : 0;
         uint16_t after = static_cast<uint16_t>((cost & follows) | (best_after[x] & ~follows));
         // Window sums stay far below no_cost, so a first cost always wins.
@@ -71,15 +82,45 @@ void keep_best_row(int h, int count, const uint16_t* __restrict window, const ui
 }
 
 DOTWEAVE_VECTOR_CLONES
-void first_dip_row(int h, int count, const uint16_t* __restrict costs, const uint16_t* __restrict next,
-                   const uint16_t* __restrict tried, const uint32_t* __restrict total, uint16_t* __restrict first,
-                   uint16_t* __restrict last) {
-    const uint16_t here = static_cast<uint16_t>(h);
+void keep_least_row(int count, const uint16_t* __restrict window, const uint16_t* __restrict before,
+                    uint16_t* __restrict best, uint16_t* __restrict best_before, uint16_t* __restrict recent) {
     for (int x = 0; x < count; ++x) {
-        uint32_t cost = costs[x], shorter = last[x];
-        uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (first[x] == 0) &
-                       (2 * cost * tried[x] < total[x]);
-        first[x] = static_cast<uint16_t>(first[x] | (here & (0u - dip)));
-        last[x] = static_cast<uint16_t>(cost);
+        uint16_t cost = window[x], held = best[x];
+        recent[x] = static_cast<uint16_t>(recent[x] + cost);
+        uint16_t better = cost < held ? 0xFFFF : 0;
+        best[x] = static_cast<uint16_t>((cost & better) | (held & ~better));
+        best_before[x] = static_cast<uint16_t>((before[x] & better) | (best_before[x] & ~better));
+    }
+}
+
+DOTWEAVE_VECTOR_CLONES
+void fold_recent(int count, uint16_t* __restrict recent, uint32_t* __restrict total) {
+    for (int x = 0; x < count; ++x) total[x] += recent[x];
+    for (int x = 0; x < count; ++x) recent[x] = 0;
+}
+
+// Most dots find their dip early and are done: a block of them all done is passed over.
+DOTWEAVE_VECTOR_CLONES
+void first_dip_row(int h, int count, const uint16_t* __restrict costs, const uint16_t* __restrict next,
+                   const uint16_t* __restrict tried, const uint32_t* __restrict total,
+                   const uint16_t* __restrict recent, uint16_t* __restrict first, uint16_t* __restrict last,
+                   bool longest) {
+    constexpr int block = 64;
+    const uint16_t here = static_cast<uint16_t>(h);
+    const uint32_t again = longest;
+    for (int start = 0; start < count; start += block) {
+        int end = start + block < count ? start + block : count;
+        uint16_t open = 0;
+        for (int x = start; x < end; ++x) open |= first[x] == 0;
+        // The longest dip is never done.
+        if (!open && !longest) continue;
+        for (int x = start; x < end; ++x) {
+            uint32_t cost = costs[x], shorter = last[x];
+            uint32_t dip = (shorter != no_cost) & (cost < shorter) & (cost <= next[x]) & (again | (first[x] == 0)) &
+                           (2 * cost * tried[x] < total[x] + recent[x]);
+            uint16_t take = static_cast<uint16_t>(0u - dip);
+            first[x] = static_cast<uint16_t>((here & take) | (first[x] & ~take));
+            last[x] = static_cast<uint16_t>(cost);
+        }
     }
 }

@@ -21,17 +21,25 @@ void grey_cost_loop(int count, const uint8_t* grey, const uint8_t* right_grey, u
 
 // sums[x] += costs[x] (sign > 0) or -= costs[x].
 void add_costs(int count, const uint8_t* costs, int sign, uint16_t* sums);
-// sums[x] += more[x].
-void add_sums(int count, const uint16_t* more, uint16_t* sums);
-// sums[x] += sums[x + distance]: a running power of two of the window, in place.
-void add_ahead(int count, int distance, uint16_t* sums);
+// sums[x] += entering[x] - leaving[x]: a window sliding down a row.
+void slide_costs(int count, const uint8_t* entering, const uint8_t* leaving, uint16_t* sums);
+// sums[x] = columns[x] + ... + columns[x + taps - 1]: a window across.
+void window_sums(int count, int taps, const uint16_t* columns, uint16_t* sums);
 
 // One row's window sums at step h against the best so far: the cost, its step, the costs a
-// step before and after it, and the total over every step for chance.
+// step before and after it, and in `recent` the sum over the steps since fold_recent.
 void keep_best_row(int h, int count, const uint16_t* window, const uint16_t* before, uint16_t* best,
-                   uint16_t* separation, uint16_t* best_before, uint16_t* best_after, uint32_t* total);
+                   uint16_t* separation, uint16_t* best_before, uint16_t* best_after, uint16_t* recent);
+// The same without the best cost's step and the cost after it, for the shortest clear dip,
+// which takes neither.
+void keep_least_row(int count, const uint16_t* window, const uint16_t* before, uint16_t* best, uint16_t* best_before,
+                    uint16_t* recent);
+// total[x] += recent[x], recent[x] = 0: often enough that `recent` never overflows.
+void fold_recent(int count, uint16_t* recent, uint32_t* total);
 
-// For the shortest clear dip: at step h, dots with none yet whose cost dips below both
-// neighbours' and under half of chance take h.
+// For the shortest clear dip: at step h, dots with none yet (every dot, for the longest) whose
+// cost dips below both neighbours' and under half of chance (their total and recent costs
+// over the steps tried) take h.
 void first_dip_row(int h, int count, const uint16_t* costs, const uint16_t* next, const uint16_t* tried,
-                   const uint32_t* total, uint16_t* first, uint16_t* last);
+                   const uint32_t* total, const uint16_t* recent, uint16_t* first, uint16_t* last,
+                   bool longest = false);

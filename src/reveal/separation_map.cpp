@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "reveal/pair_costs.h"
@@ -11,9 +13,20 @@
 namespace {
 
 // Of the picture's dots: a whole separation held by fewer is stray, a surface that holds
-// fewer is chance's (a near object of 0.3% of the picture is a real one).
+// fewer is chance's (a near object of 0.3% of the picture is a real one). Thin rods keep
+// fewer coherent matches still (a window wider than a rod matches the background too): a
+// surface in front down to a smaller share counts when its busiest separation stands well
+// above chance's, the count of the separations beside no surface, all but their busiest tenth.
 constexpr double bin_share = 0.00003;
 constexpr double surface_share = 0.0008;
+constexpr double small_surface_share = 0.0001;
+constexpr double above_chance = 5;
+constexpr double chance_quantile = 0.9;
+// A gap no depth edge explains is so many dots at least; an edge, a step of more than so many
+// dots, explains those up to half the far separation and so many dots more away.
+constexpr int shortest_unexplained = 3;
+constexpr float edge_step = 1.5f;
+constexpr int edge_reach = 4;
 // Of a surface's dots, those beyond its ends: the refinement's scatter.
 constexpr double end_share = 0.002;
 
@@ -60,6 +73,109 @@ void fill_row(float* row, int width, float ends) {
 
 bool row_matched(const float* row) { return row[0] != unmatched; }
 
+// std::lround of a separation, which is never negative, without a call into the library.
+int rounded(double separation) { return static_cast<int>(separation + 0.5); }
+
+// Rows counted together on one worker.
+constexpr int count_rows = 64;
+
+// How many matched dots round to each whole separation (in dots, the map's times `scale`),
+// and one more, empty, at the end.
+std::vector<int> whole_counts(const SeparationMap& map, double scale, BandWorkers& workers) {
+    std::vector<std::vector<int>> bands((map.height + count_rows - 1) / count_rows);
+    workers.for_each_band(map.height, count_rows, [&](int first, int end) {
+        std::vector<int>& counts = bands[static_cast<std::size_t>(first / count_rows)];
+        counts.assign(2, 0);
+        auto from = map.dots.begin() + static_cast<std::ptrdiff_t>(first) * map.width;
+        auto to = map.dots.begin() + static_cast<std::ptrdiff_t>(end) * map.width;
+        for (auto s = from; s != to; ++s) {
+            if (*s == unmatched) continue;
+            std::size_t whole = static_cast<std::size_t>(rounded(*s * scale));
+            if (whole + 2 > counts.size()) counts.resize(whole + 2, 0);
+            ++counts[whole];
+        }
+    });
+    std::vector<int> counts(2, 0);
+    for (const std::vector<int>& band : bands) {
+        if (band.size() > counts.size()) counts.resize(band.size(), 0);
+        for (std::size_t i = 0; i < band.size(); ++i) counts[i] += band[i];
+    }
+    return counts;
+}
+
+// The rank-th smallest of the matched separations in [low, high), as std::nth_element would
+// pick it, without a copy of them all: positive floats order as their bits do, so they are
+// counted by their upper 16 bits, then among those with the upper bits that hold the rank by
+// the next 8, then by the last 8.
+class RankedSelection {
+public:
+    RankedSelection(float low, float high) : low_(low), high_(high) {
+        base_ = bits(low) >> 16;
+        buckets_.assign((bits(high) >> 16) - base_ + 1, 0);
+    }
+
+    // The separations with the bits known so far, counted by their next bits.
+    void count(const SeparationMap& map, BandWorkers& workers) {
+        std::vector<std::vector<std::size_t>> bands((map.height + count_rows - 1) / count_rows);
+        workers.for_each_band(map.height, count_rows, [&](int first, int end) {
+            std::vector<std::size_t>& counts = bands[static_cast<std::size_t>(first / count_rows)];
+            counts.assign(buckets_.size(), 0);
+            auto from = map.dots.begin() + static_cast<std::ptrdiff_t>(first) * map.width;
+            auto to = map.dots.begin() + static_cast<std::ptrdiff_t>(end) * map.width;
+            for (auto s = from; s != to; ++s) {
+                if (!inside(*s) || (level_ > 0 && bits(*s) >> (key_shift() + 8) != known_)) continue;
+                ++counts[((bits(*s) >> key_shift()) & (level_ > 0 ? 0xFF : 0xFFFF)) - base_];
+            }
+        });
+        std::fill(buckets_.begin(), buckets_.end(), 0);
+        for (const std::vector<std::size_t>& band : bands) {
+            for (std::size_t i = 0; i < band.size(); ++i) buckets_[i] += band[i];
+        }
+    }
+    std::size_t size() const {
+        std::size_t total = 0;
+        for (std::size_t n : buckets_) total += n;
+        return total;
+    }
+    // The bits of the bucket the rank falls in are known now, and the rank within it; false
+    // when all the bits are.
+    bool narrow(std::size_t& rank) {
+        uint32_t chosen = 0;
+        for (; rank >= buckets_[chosen]; ++chosen) rank -= buckets_[chosen];
+        known_ = level_ > 0 ? known_ << 8 | chosen : chosen + base_;
+        if (++level_ == 3) return false;
+        base_ = 0;
+        buckets_.assign(256, 0);
+        return true;
+    }
+    float value() const {
+        float s;
+        std::memcpy(&s, &known_, sizeof s);
+        return s;
+    }
+
+private:
+    static uint32_t bits(float s) {
+        uint32_t b;
+        std::memcpy(&b, &s, sizeof b);
+        return b;
+    }
+    bool inside(float s) const { return s != unmatched && s >= low_ && s < high_; }
+    int key_shift() const { return 16 - 8 * level_; }
+
+    float low_, high_;
+    int level_ = 0;       // 0: by the upper 16 bits, 1: the next 8, 2: the last 8
+    uint32_t known_ = 0;  // the bits above the level's
+    uint32_t base_ = 0;   // the first bucket's bits
+    std::vector<std::size_t> buckets_;
+};
+
+// The shortest separation held at all: shorter ones were not searched.
+std::size_t least_searched(const std::vector<int>& counts) {
+    auto first = std::find_if(counts.begin(), counts.end(), [](int n) { return n > 0; });
+    return static_cast<std::size_t>(first - counts.begin());
+}
+
 }  // namespace
 
 double matched_share(const SeparationMap& map) {
@@ -69,12 +185,13 @@ double matched_share(const SeparationMap& map) {
 }
 
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale) {
-    int top = 0;
-    for (float s : map.dots) top = std::max(top, static_cast<int>(std::lround(s * scale)));
-    std::vector<int> counts(static_cast<std::size_t>(top) + 2, 0);
-    for (float s : map.dots) {
-        if (s != unmatched) ++counts[static_cast<std::size_t>(std::lround(s * scale))];
-    }
+    BandWorkers one(1);
+    return separation_clusters(map, scale, one);
+}
+
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale, BandWorkers& workers) {
+    std::vector<int> counts = whole_counts(map, scale, workers);
+    int top = static_cast<int>(counts.size()) - 2;
     double dots = static_cast<double>(map.dots.size());
     double bin_floor = std::max(2.0, bin_share * dots);
     int gap = std::max(2, static_cast<int>(std::lround(2 * scale)));
@@ -90,10 +207,47 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
         c.dots += counts[s];
         if (counts[s] > counts[c.peak]) c.peak = s;
     }
-    std::erase_if(clusters, [&](const SeparationCluster& c) { return c.dots < surface_share * dots; });
+    // Chance's count, from the separations searched (from the shortest held) beside no surface.
+    std::vector<int> beside;
+    for (int s = static_cast<int>(least_searched(counts)); s <= top; ++s) {
+        bool near_surface = std::any_of(clusters.begin(), clusters.end(), [&](const SeparationCluster& c) {
+            return c.dots >= surface_share * dots && s >= c.first - gap && s <= c.last + gap;
+        });
+        if (!near_surface) beside.push_back(counts[s]);
+    }
+    int chance = 0;
+    if (!beside.empty()) {
+        auto at =
+            beside.begin() + static_cast<std::ptrdiff_t>(chance_quantile * static_cast<double>(beside.size() - 1));
+        std::nth_element(beside.begin(), at, beside.end());
+        chance = *at;
+    }
+    // Only in front of the farthest surface, for a thin hole behind it is seen by one eye only
+    // and matches nowhere, and not so far in front that the near plane would lie under half the
+    // far one's separation, where a caption's letters repeat and few stereograms reach.
+    int farthest = 0;
+    for (const SeparationCluster& c : clusters) {
+        if (c.dots >= surface_share * dots) farthest = c.first;
+    }
+    for (SeparationCluster& c : clusters) c.small = c.dots < surface_share * dots;
+    std::erase_if(clusters, [&](const SeparationCluster& c) {
+        if (!c.small) return false;
+        return c.dots < small_surface_share * dots || counts[c.peak] < above_chance * chance || c.last >= farthest ||
+               2 * c.first < farthest;
+    });
     // Where surfaces at a and b meet, chains of two links repeat at a + b, and beside a surface
     // that copies dots b - a on, at b - a: echoes, fewer dots than either, beyond or short of both.
+    // A surface repeats at every multiple of its separation too, and scaled up, some multiple may
+    // be matched as clearly as a small surface (a pattern's grain, many separations wide, may be
+    // a big one's divisor).
     std::erase_if(clusters, [&](const SeparationCluster& c) {
+        for (const SeparationCluster& a : clusters) {
+            int times = a.peak > 0 ? static_cast<int>(std::lround(static_cast<double>(c.peak) / a.peak)) : 0;
+            if (&a != &c && c.dots < surface_share * dots && c.dots < a.dots && times >= 2 &&
+                std::abs(c.peak - times * a.peak) <= times * gap) {
+                return true;
+            }
+        }
         for (const SeparationCluster& a : clusters) {
             for (const SeparationCluster& b : clusters) {
                 if (&a == &c || &b == &c || a.peak > b.peak || c.dots >= a.dots || c.dots >= b.dots) continue;
@@ -107,24 +261,24 @@ std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, dou
 }
 
 SeparationRange separations_held(const SeparationMap& map) {
-    std::vector<SeparationCluster> clusters = separation_clusters(map, 1);
+    BandWorkers one(1);
+    return separations_held(map, one);
+}
+
+SeparationRange separations_held(const SeparationMap& map, BandWorkers& workers) {
+    std::vector<SeparationCluster> clusters = separation_clusters(map, 1, workers);
     if (clusters.empty()) return {};
     // Within the nearest and the farthest surfaces, the ends their dots reach but a few.
-    auto inside = [&](const SeparationCluster& c) {
-        std::vector<float> held;
-        for (float s : map.dots) {
-            if (s != unmatched && s >= c.first - 0.5f && s < c.last + 0.5f) held.push_back(s);
-        }
-        return held;
+    auto few = [](std::size_t count) { return static_cast<std::size_t>(end_share * static_cast<double>(count)); };
+    auto end_of = [&](const SeparationCluster& c, bool far) {
+        RankedSelection selection(c.first - 0.5f, c.last + 0.5f);
+        selection.count(map, workers);
+        std::size_t size = selection.size();
+        std::size_t rank = far ? size - 1 - few(size) : few(size);
+        while (selection.narrow(rank)) selection.count(map, workers);
+        return selection.value();
     };
-    std::vector<float> nearest = inside(clusters.front()), farthest = inside(clusters.back());
-    auto few = [](const std::vector<float>& v) {
-        return static_cast<std::size_t>(end_share * static_cast<double>(v.size()));
-    };
-    std::nth_element(nearest.begin(), nearest.begin() + few(nearest), nearest.end());
-    std::size_t top = farthest.size() - 1 - few(farthest);
-    std::nth_element(farthest.begin(), farthest.begin() + top, farthest.end());
-    return {nearest[few(nearest)], farthest[top]};
+    return {end_of(clusters.front(), false), end_of(clusters.back(), true)};
 }
 
 void fill_unmatched(SeparationMap& map, float ends) {
@@ -177,19 +331,18 @@ SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorke
     return coherent;
 }
 
+// In place: only the candidates' neighbours are read, and a dot of the map only by itself.
 void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers) {
-    std::vector<float> admitted = map.dots;
     workers.for_each_band(map.height, 32, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             for (int x = 0; x < map.width; ++x) {
                 std::size_t i = static_cast<std::size_t>(y) * map.width + x;
                 float candidate = candidates.dots[i];
                 if (map.dots[i] != unmatched || candidate == unmatched) continue;
-                if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) admitted[i] = candidate;
+                if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) map.dots[i] = candidate;
             }
         }
     });
-    map.dots.swap(admitted);
 }
 
 namespace {
@@ -353,4 +506,27 @@ void median_filter(SeparationMap& map, BandWorkers& workers) {
         }
     });
     map.dots.swap(out);
+}
+
+double unexplained_share(const SeparationMap& map, double far) {
+    int reach = static_cast<int>(std::ceil(far / 2)) + edge_reach;
+    std::size_t unexplained = 0;
+    for (int y = 0; y < map.height; ++y) {
+        const float* row = &map.dots[static_cast<std::size_t>(y) * map.width];
+        int last = -1;
+        for (int x = 0; x < map.width; ++x) {
+            if (row[x] == unmatched) continue;
+            int run = x - last - 1;
+            if (last >= 0 && run >= shortest_unexplained) {
+                float side = std::max(row[last], row[x]);
+                bool edge = false;
+                for (int at = std::max(0, last - reach); at < std::min(map.width, x + reach) && !edge; ++at) {
+                    edge = row[at] != unmatched && std::abs(row[at] - side) > edge_step;
+                }
+                if (!edge) unexplained += static_cast<std::size_t>(run);
+            }
+            last = x;
+        }
+    }
+    return map.dots.empty() ? 0 : static_cast<double>(unexplained) / static_cast<double>(map.dots.size());
 }

@@ -19,12 +19,15 @@ double matched_share(const SeparationMap& map);
 struct SeparationCluster {
     int first = 0, last = 0;
     int dots = 0;
-    int peak = 0;  // the separation most of them hold
+    int peak = 0;        // the separation most of them hold
+    bool small = false;  // too few dots for a surface but well above chance: a thin shape, or a pattern's grain
 };
 std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale);
+std::vector<SeparationCluster> separation_clusters(const SeparationMap& map, double scale, BandWorkers& workers);
 // The separations the surfaces hold, from the nearest one's near end to the farthest one's
 // far end. Empty (0, 0) when nothing matched.
 SeparationRange separations_held(const SeparationMap& map);
+SeparationRange separations_held(const SeparationMap& map, BandWorkers& workers);
 
 // Unmatched dots take the farther (longer) of their row's nearest matched separations on
 // either side, for a surface in front hides the background beside it. Those at the row's
@@ -64,5 +67,11 @@ void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const Ster
 // farther of the two.
 void fill_hidden_between(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
                          float within, BandWorkers& workers);
+// Of the dots, those in runs along a row that nothing matched and that no depth edge nearby
+// explains: a surface hides from one eye the dots beside it, up to half the far separation
+// away, where the separations either side of it differ. Unexplained, a run is a shape that
+// was not found: one behind the background, narrower than the separations differ, is hidden
+// from one eye throughout.
+double unexplained_share(const SeparationMap& map, double far);
 // Each dot the median of its 3x3 neighbourhood.
 void median_filter(SeparationMap& map, BandWorkers& workers);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "reveal/parallel_bands.h"
+
 struct StereoPicture {
     int width = 0;
     int height = 0;
@@ -21,8 +23,9 @@ uint32_t rgb_at(const StereoPicture& picture, int x, int y);
 // differences in green and blue at half the weight, each lightly blurred: colour is stored at
 // half resolution by most lossy formats, and a blur lets a picture scaled up or down match
 // between whole dots.
-StereoPicture luminance_of(const StereoPicture& picture);
+StereoPicture luminance_of(const StereoPicture& picture, BandWorkers& workers);
 // The first plane's levels stretched to a standard spread (or to `to`; a flat plane then grey).
 void stretch_contrast(StereoPicture& grey, double to = 0);
+void stretch_contrast(StereoPicture& grey, double to, BandWorkers& workers);
 // A grey picture averaged over blocks of across x down dots.
-StereoPicture coarser(const StereoPicture& grey, int across, int down);
+StereoPicture coarser(const StereoPicture& grey, int across, int down, BandWorkers& workers);

@@ -166,4 +166,61 @@ TEST(SeparationMap, HiddenGapsBetweenOneSurfaceTakeTheFartherSurfaceBeyond) {
     }
 }
 
+// A million dots on the far plane at 125, chance's matches among them (25 dots at every other
+// separation from 8 to 200, too few for a surface) and a small surface: rods a few dots wide
+// keep few coherent matches, so what counts is how far a surface stands above chance.
+TEST(SeparationMap, SmallSurfacesCountInFrontWhenTheyStandAboveChance) {
+    struct Case {
+        const char* what;
+        bool chance;
+        int separation, dots;
+        std::vector<int> peaks;  // the clusters', nearest first
+    };
+    std::vector<Case> cases = {
+        {"well above chance", true, 100, 400, {100, 125}},
+        {"less than five times chance's", true, 100, 90, {125}},
+        {"behind the far plane", true, 140, 600, {125}},
+        {"at twice the far separation", true, 250, 600, {125}},
+        {"without chance, over the least share", false, 100, 150, {100, 125}},
+        {"without chance, under the least share", false, 100, 80, {125}},
+    };
+    for (const Case& c : cases) {
+        SeparationMap map{1000, 1000, std::vector<float>(1000 * 1000, 125)};
+        std::size_t at = 0;
+        auto put = [&](int separation, int dots) {
+            for (int i = 0; i < dots; ++i, at += 97) map.dots[at % map.dots.size()] = static_cast<float>(separation);
+        };
+        for (int s = 8; s <= 200 && c.chance; ++s) {
+            if (s != 125) put(s, 25);
+        }
+        put(c.separation, c.dots);
+        std::vector<int> peaks;
+        for (const SeparationCluster& cluster : separation_clusters(map, 1)) peaks.push_back(cluster.peak);
+        EXPECT_EQ(peaks, c.peaks) << c.what;
+    }
+}
+
+// A row of the background at 100 with one gap of unmatched dots: beside a surface at 80 the
+// background hides from one eye, a gap that far from any edge is a shape not found.
+TEST(SeparationMap, UnexplainedGapsAreThoseNoDepthEdgeNearby) {
+    struct Case {
+        const char* what;
+        int gap_at, gap_width;
+        int surface_at;  // a run of 10 dots at 80, or none
+        int unexplained;
+    };
+    std::vector<Case> cases = {
+        {"alone in the background", 400, 8, -1, 8},
+        {"beside a nearer surface", 400, 8, 410, 0},
+        {"half the far separation and more from it", 400, 8, 470, 8},
+        {"too narrow to count", 400, 2, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SeparationMap map{1000, 1, std::vector<float>(1000, 100)};
+        std::fill_n(map.dots.begin() + c.gap_at, c.gap_width, u);
+        if (c.surface_at >= 0) std::fill_n(map.dots.begin() + c.surface_at, 10, 80.0f);
+        EXPECT_DOUBLE_EQ(unexplained_share(map, 100), c.unexplained / 1000.0) << c.what;
+    }
+}
+
 }  // namespace

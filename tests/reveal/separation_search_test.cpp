@@ -45,6 +45,45 @@ SeparationAt disc(double cx, double cy, double radius, double near, double far) 
     return [=](int x, int y) { return std::hypot(x - cx, y - cy) <= radius ? near : far; };
 }
 
+// Rods `width` dots wide of the near separation, from a tenth to half the way down.
+SeparationAt rods(int picture_width, int picture_height, int width, double near, double far) {
+    return [=](int x, int y) {
+        bool down = y >= picture_height / 10 && y < picture_height / 2;
+        bool across = (x - picture_width / 8) % (picture_width / 6) < width && x >= picture_width / 8;
+        return down && across ? near : far;
+    };
+}
+
+// The picture scaled by `k`, each dot the mean of the dots it covers, as pictures are shrunk
+// for the web.
+StereoPicture scaled(const StereoPicture& picture, double k) {
+    int w = static_cast<int>(picture.width * k), h = static_cast<int>(picture.height * k);
+    // Dot x of the scaled picture covers [x / k, (x + 1) / k) of the picture.
+    auto covered = [&](int at, int size) {
+        std::vector<std::pair<int, double>> weights;
+        double from = at / k, to = (at + 1) / k;
+        for (int i = static_cast<int>(from); i < std::min(size, static_cast<int>(std::ceil(to))); ++i) {
+            weights.emplace_back(i, std::min(to, i + 1.0) - std::max(from, static_cast<double>(i)));
+        }
+        return weights;
+    };
+    return picture_of(w, h, [&](int x, int y) {
+        double sums[3] = {0, 0, 0}, total = 0;
+        for (auto [yy, wy] : covered(y, picture.height)) {
+            for (auto [xx, wx] : covered(x, picture.width)) {
+                std::size_t i = static_cast<std::size_t>(yy) * picture.width + xx;
+                sums[0] += wx * wy * picture.red[i];
+                sums[1] += wx * wy * picture.green[i];
+                sums[2] += wx * wy * picture.blue[i];
+                total += wx * wy;
+            }
+        }
+        uint32_t rgb = 0;
+        for (double sum : sums) rgb = rgb << 8 | static_cast<uint32_t>(std::lround(sum / total));
+        return rgb;
+    });
+}
+
 struct SearchCase {
     const char* what;
     StereoPicture picture;
@@ -55,18 +94,25 @@ struct SearchCase {
 TEST(SeparationSearch, FindsTheRangeOrSaysItIsUnsure) {
     const int w = 960, h = 540;
     double small_disc = std::sqrt(0.003 * w * h / M_PI);  // 0.3% of the picture
-    // Rows of a 60-dot tile, a tile that repeats down too, behind a far separation of 125.
-    std::vector<uint32_t> tile(60 * 60);
-    std::mt19937 random(5);
-    for (uint32_t& dot : tile) dot = random() & 0xFFFFFF;
-    FirstStrip tiled = [&](int x, int y) { return tile[static_cast<std::size_t>(y % 60) * 60 + x % 60]; };
+    // Tiles that repeat down too, behind a far separation of 125: one narrower, whose own
+    // width repeats inside each strip, and one as wide as the strip.
+    auto tile_of = [](int side, unsigned seed) -> FirstStrip {
+        auto tile = std::make_shared<std::vector<uint32_t>>(static_cast<std::size_t>(side) * side);
+        std::mt19937 random(seed);
+        for (uint32_t& dot : *tile) dot = random() & 0xFFFFFF;
+        return [=](int x, int y) { return (*tile)[static_cast<std::size_t>(y % side) * side + x % side]; };
+    };
     std::vector<SearchCase> cases = {
         {"a small near disc", stereogram(w, h, disc(600, 200, small_disc, 100, 125), random_dots(1)), 100, 125, true},
         {"separations under a 64th of the width", stereogram(1920, 200, disc(900, 100, 60, 24, 30), random_dots(2)), 24,
          30, true},
         {"a wide picture", stereogram(8000, 120, disc(4000, 60, 50, 300, 380), random_dots(3)), 300, 380, true},
-        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tiled), 0, 0,
-         false},
+        {"rods six dots wide, the picture scaled to three quarters",
+         scaled(stereogram(1280, 720, rods(1280, 720, 6, 100, 125), random_dots(6)), 0.75), 75, 93.75, true},
+        {"a tile narrower than the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tile_of(60, 5)),
+         100, 125, true},
+        {"a tile as wide as the far separation", stereogram(w, h, disc(480, 270, 120, 100, 125), tile_of(125, 6)), 100,
+         125, true},
     };
     for (const SearchCase& c : cases) {
         Revealed revealed = reveal_depth(c.picture, {});

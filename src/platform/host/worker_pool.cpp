@@ -1,5 +1,7 @@
 #include "platform/host/worker_pool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -95,7 +97,12 @@ private:
 };
 
 // Never destroyed: its threads wait in it until the process ends.
-ThreadPool& pool = *new ThreadPool;
+ThreadPool* pool = new ThreadPool;
+
+// A forked child has none of the pool's threads, and its locks may be held by one of them:
+// the child starts a pool of its own (the old one is left, as its threads are gone).
+void pool_after_fork() { pool = new ThreadPool; }
+[[maybe_unused]] const bool fork_handled = pthread_atfork(nullptr, nullptr, pool_after_fork) == 0;
 
 }  // namespace
 
@@ -110,6 +117,6 @@ void run_on_workers(int threads, int steps, const std::function<void()>& start, 
         }
         return;
     }
-    pool.grow(threads - 1);
-    pool.run(Task{steps, threads, &start, &step});
+    pool->grow(threads - 1);
+    pool->run(Task{steps, threads, &start, &step});
 }
