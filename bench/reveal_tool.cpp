@@ -7,7 +7,9 @@
 //   reveal_tool repeats STEREOGRAM     each band's separation in a stereogram of the ladder
 //   reveal_tool score TRUTH MASK SEPARATIONS SCALE REVEALED NEAR FAR [cross]
 //                                      the revealed map against the truth: within a level and
-//                                      the least share of any hidden object recovered
+//                                      the least share of any hidden object recovered, and
+//                                      the share of the picture invented: revealed nearer than
+//                                      the truth by more than a level, depth edges included
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -194,6 +196,17 @@ int maps(int w, int h, const std::string& folder) {
         }
         save("spiral", c);
     }
+    {  // pairs of near poles 21, 41 and 81 dots apart, the background between them seen in part by one eye only
+        Canvas c(w, h);
+        int pole = int(std::lround(16 * u));
+        int gaps[] = {21, 41, 81};
+        for (int i = 0; i < 3; ++i) {
+            int left = int(w * (0.15 + 0.3 * i));
+            c.rect(left, int(0.1 * h), left + pole, int(0.9 * h), 255);
+            c.rect(left + pole + gaps[i], int(0.1 * h), left + 2 * pole + gaps[i], int(0.9 * h), 255);
+        }
+        save("poles", c);
+    }
     {  // a dome
         Canvas c(w, h);
         for (int y = 0; y < h; ++y)
@@ -322,7 +335,17 @@ int score(int argc, char** argv) {
         }
         if (inner > 0) least = std::min(least, 100.0 * found_dots / inner);
     }
-    std::printf("%.1f %.1f\n", counted ? 100.0 * agreed / counted : 0.0, least);
+    // Shapes that are not there: what a filter that skips depth edges does not see.
+    long pictured = 0, invented = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (mask.grey(x, y) < 250) continue;
+            std::size_t i = std::size_t(y) * w + x;
+            ++pictured;
+            invented += r[i] - t[i] > level + 1e-9;
+        }
+    std::printf("%.1f %.1f %.2f\n", counted ? 100.0 * agreed / counted : 0.0, least,
+                pictured ? 100.0 * invented / pictured : 0.0);
     return 0;
 }
 

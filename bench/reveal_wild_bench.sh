@@ -7,16 +7,19 @@
 #
 # Depth maps of 1920x1080 (reveal_tool maps: a near disc of 0.3% of the picture, thin rods and
 # bars, several depths, a big object and a small near one, near regions reaching both sides, a
-# face, a spiral, a dome) are made into stereograms by netpbm's pamstereogram (several options)
-# and OpenStereogram's generator (through /work/shared/peers/OsgCli.java; skipped with a note
-# where Java or the class is missing). Each generator's separations are measured from its own
+# face, a spiral, a dome, pairs of near poles with the background between them) are made into
+# stereograms by netpbm's pamstereogram (several options) and OpenStereogram's generator
+# (through /work/shared/peers/OsgCli.java; skipped with a note where Java or the class is
+# missing). Each generator's separations are measured from its own
 # stereogram of a ladder of 18 greys, so no formula of ours is assumed. The stereograms are then
 # damaged with ImageMagick (JPEG 90/75/50, scaled 0.5-2x, noise, rotated, a border, gamma),
 # turned back into PNG, and revealed with no --separation.
 #
 # Columns: within a level = the share of dots away from depth edges whose revealed separation
 # is within a fifteenth of the truth's near-to-far range of the true one; objects = the least
-# share of any hidden object (a joined region nearer than the far plane) recovered so; exit =
+# share of any hidden object (a joined region nearer than the far plane) recovered so; invented =
+# the share of the picture revealed nearer than the truth by more than a level, depth edges
+# included (a shape that is not there, such as a slab between two poles); exit =
 # reveal's exit code (0 sure, 3 unsure). "quick" runs a few cases only, "speed" only the times and
 # peak memory of reveals of 1920x1080, 7680x4320 and 16384x2000 stereograms.
 # DOTWEAVE_BUILD_DIR: where to build (default build-bench/, made with the benchmarks on).
@@ -117,9 +120,9 @@ row() {   # map generator damage
   if [ -f out.png ]; then
     figures=$("$tool" score truth.png mask.png "${table[$gen]}" "$scale" out.png "$near" "$far" $crossword)
   else
-    figures="0 0"
+    figures="0 0 0"
   fi
-  read -r within objects <<<"$figures"
+  read -r within objects invented <<<"$figures"
   local set
   set=$(awk -v t="${table[$gen]}" -v k="$scale" 'BEGIN { n = split(t, s, " "); printf "%.0f-%.0f", s[n] * k, s[1] * k }')
   # Goals: 90% within a level and 80% of every object on clean, JPEG-90 and scaled cases; 80% within
@@ -134,15 +137,15 @@ row() {   # map generator damage
     verdict="WRONG, sure"
     failures=$((failures + 1))
   fi
-  printf '%-10s %-12s %-8s %8s %8s %6s%% %6s%% %4s %6s %5s  %s\n' "$map" "$gen" "$dmg" "$set" "${near}-${far}" \
-    "$within" "$objects" "$code" "$(( (end - start) / 1000000 ))" "$goal" "$verdict"
+  printf '%-10s %-12s %-8s %8s %8s %6s%% %6s%% %7s%% %4s %6s %5s  %s\n' "$map" "$gen" "$dmg" "$set" "${near}-${far}" \
+    "$within" "$objects" "$invented" "$code" "$(( (end - start) / 1000000 ))" "$goal" "$verdict"
   rm -f out.png
 }
 
-[ "$quick" = speed ] || printf '%-10s %-12s %-8s %8s %8s %7s %7s %4s %6s %5s  %s\n' map generator damage truth found within objects exit ms goal ""
+[ "$quick" = speed ] || printf '%-10s %-12s %-8s %8s %8s %7s %7s %8s %4s %6s %5s  %s\n' map generator damage truth found within objects invented exit ms goal ""
 gens=(pam_bw pam_grey300 pam_colour pam_small pam_cross pam_plasma pam_tile60 pam_tile90)
 [ -n "$osg" ] && gens+=(osg_sird osg_sird2 osg_tex)
-maps=(disc rods steps big_small sides face spiral dome)
+maps=(disc rods steps big_small sides face spiral dome poles)
 damages=(jpeg90 jpeg75 jpeg50 scale50 scale75 scale150 scale200 noise rot0.3 rot1 border gamma)
 if [ "$quick" = quick ]; then
   gens=(pam_bw pam_colour pam_small); [ -n "$osg" ] && gens+=(osg_sird)

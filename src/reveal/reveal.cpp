@@ -25,6 +25,8 @@ constexpr double given_tolerance = 0.05;
 // one whose surface slopes across a window, match no better.
 constexpr float weak_share_of_chance = 0.8f;
 constexpr float agreeing_dots = 1.0f;
+// The two eyes' matches of a dot differ by more than so many dots where one eye cannot see it.
+constexpr float one_eyed_dots = 1.5f;
 // The window's half width: random dots are told apart in a narrow window, which keeps rods a
 // few dots wide (or shrunk to a few), where a smooth pattern needs a wider one for texture
 // enough. Smooth: neighbouring dots differ less than so much of what dots a few apart do.
@@ -265,6 +267,9 @@ Revealed reveal_depth(const StereoPicture& picture, const RevealSettings& settin
     if (!settings.separation && !revealed.plan.classic) revealed.plan.range = separations_held(coherent, workers);
     if (settings.cross) revealed.unexplained_share = unexplained_share(map, revealed.plan.range.far);
     admit_agreeing(map, matches.weak, agreeing_dots, workers);
+    Clearness clearness{matches.shares, MatchPlan{}.most_of_chance};
+    unmatch_one_eyed(map, clearness, matched, revealed.plan.linking, one_eyed_dots, workers);
+    fill_hidden_between(map, clearness, matched, revealed.plan.linking, one_eyed_dots, workers);
     fill_unmatched(map, static_cast<float>(revealed.plan.range.far));
     median_filter(map, workers);
     bool levels = revealed.plan.classic && !settings.separation;

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
+#include "reveal/pair_costs.h"
 #include "reveal/parallel_bands.h"
 
 namespace {
@@ -338,6 +340,133 @@ void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float w
                 float candidate = candidates.dots[i];
                 if (map.dots[i] != unmatched || candidate == unmatched) continue;
                 if (agreeing_neighbours(candidates, x, y, candidate, within) >= 3) map.dots[i] = candidate;
+            }
+        }
+    });
+}
+
+namespace {
+
+// Rows this far above and below a dot are compared too, and a run's neighbouring rows: a run
+// is often a dot or two wide, but may lie along a thin shape's edge.
+constexpr int dot_rows = 3;
+constexpr int run_rows = 1;
+// Dots repeat at a separation when their pairs there cost less than so much of what pairs at
+// unrelated separations cost.
+constexpr double repeat_share = 0.5;
+constexpr double unrelated[] = {0.77, 0.89, 1.13, 1.29};
+
+// The mean cost of the pairs at `separation` of the dots [first, end) of a row; -1 when none
+// lies inside.
+double pair_cost(const StereoPicture& picture, int row, int first, int end, int separation, Linking linking) {
+    int width = picture.width, offset = anchor_offset(separation, linking);
+    long sum = 0, count = 0;
+    bool colour = !picture.green.empty();
+    std::size_t at = static_cast<std::size_t>(row) * width;
+    for (int x = std::max(first, offset); x < std::min(end, width - separation + offset); ++x) {
+        std::size_t l = at + x - offset, r = l + separation;
+        int cost = std::abs(picture.red[l] - picture.red[r]);
+        if (colour) cost += std::abs(picture.green[l] - picture.green[r]) + std::abs(picture.blue[l] - picture.blue[r]);
+        sum += std::min(cost, pair_cost_ceiling);
+        ++count;
+    }
+    return count ? static_cast<double>(sum) / static_cast<double>(count) : -1;
+}
+
+// Whether the dots [first, end) of the rows around y repeat at the separation, each row at the
+// whole separation either side of it that it repeats at better (a surface may slope down the
+// rows); true when there is nothing to tell by.
+bool repeats_at(const StereoPicture& picture, int y, int first, int end, float separation, Linking linking,
+                int rows_around) {
+    double best = 0, chance = 0;
+    int rows = 0, tried = 0;
+    for (int row = std::max(0, y - rows_around); row <= std::min(picture.height - 1, y + rows_around); ++row) {
+        double least = -1;
+        for (int whole : {static_cast<int>(std::floor(separation)), static_cast<int>(std::ceil(separation))}) {
+            double cost = pair_cost(picture, row, first, end, whole, linking);
+            if (cost >= 0 && (least < 0 || cost < least)) least = cost;
+        }
+        if (least < 0) continue;
+        best += least, ++rows;
+        for (double times : unrelated) {
+            double cost =
+                pair_cost(picture, row, first, end, static_cast<int>(std::lround(times * separation)), linking);
+            if (cost >= 0) chance += cost, ++tried;
+        }
+    }
+    if (rows == 0 || tried == 0) return true;
+    return best / rows < repeat_share * chance / tried;
+}
+
+// The nearest separation farther than `than` by more than `within`, from `from` a `step` at
+// a time; unmatched if none.
+float farther_beyond(const float* row, int width, int from, int step, float than, float within) {
+    for (int x = from; x >= 0 && x < width; x += step) {
+        if (row[x] != unmatched && row[x] > than + within) return row[x];
+    }
+    return unmatched;
+}
+
+}  // namespace
+
+void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
+                      float within, BandWorkers& workers) {
+    int width = map.width;
+    workers.for_each_band(map.height, 32, [&](int first, int end) {
+        // Each dot's pairs: as the left dot, as the right dot; the separation and its share.
+        std::vector<float> left(width), right(width), left_share(width), right_share(width);
+        auto pair_of = [&](float s, int x) {
+            int whole = static_cast<int>(std::lround(s));
+            int l = x - anchor_offset(whole, linking);
+            return std::pair{l, l + whole};
+        };
+        // A dot copied on from the left may be copied on again: a left dot can have several right dots.
+        bool copied_on = linking == Linking::copy_from_left;
+        for (int y = first; y < end; ++y) {
+            float* row = &map.dots[static_cast<std::size_t>(y) * width];
+            const float* share = &clearness.shares[static_cast<std::size_t>(y) * width];
+            std::fill(left.begin(), left.end(), unmatched);
+            std::fill(right.begin(), right.end(), unmatched);
+            std::fill(left_share.begin(), left_share.end(), 2.0f);
+            std::fill(right_share.begin(), right_share.end(), 2.0f);
+            for (int x = 0; x < width; ++x) {
+                if (row[x] == unmatched) continue;
+                auto [l, r] = pair_of(row[x], x);
+                if (l >= 0 && l < width && share[x] < left_share[l]) left[l] = row[x], left_share[l] = share[x];
+                if (r >= 0 && r < width && share[x] < right_share[r]) right[r] = row[x], right_share[r] = share[x];
+            }
+            for (int x = 0; x < width; ++x) {
+                if (row[x] == unmatched || share[x] < clearness.clear) continue;
+                auto [l, r] = pair_of(row[x], x);
+                bool seen_left = l < 0 || l >= width || copied_on || std::abs(left[l] - row[x]) <= within;
+                bool seen_right = r < 0 || r >= width || std::abs(right[r] - row[x]) <= within;
+                if (!seen_left || !seen_right || !repeats_at(picture, y, x - 1, x + 2, row[x], linking, dot_rows)) {
+                    row[x] = unmatched;
+                }
+            }
+        }
+    });
+}
+
+void fill_hidden_between(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
+                         float within, BandWorkers& workers) {
+    int width = map.width;
+    workers.for_each_band(map.height, 32, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            float* row = &map.dots[static_cast<std::size_t>(y) * width];
+            const float* share = &clearness.shares[static_cast<std::size_t>(y) * width];
+            int last = -1;  // the last clear match
+            for (int x = 0; x < width; ++x) {
+                if (row[x] == unmatched || share[x] >= clearness.clear) continue;
+                if (last >= 0 && x - last > 1 && std::abs(row[x] - row[last]) <= within) {
+                    float surface = std::max(row[x], row[last]);
+                    if (!repeats_at(picture, y, last + 1, x, surface, linking, run_rows)) {
+                        float behind = std::max(farther_beyond(row, width, last, -1, surface, within),
+                                                farther_beyond(row, width, x, 1, surface, within));
+                        if (behind != unmatched) std::fill(row + last + 1, row + x, behind);
+                    }
+                }
+                last = x;
             }
         }
     });

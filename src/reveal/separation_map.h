@@ -42,6 +42,31 @@ SeparationMap coherent_matches(const SeparationMap& map, float within, BandWorke
 // Unmatched dots of `map` take their match in `candidates` where three of the four
 // candidates two dots away agree with it within `within` dots.
 void admit_agreeing(SeparationMap& map, const SeparationMap& candidates, float within, BandWorkers& workers);
+// How clearly each dot matched: its best cost's share of chance, and the share under which a
+// match is clear.
+struct Clearness {
+    const std::vector<float>& shares;
+    float clear = 0.5f;
+};
+
+// Hidden from one eye, a dot has no true pair, yet windows that take in a nearer surface's edge
+// beside it match it unclearly (a share of chance of `clear` or more) at that surface's
+// separation. Each eye sees a dot of the picture once, so each dot is one pair's left dot and
+// one pair's right dot: of the matches whose pair (as `linking` places it) takes a dot, the
+// clearest is that eye's (copied on from the left, a dot may be copied on again, so there a
+// left dot tells nothing). An unclear match is unmatched where either eye's match of its left
+// or right dot differs from it by more than `within` dots, or where its own dots do not repeat
+// at its separation. Clear ones stay: in a smooth pattern a thin shape's edge matches less
+// clearly than the background beside it.
+void unmatch_one_eyed(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
+                      float within, BandWorkers& workers);
+// Runs of unmatched dots and unclear matches between clear matches of one surface (within
+// `within` dots) where the picture does not repeat at its separation: background behind a
+// surface on both sides, which one eye or neither sees, and which windows beside the surfaces
+// match by chance. Such a run takes the nearest farther surface beyond either side, the
+// farther of the two.
+void fill_hidden_between(SeparationMap& map, const Clearness& clearness, const StereoPicture& picture, Linking linking,
+                         float within, BandWorkers& workers);
 // Of the dots, those in runs along a row that nothing matched and that no depth edge nearby
 // explains: a surface hides from one eye the dots beside it, up to half the far separation
 // away, where the separations either side of it differ. Unexplained, a run is a shape that

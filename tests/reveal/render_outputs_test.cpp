@@ -140,6 +140,45 @@ TEST(RenderOutputs, SphereStepsAndTextComeBackWithinALevel) {
     }
 }
 
+// Near poles 16 dots wide, pairs of them 13 and 41 dots apart: between them is background
+// that one eye sees or neither does.
+double poles(int x, int y) {
+    if (y < 60 || y >= height - 60) return 0;
+    for (auto [left, gap] : {std::pair{200, 13}, std::pair{500, 41}}) {
+        if ((x >= left && x < left + 16) || (x >= left + 16 + gap && x < left + 32 + gap)) return 1;
+    }
+    return 0;
+}
+
+// Background beside a near surface, which one eye does not see, is matched by windows that take
+// in the surface's edge: it must come back as background, not as blobs, slabs or rungs.
+TEST(RenderOutputs, BackgroundBetweenPolesIsNotDrawnNear) {
+    LevelMap truth = truth_of(poles);
+    auto everywhere = [](int, int) { return true; };
+    for (const Kind& kind : kinds(pattern_file())) {
+        // Classic linking copies a dot on to every surface that reaches back to it: the poles'
+        // echoes a far separation to their right are in the picture, for a viewer too. Grey,
+        // black and white and patterned dots, matched in a narrower window, still match a few
+        // dots beside the poles clearly.
+        if (kind.settings.classic || kind.settings.dots != DotKind::colour || kind.settings.oversample > 1 ||
+            !kind.settings.pattern.empty())
+            continue;
+        Revealed revealed = reveal_depth(rendered(poles, kind.settings), reveal_settings(kind));
+        ASSERT_TRUE(revealed.plan.found) << kind.what << ": " << revealed.plan.why_not;
+        LevelMap levels = levels_of(revealed.depth);
+        auto held_dots = held(truth, poles, kind, everywhere);
+        int counted = 0, invented = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!held_dots(x, y)) continue;
+                ++counted;
+                invented += levels.at(x, y) > truth.at(x, y) + 1;
+            }
+        }
+        EXPECT_LT(static_cast<double>(invented) / counted, 0.01) << kind.what << ": " << invented << " dots";
+    }
+}
+
 // Reveal inverts the formula render links by: every whole separation render makes gives back
 // the depth it was made for, within the rounding to whole dots.
 TEST(RenderOutputs, DepthOfSeparationInvertsRendersFormula) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 
 #include "reveal/separation_map.h"
@@ -74,6 +75,95 @@ TEST(SeparationMap, HeldSeparationsLeaveOutStrayOnes) {
     SeparationRange held = separations_held(map);
     EXPECT_EQ(held.near, 45);
     EXPECT_EQ(held.far, 60);
+}
+
+// Random grey dots; `repeats(x)` says which depth points' pairs at 14 dots,
+// (x - 7, x + 7), are made to match.
+StereoPicture dots_repeating(int width, int height, const std::function<bool(int x)>& repeats) {
+    std::mt19937 random(5);
+    StereoPicture picture{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width) * height), {}, {}};
+    for (uint8_t& dot : picture.red) dot = static_cast<uint8_t>(random());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 7; x + 7 < width; ++x) {
+            if (repeats(x)) picture.red[y * width + x + 7] = picture.red[y * width + x - 7];
+        }
+    }
+    return picture;
+}
+
+// A row over a far plane (20) with a near pole (14) on 40..49, and beside it where one eye
+// sees only the plane, the pole's separation matched unclearly by windows that take in its
+// edge (the picture repeats at 14 everywhere). The plane's clearer matches take the blob's
+// dots for that eye: the blob goes, the pole and the plane stay. Dots copied on from the left
+// may be copied on again, so there a left dot proves nothing.
+TEST(SeparationMap, MatchesOneEyeCannotSeeAreUnmatched) {
+    struct Case {
+        Linking linking;
+        std::pair<int, int> blob;  // where one eye sees only the plane
+        bool stays = false;
+    };
+    StereoPicture picture = dots_repeating(100, 1, [](int) { return true; });
+    for (const Case& c : {Case{Linking::symmetric, {37, 40}}, Case{Linking::symmetric, {50, 53}},
+                          Case{Linking::copy_to_right, {34, 40}}, Case{Linking::copy_from_left, {50, 56}, true}}) {
+        SeparationMap map{100, 1, std::vector<float>(100, 20)};
+        std::vector<float> shares(100, 0.05f);
+        std::fill(map.dots.begin() + 40, map.dots.begin() + 50, 14.0f);
+        for (int x = c.blob.first; x < c.blob.second; ++x) map.dots[x] = 14, shares[x] = 0.6f;
+        SeparationMap expected = map;
+        for (int x = c.blob.first; x < c.blob.second && !c.stays; ++x) expected.dots[x] = u;
+        BandWorkers workers(2);
+        unmatch_one_eyed(map, {shares, 0.5f}, picture, c.linking, 1.5f, workers);
+        EXPECT_EQ(map.dots, expected.dots) << static_cast<int>(c.linking) << " " << c.blob.first;
+    }
+}
+
+// An unclear match stays only where the picture repeats at its separation about the dot; a
+// clear one (on 70..79) stays anyway.
+TEST(SeparationMap, UnclearMatchesStayWhereTheirDotsRepeat) {
+    constexpr int width = 100, height = 7;
+    StereoPicture picture = dots_repeating(width, height, [](int x) { return x < 50; });
+    SeparationMap map{width, height, std::vector<float>(width * height, 14)};
+    std::vector<float> shares(map.dots.size(), 0.6f);
+    for (int y = 0; y < height; ++y) std::fill_n(&shares[y * width + 70], 10, 0.3f);
+    BandWorkers workers(2);
+    unmatch_one_eyed(map, {shares, 0.5f}, picture, Linking::symmetric, 1.5f, workers);
+    for (int x = 7; x < width - 7; ++x) {
+        if (x == 49 || x == 50) continue;  // two of the three dots compared repeat, or one
+        EXPECT_EQ(map.dots[3 * width + x], x < 50 || (x >= 70 && x < 80) ? 14 : u) << x;
+    }
+}
+
+// Between two poles (14) whose gap the picture does not repeat across, the far plane beyond
+// them (20) takes the gap, its unclear match (17 or 10: chance's) too; a gap that repeats at
+// the poles' separation is a surface's, left to fill_unmatched.
+TEST(SeparationMap, HiddenGapsBetweenOneSurfaceTakeTheFartherSurfaceBeyond) {
+    constexpr int width = 120, height = 7;
+    struct Case {
+        bool repeats;
+        float unclear;
+        bool hidden;
+    };
+    for (Case c : {Case{false, 17, true}, Case{true, 17, false}, Case{false, 10, true}}) {
+        StereoPicture picture = dots_repeating(width, height, [&](int x) { return c.repeats && x >= 56 && x < 64; });
+        SeparationMap map{width, height, std::vector<float>(width * height, 20)};
+        std::vector<float> shares(map.dots.size(), 0.05f);
+        for (int y = 0; y < height; ++y) {
+            float* row = &map.dots[y * width];
+            std::fill(row + 40, row + 56, 14.0f);
+            std::fill(row + 56, row + 64, u);
+            row[59] = c.unclear, shares[y * width + 59] = 0.7f;
+            std::fill(row + 64, row + 80, 14.0f);
+        }
+        SeparationMap before = map;
+        BandWorkers workers(2);
+        fill_hidden_between(map, {shares, 0.5f}, picture, Linking::symmetric, 1.5f, workers);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                float expected = c.hidden && x >= 56 && x < 64 ? 20 : before.dots[y * width + x];
+                ASSERT_EQ(map.dots[y * width + x], expected) << c.repeats << " " << c.unclear << " at " << x;
+            }
+        }
+    }
 }
 
 // A million dots on the far plane at 125, chance's matches among them (25 dots at every other
