@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "reveal/pair_costs.h"
@@ -359,18 +360,15 @@ constexpr double unrelated[] = {0.77, 0.89, 1.13, 1.29};
 // The mean cost of the pairs at `separation` of the dots [first, end) of a row; -1 when none
 // lies inside.
 double pair_cost(const StereoPicture& picture, int row, int first, int end, int separation, Linking linking) {
-    int width = picture.width, offset = anchor_offset(separation, linking);
-    long sum = 0, count = 0;
-    bool colour = !picture.green.empty();
-    std::size_t at = static_cast<std::size_t>(row) * width;
-    for (int x = std::max(first, offset); x < std::min(end, width - separation + offset); ++x) {
-        std::size_t l = at + x - offset, r = l + separation;
-        int cost = std::abs(picture.red[l] - picture.red[r]);
-        if (colour) cost += std::abs(picture.green[l] - picture.green[r]) + std::abs(picture.blue[l] - picture.blue[r]);
-        sum += std::min(cost, pair_cost_ceiling);
-        ++count;
-    }
-    return count ? static_cast<double>(sum) / static_cast<double>(count) : -1;
+    int offset = anchor_offset(separation, linking);
+    AnchorSpan inside = paired_anchors(picture.width, separation, offset);
+    AnchorSpan dots{std::clamp(first, inside.first, inside.end), std::clamp(end, inside.first, inside.end)};
+    if (dots.first >= dots.end) return -1;
+    thread_local std::vector<uint8_t> costs;
+    costs.resize(static_cast<std::size_t>(picture.width));
+    pair_cost_row(picture, picture, false, row, separation, offset, dots, costs.data());
+    long sum = std::accumulate(costs.begin() + dots.first, costs.begin() + dots.end, 0L);
+    return static_cast<double>(sum) / static_cast<double>(dots.end - dots.first);
 }
 
 // Whether the dots [first, end) of the rows around y repeat at the separation, each row at the
